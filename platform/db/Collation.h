@@ -1,0 +1,20 @@
+#pragma once
+// The key collation: Russian alphabetical order without regard to case, ё with е, digits before letters,
+// with a deterministic tie-break so that distinct texts never compare equal. Every index and the
+// nearest-key search use it.
+
+#include <QString>
+
+struct sqlite3;
+
+namespace collation {
+
+inline constexpr const char* name = "RU_KEY";
+
+int compare(const QString& a, const QString& b);
+// The smallest text that is equal to `text` but for case and ё: a nearest-key search from it finds every
+// key that differs from `text` only by the tie-break.
+QString lowerBound(const QString& text);
+void registerOn(sqlite3* db);
+
+}  // namespace collation

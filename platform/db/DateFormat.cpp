@@ -1,0 +1,39 @@
+#include "DateFormat.h"
+
+#include "DbError.h"
+
+#include <QRegularExpression>
+
+namespace dateformat {
+
+QString shortText(const QDate& date) { return date.isValid() ? date.toString(shortFormat) : QString(); }
+
+QString longText(const QDate& date) {
+    static const char16_t* months[] = {u"января", u"февраля", u"марта",    u"апреля",  u"мая",    u"июня",
+                                       u"июля",   u"августа", u"сентября", u"октября", u"ноября", u"декабря"};
+    if (!date.isValid()) return {};
+    return QStringLiteral("%1 %2 %3 г.")
+        .arg(date.day())
+        .arg(QString::fromUtf16(months[date.month() - 1]))
+        .arg(date.year());
+}
+
+QDate parse(const QString& text) {
+    QString t = text;
+    t.replace(u'_', u' ');
+    if (t.trimmed().isEmpty() || t.trimmed() == QLatin1String(".  .") ||
+        QString(t).remove(u' ').remove(u'.').isEmpty())
+        return {};
+    static const QRegularExpression shape(QStringLiteral("^\\s*(\\d{1,2})\\s*\\.\\s*(\\d{1,2})\\s*\\.\\s*(\\d{4})\\s*$"));
+    auto m = shape.match(t);
+    QDate date;
+    if (m.hasMatch()) date = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    if (!date.isValid()) throw DbError(QStringLiteral("'%1' is not a valid date").arg(text));
+    return date;
+}
+
+QString isoText(const QDate& date) { return date.isValid() ? date.toString(Qt::ISODate) : QString(); }
+
+QDate fromIso(const QString& text) { return QDate::fromString(text, Qt::ISODate); }
+
+}  // namespace dateformat

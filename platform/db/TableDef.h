@@ -1,0 +1,34 @@
+#pragma once
+// What a table file holds: its fields in declared order, its primary index and its named indexes.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+enum class FieldType { String, Date, Memo, AutoInc };
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::String;
+    int size = 0;  // characters for strings, the part held in the record for memos
+    QString editMask;
+};
+
+struct IndexDef {
+    QString name;
+    QStringList fields;
+};
+
+struct TableDef {
+    QString fileName;
+    QList<FieldDef> fields;      // what the dataset declares, in order
+    QList<FieldDef> undeclared;  // kept in the file, never read or written by the dataset
+    // Fields of the primary index; empty for a table without one. A single autoincrement field is the
+    // record's own number and orders the table by itself.
+    QStringList primaryKey;
+    QList<IndexDef> indexes;
+
+    const FieldDef* find(const QString& name) const;
+    bool autoIncKey() const;
+    QList<FieldDef> storedFields() const { return fields + undeclared; }
+};
