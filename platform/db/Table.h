@@ -1,0 +1,61 @@
+#pragma once
+// A dataset over one table file. Its cursor is the current record's key on the current index plus its row
+// id; every move is one indexed statement, so a table of any size is never loaded to be navigated.
+
+#include "Dataset.h"
+
+#include <memory>
+
+class Database;
+namespace sqlite {
+class Statement;
+}
+
+class Table : public Dataset {
+    Q_OBJECT
+public:
+    Table(const QString& name, Database& database, const TableDef& def, QObject* parent = nullptr);
+    ~Table() override;
+
+    const TableDef& definition() const { return def_; }
+    // "" is the primary index; switching settles the pending edit and keeps the current record.
+    QString indexName() const { return index_; }
+    void setIndexName(const QString& name);
+    // Nearest-key search on the first field of the current index.
+    void findNearest(const QString& text);
+    bool locate(const QString& fieldName, const QVariant& value) override;
+    qint64 recordCount();
+    // Up to `count` records after (or before) `from` in the current order, for views that show a screen
+    // of rows; from the first (or last) record when `from` is null.
+    std::vector<Record> readRows(const Record* from, int count, bool forward);
+
+protected:
+    void engineOpen() override;
+    void engineClose() override;
+    bool readFirst(Record& out) override;
+    bool readLast(Record& out) override;
+    bool readNext(const Record& from, Record& out) override;
+    bool readPrior(const Record& from, Record& out) override;
+    bool readAgain(const Record& record, Record& out) override;
+    void lockRecord(const Record& record) override;
+    void unlockRecord(const Record& record) override;
+    qint64 storeNew(const Record& record) override;
+    void storeChanged(const Record& record) override;
+    void erase(const Record& record) override;
+
+private:
+    struct Statements;
+    void prepare();
+    bool fetch(sqlite::Statement& stmt, Record& out);
+    void bindKey(sqlite::Statement& stmt, const Record& from);
+    QVariant storedValue(const Record& record, int field) const;
+    QString recordName(const Record& record) const;
+
+    Database& database_;
+    TableDef def_;
+    QString index_;
+    QString schemaTable_;   // schema-qualified table name
+    QStringList keyColumns_;  // of the current index, without the row id
+    bool hasIndex_ = false;
+    std::unique_ptr<Statements> stmts_;
+};
