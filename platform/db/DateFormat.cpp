@@ -21,9 +21,9 @@ QString longText(const QDate& date) {
 QDate parse(const QString& text) {
     QString t = text;
     t.replace(u'_', u' ');
-    if (t.trimmed().isEmpty() || t.trimmed() == QLatin1String(".  .") ||
-        QString(t).remove(u' ').remove(u'.').isEmpty())
-        return {};
+    // Nothing typed into the mask but its fixed century is no date at all.
+    static const QRegularExpression blank(QStringLiteral("^\\s*(\\.\\s*\\.\\s*(20)?\\s*)?$"));
+    if (blank.match(t).hasMatch()) return {};
     static const QRegularExpression shape(QStringLiteral("^\\s*(\\d{1,2})\\s*\\.\\s*(\\d{1,2})\\s*\\.\\s*(\\d{4})\\s*$"));
     auto m = shape.match(t);
     QDate date;

@@ -1,0 +1,351 @@
+// The rules of every dataset operation, played as scripts on a real decree journal file.
+
+#include "DbError.h"
+#include "DbFixture.h"
+
+#include <QtTest>
+
+namespace {
+
+const char* stateName(Dataset::State s) {
+    switch (s) {
+    case Dataset::State::Closed: return "closed";
+    case Dataset::State::Browse: return "browse";
+    case Dataset::State::Edit: return "edit";
+    case Dataset::State::Insert: return "insert";
+    }
+    return "?";
+}
+
+// A bound control stand-in: holds typed text for a field until the dataset asks for it.
+class TypedText : public PendingEditor {
+public:
+    TypedText(Dataset& ds, QString field)
+        : ds_(ds), field_(std::move(field)) { ds_.registerEditor(this); }
+    ~TypedText() override { ds_.unregisterEditor(this); }
+    void type(const QString& text) { pending_ = text; }
+    void writePendingText() override {
+        if (pending_.isNull()) return;
+        ds_.fieldByName(field_).setText(pending_);  // may fail: the text stays pending
+        pending_ = QString();
+    }
+
+private:
+    Dataset& ds_;
+    QString field_;
+    QString pending_;
+};
+
+}  // namespace
+
+class TestDataset : public QObject {
+    Q_OBJECT
+
+private slots:
+    void operations_data();
+    void operations();
+    void keyOrder_data();
+    void keyOrder();
+    void nearestKey_data();
+    void nearestKey();
+    void switchIndexKeepsRecord();
+    void failedPostKeepsValues();
+    void blankKeysConflict();
+    void yearlyNumberingAllowed();
+    void undeclaredFieldsKept();
+    void pendingEditorFailureKeepsEdit();
+    void fieldRules_data();
+    void fieldRules();
+};
+
+// Each script runs on a journal holding the records 1, 2, 3 (or none), current on the first. Steps:
+// first last next prior insert edit post cancel delete refresh settle, "set F=V", "find T", "type V"
+// (text typed into a control bound to Isp, written when the record is settled).
+void TestDataset::operations_data() {
+    QTest::addColumn<bool>("filled");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("error");     // of the step that fails, which ends the script
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("current");   // Nom of the current record, "-" for none
+    QTest::addColumn<QStringList>("stored");
+
+    const QStringList all{"1", "2", "3"};
+    QTest::newRow("settle stores a changed record") << true << "edit;set Isp=Петров;next" << "" << "browse" << "2" << all;
+    QTest::newRow("settle drops an untouched insert") << true << "last;insert;first" << "" << "browse" << "1" << all;
+    QTest::newRow("settle writes typed text first") << true << "edit;type Сидоренко;settle" << "" << "browse" << "1" << all;
+    QTest::newRow("refresh after typing stores") << true << "insert;set Nom=4;refresh" << "" << "browse" << "4"
+                                                 << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("refresh right after insert drops") << true << "next;insert;refresh" << "" << "browse" << "2" << all;
+    QTest::newRow("edit on an empty table inserts") << false << "edit" << "" << "insert" << "" << QStringList{};
+    QTest::newRow("post in browse fails") << true << "post" << "Table3: Dataset not in edit or insert mode"
+                                          << "browse" << "1" << all;
+    QTest::newRow("delete in insert removes only the new record")
+        << true << "next;insert;set Nom=9;delete" << "" << "browse" << "2" << all;
+    QTest::newRow("delete on an empty table fails")
+        << false << "delete" << "Table3: Cannot perform this operation on an empty dataset" << "browse" << "-"
+        << QStringList{};
+    QTest::newRow("delete moves to the next record") << true << "next;delete" << "" << "browse" << "3"
+                                                     << QStringList{"1", "3"};
+    QTest::newRow("delete of the last moves to the previous") << true << "last;delete" << "" << "browse" << "2"
+                                                              << QStringList{"1", "2"};
+    QTest::newRow("delete in edit removes the record with its changes")
+        << true << "edit;set Nom=7;delete" << "" << "browse" << "2" << QStringList{"2", "3"};
+    QTest::newRow("cancel drops changes") << true << "edit;set Nom=8;cancel" << "" << "browse" << "1" << all;
+    QTest::newRow("cancel of an insert returns to the record") << true << "last;insert;set Nom=5;cancel" << ""
+                                                               << "browse" << "3" << all;
+    QTest::newRow("post of an insert keeps it current") << true << "insert;set Nom=25;post" << "" << "browse" << "25"
+                                                        << QStringList{"1", "2", "25", "3"};
+    QTest::newRow("prior at the first stays") << true << "prior;prior" << "" << "browse" << "1" << all;
+    QTest::newRow("next at the last stays") << true << "last;next;next" << "" << "browse" << "3" << all;
+    QTest::newRow("edit in edit does nothing") << true << "edit;set Isp=А;edit" << "" << "edit" << "1" << all;
+    QTest::newRow("find on a new record settles it first") << true << "insert;set Nom=0;find 2" << "" << "browse" << "2"
+                                                           << QStringList{"0", "1", "2", "3"};
+}
+
+void TestDataset::operations() {
+    QFETCH(bool, filled);
+    QFETCH(QString, script);
+    QFETCH(QString, error);
+    QFETCH(QString, state);
+    QFETCH(QString, current);
+    QFETCH(QStringList, stored);
+
+    DbFixture db;
+    Table& t = db.dm->Table3;
+    if (filled) {
+        for (const char* nom : {"1", "2", "3"}) DbFixture::add(t, nom, {"Date=01.12.2026"});
+        t.first();
+    }
+    TypedText typed(t, "Isp");
+    QString raised;
+    for (const QString& step : script.split(u';')) {
+        const QString op = step.section(u' ', 0, 0), arg = step.section(u' ', 1);
+        try {
+            if (op == "first") t.first();
+            else if (op == "last") t.last();
+            else if (op == "next") t.next();
+            else if (op == "prior") t.prior();
+            else if (op == "insert") t.insert();
+            else if (op == "edit") t.edit();
+            else if (op == "post") t.post();
+            else if (op == "cancel") t.cancel();
+            else if (op == "delete") t.remove();
+            else if (op == "refresh") t.refresh();
+            else if (op == "settle") t.settle();
+            else if (op == "find") t.findNearest(arg);
+            else if (op == "type") typed.type(arg);
+            else if (op == "set") t.fieldByName(arg.section(u'=', 0, 0)).setText(arg.section(u'=', 1));
+            else QFAIL(qPrintable("unknown step " + op));
+        } catch (const DbError& e) {
+            raised = e.message();
+            break;
+        }
+    }
+    QCOMPARE(raised, error);
+    QCOMPARE(QString(stateName(t.state())), state);
+    QCOMPARE(t.isEmpty() ? QStringLiteral("-") : t.fieldByName("Nom").asString(), current);
+    QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Nom"), stored);
+    if (script.contains("type"))
+        QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Isp").first(), QStringLiteral("Сидоренко"));
+}
+
+// Keys compare as texts, in Russian alphabetical order, without regard to case, ё with е.
+void TestDataset::keyOrder_data() {
+    QTest::addColumn<QStringList>("entered");
+    QTest::addColumn<QStringList>("ordered");
+    QTest::newRow("text, not number") << QStringList{"9", "10", "100", "2"} << QStringList{"10", "100", "2", "9"};
+    QTest::newRow("digits before letters") << QStringList{"б", "1", "А", "z"} << QStringList{"1", "z", "А", "б"};
+    QTest::newRow("case does not lead") << QStringList{"Бв", "ба", "БГ"} << QStringList{"ба", "Бв", "БГ"};
+    QTest::newRow("ё with е") << QStringList{"еж", "ёа", "ея"} << QStringList{"ёа", "еж", "ея"};
+    QTest::newRow("Russian alphabet") << QStringList{"я", "ж", "а", "э", "й"} << QStringList{"а", "ж", "й", "э", "я"};
+    QTest::newRow("blank first") << QStringList{"5", QString(), "05"} << QStringList{"", "05", "5"};
+}
+
+void TestDataset::keyOrder() {
+    QFETCH(QStringList, entered);
+    QFETCH(QStringList, ordered);
+    DbFixture db;
+    for (const QString& nom : entered) DbFixture::add(db.dm->Table3, nom);
+    QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Nom"), ordered);
+}
+
+void TestDataset::nearestKey_data() {
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("found");  // Nom of the record that becomes current
+    QTest::newRow("exact") << "" << "20" << "20";
+    QTest::newRow("next greater") << "" << "15" << "20";
+    QTest::newRow("text comparison") << "" << "3" << "30";
+    QTest::newRow("beyond every key: last") << "" << "99" << "40";
+    QTest::newRow("empty: first") << "" << "" << "10";
+    QTest::newRow("other index, any case") << "na" << "в" << "20";  // Nom_a "В-1"
+    QTest::newRow("ё finds е") << "na" << "ёж" << "30";              // Nom_a "Еж"
+}
+
+void TestDataset::nearestKey() {
+    QFETCH(QString, index);
+    QFETCH(QString, text);
+    QFETCH(QString, found);
+    DbFixture db;
+    Table& t = db.dm->Table3;
+    DbFixture::add(t, "10", {"Nom_a=Б-2"});
+    DbFixture::add(t, "20", {"Nom_a=В-1"});
+    DbFixture::add(t, "30", {"Nom_a=Еж"});
+    DbFixture::add(t, "40", {"Nom_a=Я"});
+    t.setIndexName(index);
+    t.findNearest(text);
+    QCOMPARE(t.fieldByName("Nom").asString(), found);
+}
+
+void TestDataset::switchIndexKeepsRecord() {
+    DbFixture db;
+    Table& t = db.dm->Table2;
+    DbFixture::add(t, "1", {"Zaiav=Яковлев", "Nom_a=3"});
+    DbFixture::add(t, "2", {"Zaiav=Андреев", "Nom_a=1"});
+    DbFixture::add(t, "3", {"Zaiav=Борисов", "Nom_a=2"});
+    t.first();
+    t.next();  // record 2
+    t.setIndexName("Fam");
+    QCOMPARE(t.fieldByName("Nom").asString(), QStringLiteral("2"));
+    t.next();
+    QCOMPARE(t.fieldByName("Zaiav").asString(), QStringLiteral("Борисов"));
+    t.setIndexName("");
+    QCOMPARE(t.fieldByName("Nom").asString(), QStringLiteral("3"));
+    try {
+        t.findNearest("x");
+        t.setIndexName("nope");
+        QFAIL("an unknown index was accepted");
+    } catch (const DbError& e) {
+        QCOMPARE(e.message(), QStringLiteral("Table2: Index 'nope' not found"));
+    }
+    // A table without an index cannot search.
+    DbFixture::add(db.dm->Table7, QString(), {"Nazv=Приказ"});
+    try {
+        db.dm->Table7.findNearest("П");
+        QFAIL("a search without an index succeeded");
+    } catch (const DbError& e) {
+        QCOMPARE(e.message(), QStringLiteral("Table7: No index currently active"));
+    }
+}
+
+void TestDataset::failedPostKeepsValues() {
+    DbFixture db;
+    Table& t = db.dm->Table3;
+    DbFixture::add(t, "7", {"Date=01.12.2026"});
+    t.insert();
+    t.fieldByName("Nom").setValue("7");
+    t.fieldByName("Date").setText("01.12.2026");
+    t.fieldByName("Isp").setValue("Петров");
+    try {
+        t.post();
+        QFAIL("a repeated key was stored");
+    } catch (const DbError& e) {
+        QVERIFY2(e.message().contains("Нарушение ключа"), qPrintable(e.message()));
+    }
+    QCOMPARE(t.state(), Dataset::State::Insert);
+    QCOMPARE(t.fieldByName("Isp").asString(), QStringLiteral("Петров"));
+    t.fieldByName("Date").setText("02.12.2026");
+    t.post();
+    QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Isp"), (QStringList{"", "Петров"}));
+}
+
+void TestDataset::blankKeysConflict() {
+    DbFixture db;
+    Table& t = db.dm->Table3;
+    DbFixture::add(t, QString(), {"Isp=Первый"});
+    t.insert();
+    t.fieldByName("Isp").setValue("Второй");
+    QVERIFY_THROWS_EXCEPTION(DbError, t.post());
+    QCOMPARE(t.state(), Dataset::State::Insert);
+}
+
+void TestDataset::yearlyNumberingAllowed() {
+    DbFixture db;
+    DbFixture::add(db.dm->Table3, "1", {"Date=10.01.2025"});
+    DbFixture::add(db.dm->Table3, "1", {"Date=12.01.2026"});
+    DbFixture::add(db.dm->Table6, QString(), {"Nom_icx=1", "Date=10.01.2025"});
+    QVERIFY_THROWS_EXCEPTION(DbError, DbFixture::add(db.dm->Table6, QString(), {"Nom_icx=1", "Date=10.01.2025"}));
+    QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Date"), (QStringList{"10.01.2025", "12.01.2026"}));
+}
+
+void TestDataset::undeclaredFieldsKept() {
+    DbFixture db;
+    Table& t = db.dm->Table2;
+    DbFixture::add(t, "1");
+    DbFixture::add(t, "2");
+    // Another program wrote the letters' undeclared fields of record 1.
+    Table raw("Raw", db.dm->database, [] {
+        TableDef d = tables::letters();
+        d.fields += d.undeclared;
+        d.undeclared.clear();
+        return d;
+    }());
+    raw.open();
+    raw.edit();
+    raw.fieldByName("Nom_org").setValue("Орг-5");
+    raw.fieldByName("Rez").setValue("Резолюция");
+    raw.post();
+    QVERIFY(!t.findField("Nom_org"));
+    t.refresh();
+    t.first();
+    t.edit();
+    t.fieldByName("Isp").setValue("Петров");
+    t.post();
+    DbFixture::add(t, "3");
+    QCOMPARE(DbFixture::stored(db.dm->database, raw.definition(), "Nom_org"), (QStringList{"Орг-5", "", ""}));
+    QCOMPARE(DbFixture::stored(db.dm->database, raw.definition(), "Rez"), (QStringList{"Резолюция", "", ""}));
+    QCOMPARE(DbFixture::stored(db.dm->database, raw.definition(), "Isp"), (QStringList{"Петров", "", ""}));
+}
+
+void TestDataset::pendingEditorFailureKeepsEdit() {
+    DbFixture db;
+    Table& t = db.dm->Table3;
+    DbFixture::add(t, "1");
+    TypedText control(t, "Control");
+    t.edit();
+    control.type("31.02.2026");
+    try {
+        t.next();
+        QFAIL("an impossible date was settled");
+    } catch (const DbError& e) {
+        QCOMPARE(e.message(), QStringLiteral("'31.02.2026' is not a valid date"));
+    }
+    QCOMPARE(t.state(), Dataset::State::Edit);
+    control.type("28.02.2026");
+    t.settle();
+    QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Control"), QStringList{"28.02.2026"});
+}
+
+void TestDataset::fieldRules_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stored");  // as shown after post, or the error
+    QTest::newRow("date") << "Date" << "05.03.2026" << "05.03.2026";
+    QTest::newRow("date with an open first digit") << "Date" << " 5. 3.2026" << "05.03.2026";
+    QTest::newRow("blank mask is no date") << "Date" << "  .  .20  " << "";
+    QTest::newRow("impossible date") << "Control" << "30.02.2026" << "'30.02.2026' is not a valid date";
+    QTest::newRow("string at its size") << "Isp" << QString(25, u'ж') << QString(25, u'ж');
+    QTest::newRow("string over its size") << "Isp" << QString(26, u'ж') << "Значение поля «Isp» длиннее 25 символов";
+    QTest::newRow("memo holds any length") << "Fabula" << QString(5000, u'м') << QString(5000, u'м');
+}
+
+void TestDataset::fieldRules() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+    DbFixture db;
+    Table& t = db.dm->Table3;
+    t.insert();
+    t.fieldByName("Nom").setValue("1");
+    try {
+        t.fieldByName(field).setText(text);
+        t.post();
+        QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), field), QStringList{stored});
+    } catch (const DbError& e) {
+        QCOMPARE(e.message(), stored);
+        QCOMPARE(t.state(), Dataset::State::Insert);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestDataset)
+#include "tst_dataset.moc"
