@@ -1,0 +1,27 @@
+#pragma once
+// Text of old tables: byte-to-character tables of the code pages they were written in, and the choice of
+// the code page from what the table header says (its code page and its sort order).
+
+#include <QString>
+
+namespace paradox {
+
+// The 256 characters of a code page we know (437, 850, 866, 1250, 1251, 1252), or nullptr.
+const char16_t* codePageTable(int codePage);
+
+// Decodes bytes through a table from codePageTable(); no byte is ever dropped or replaced.
+QString decodeText(const char* bytes, qsizetype size, const char16_t* table);
+
+bool isCyrillicCodePage(int codePage);
+
+// The code page a sort order name implies ("cyrr" is DOS Cyrillic 866, "ancyrr" Windows Cyrillic 1251,
+// "ascii"/"intl" DOS 437, "ANSI…" Windows 1252), or 0 when the name says nothing.
+int codePageOfSortOrder(const QString& sortOrderName);
+
+// The code page to read a table's text with. `requested` (non-zero) wins. Otherwise the header's code page,
+// unless the sort order is Cyrillic and the code page is not: tables copied between machines often keep
+// a Western code page while their sort order, chosen for the data, is Cyrillic. A header without a code
+// page we know goes by its sort order, then by `fallback`.
+int chooseCodePage(int headerCodePage, const QString& sortOrderName, int requested, int fallback);
+
+} // namespace paradox
