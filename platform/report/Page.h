@@ -1,0 +1,59 @@
+#pragma once
+// One prepared page: the sheet size and its drawing operations in drawing order, all in units. A page
+// is built by the run and never changed afterwards; every device draws the same operations.
+
+#include "Element.h"
+#include "ReportFont.h"
+
+#include <QRect>
+#include <QString>
+#include <QVector>
+#include <memory>
+
+namespace report {
+
+enum class OpKind : quint8 { WhiteBox, Text, RichText, Line, Rectangle };
+
+struct PageOp {
+    OpKind kind = OpKind::WhiteBox;
+    // WhiteBox, Rectangle, RichText: the box. Text: the line's box (x, top, advance width, line height).
+    // Line: from (x, y) to (x + width, y + height).
+    QRect box;
+    Units baseline = 0;   // Text: where the glyphs stand, from the top of the sheet
+    qint16 font = -1;     // Text, RichText: index into the page's fonts
+    LineStyle lineStyle = LineStyle::Solid;
+    QString text;         // Text: the line; RichText: the document as HTML
+    bool operator==(const PageOp&) const = default;
+
+    static PageOp boxed(OpKind kind, const QRect& box) {
+        PageOp op;
+        op.kind = kind;
+        op.box = box;
+        return op;
+    }
+    static PageOp line(const QRect& span, LineStyle style) {
+        PageOp op = boxed(OpKind::Line, span);
+        op.lineStyle = style;
+        return op;
+    }
+    static PageOp textual(OpKind kind, const QRect& box, Units baseline, qint16 font, const QString& text) {
+        PageOp op = boxed(kind, box);
+        op.baseline = baseline;
+        op.font = font;
+        op.text = text;
+        return op;
+    }
+};
+
+struct Page {
+    Units width = 0, height = 0;
+    QVector<PageFont> fonts;
+    QVector<PageOp> ops;
+
+    qint16 fontIndex(const PageFont& f);  // adds the font when the page does not have it yet
+    bool operator==(const Page&) const = default;
+};
+
+using PagePtr = std::shared_ptr<const Page>;
+
+}  // namespace report

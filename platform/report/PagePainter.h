@@ -1,0 +1,18 @@
+#pragma once
+// The one painter of prepared pages: draws a page's operations on any QPainter whose transform maps
+// units to the device, be it the preview, a printer or a PDF file.
+
+#include "Page.h"
+
+#include <QPointF>
+
+class QPainter;
+
+namespace report {
+
+// Scales and moves the painter so that one unit is 0.01 mm on a device of the given resolution, with
+// the sheet's top-left corner at origin (device pixels).
+void setUnitTransform(QPainter& p, double dpiX, double dpiY, QPointF origin = {});
+void paintPage(QPainter& p, const Page& page);
+
+}  // namespace report
