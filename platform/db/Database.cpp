@@ -83,6 +83,7 @@ QString Database::attach(const TableDef& def) {
         attachStmt.bind(1, uriOf(path, QStringLiteral("rw")));
         attachStmt.step();
     } catch (const sqlite::Failure& f) {
+        if ((f.code & 0xFF) == SQLITE_NOTADB || (f.code & 0xFF) == SQLITE_CORRUPT) throw notOurs();
         throw DbError(QStringLiteral("Не удалось открыть таблицу «%1»: %2").arg(shown, f.message));
     }
     auto detach = [&] {

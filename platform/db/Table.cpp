@@ -240,10 +240,11 @@ QString Table::recordName(const Record& record) const {
         for (int i = 0; i < def_.fields.size(); ++i) {
             if (def_.fields[i].name != f) continue;
             const QVariant& v = record.values.value(i);
-            parts << (def_.fields[i].type == FieldType::Date ? dateformat::shortText(v.toDate()) : v.toString());
+            const QString text = def_.fields[i].type == FieldType::Date ? dateformat::shortText(v.toDate()) : v.toString();
+            if (!text.isEmpty()) parts << text;
         }
     }
-    if (parts.isEmpty()) parts << QString::number(record.rowid);
+    if (parts.isEmpty()) parts << QStringLiteral("№ %1").arg(record.rowid);
     return parts.join(QStringLiteral(" от "));
 }
 

@@ -1,0 +1,38 @@
+#pragma once
+// The tests' handle on a second running copy: sends a command line, waits for its answer line.
+
+#include <QProcess>
+#include <QTest>
+#include <csignal>
+
+class Peer {
+public:
+    Peer() {
+        process_.setProgram(QStringLiteral(VEDOMIR_DBPEER));
+        process_.start();
+        process_.waitForStarted();
+    }
+    ~Peer() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+    QString ask(const QString& command) {
+        process_.write(command.toUtf8() + '\n');
+        return answer();
+    }
+    QString answer() {
+        while (!process_.canReadLine())
+            if (!process_.waitForReadyRead(20000)) return QStringLiteral("(no answer)");
+        return QString::fromUtf8(process_.readLine()).trimmed();
+    }
+    void send(const QString& command) { process_.write(command.toUtf8() + '\n'); }
+    void killHard() {
+        ::kill(pid_t(process_.processId()), SIGKILL);
+        process_.waitForFinished();
+    }
+
+private:
+    QProcess process_;
+};

@@ -1,0 +1,63 @@
+// A second copy of the program's database side, driven line by line over stdin by the tests:
+//   open FOLDER | edit NOM | set FIELD VALUE | post | cancel | refresh | get FIELD
+//   posts COUNT (inserts and posts decrees 1..COUNT, saying "posted N" after each returns)
+//   exclusive FILE (holds the table file exclusively)
+// Each command answers "ok", a value, or "error: TEXT".
+
+#include "DbError.h"
+#include "FileLocks.h"
+#include "TDM.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<FileLocks> held;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QString command = QString::fromStdString(line);
+        const QString op = command.section(u' ', 0, 0), arg = command.section(u' ', 1);
+        try {
+            if (op == "open") {
+                dm = std::make_unique<TDM>(arg);
+            } else if (op == "edit") {
+                if (!dm->Table3.locate("Nom", arg)) throw DbError("no such record");
+                dm->Table3.edit();
+            } else if (op == "set") {
+                dm->Table3.fieldByName(arg.section(u' ', 0, 0)).setText(arg.section(u' ', 1));
+            } else if (op == "post") {
+                dm->Table3.post();
+            } else if (op == "cancel") {
+                dm->Table3.cancel();
+            } else if (op == "refresh") {
+                dm->Table3.refresh();
+            } else if (op == "get") {
+                std::cout << dm->Table3.fieldByName(arg).asString().toStdString() << std::endl;
+                continue;
+            } else if (op == "posts") {
+                for (int i = 1; i <= arg.toInt(); ++i) {
+                    dm->Table3.insert();
+                    dm->Table3.fieldByName("Nom").setValue(QString::number(i));
+                    dm->Table3.fieldByName("Fabula").setValue(QString(300, u'ж'));
+                    dm->Table3.post();
+                    std::cout << "posted " << i << std::endl;
+                }
+            } else if (op == "exclusive") {
+                held = std::make_unique<FileLocks>(arg);
+                if (!held->lockExclusive()) throw DbError("the table is in use");
+            } else {
+                throw DbError("unknown command");
+            }
+            std::cout << "ok" << std::endl;
+        } catch (const DbError& e) {
+            std::cout << "error: " << e.message().toStdString() << std::endl;
+        }
+    }
+    return 0;
+}

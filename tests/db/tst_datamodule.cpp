@@ -1,0 +1,179 @@
+// The data module over a folder: start-up failures that leave the folder untouched, and the control queries.
+
+#include "DateFormat.h"
+#include "DbError.h"
+#include "DbFixture.h"
+#include "Peer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+// Names, sizes and modification times of everything in a folder.
+QStringList snapshot(const QString& folder) {
+    QStringList out;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        out << QStringLiteral("%1 %2 %3").arg(f.fileName()).arg(f.size()).arg(f.lastModified().toMSecsSinceEpoch());
+    return out;
+}
+
+}  // namespace
+
+class TestDataModule : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensEveryTable();
+    void startupFailures_data();
+    void startupFailures();
+    void controlQueries_data();
+    void controlQueries();
+    void querySqlIsStoredUnchanged();
+    void unknownParameterFails();
+    void queryIsReadOnly();
+};
+
+void TestDataModule::opensEveryTable() {
+    DbFixture db;
+    for (Table* t : {&db.dm->Table3, &db.dm->Table2, &db.dm->Table4, &db.dm->Table5, &db.dm->Table6, &db.dm->Table7,
+                     &db.dm->Table8})
+        QVERIFY2(t->state() == Dataset::State::Browse, qPrintable(t->name()));
+    QCOMPARE(db.dm->Query1.state(), Dataset::State::Closed);
+    QCOMPARE(db.dm->Table2.fields().size(), size_t(20));
+    QCOMPARE(db.dm->Table3.fields().size(), size_t(19));
+    QCOMPARE(db.dm->DataSource3.dataset(), &db.dm->Table3);
+    QVERIFY(db.dm->Table4.fieldByName("Nom").readOnly());
+}
+
+void TestDataModule::startupFailures_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("error");  // the start of the message
+    QTest::newRow("missing folder") << "folder" << "Папка базы данных «";
+    QTest::newRow("missing table file") << "remove Org.db" << "Не найден файл таблицы «Org.db» в папке";
+    QTest::newRow("not a table") << "text Isp.db" << "Файл «";
+    QTest::newRow("old format table") << "paradox J2.db" << "Файл «";
+    QTest::newRow("another program's database") << "sqlite Tip.db" << "Файл «";
+    QTest::newRow("held exclusively") << "exclusive Rez.db" << "Таблица «";
+}
+
+void TestDataModule::startupFailures() {
+    QFETCH(QString, damage);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    basefolder::create(folder);
+    const QString op = damage.section(u' ', 0, 0), file = QDir(folder).filePath(damage.section(u' ', 1));
+    Peer holder;
+    if (op == "folder") folder += "/none";
+    if (op != "folder" && op != "exclusive") QVERIFY(QFile::remove(file));
+    if (op == "text" || op == "paradox") {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(op == "text" ? QByteArray("Это не таблица\n") : QByteArray("\x1a\x00\x00\x08\x00\x00\x00\x00", 8).repeated(64));
+    }
+    if (op == "sqlite") {
+        QFile::copy(QDir(folder).filePath("Isp.db"), file);  // a database file, but not this table
+    }
+    if (op == "exclusive") QCOMPARE(holder.ask("exclusive " + file), QStringLiteral("ok"));
+    const QStringList before = snapshot(folder);
+    try {
+        TDM dm(folder);
+        QFAIL("the data module opened");
+    } catch (const DbError& e) {
+        QVERIFY2(e.message().startsWith(error), qPrintable(e.message()));
+    }
+    QCOMPARE(snapshot(folder), before);
+}
+
+// Today is 22.12.2026 for these cases: control dates before, on and after it, and none.
+void TestDataModule::controlQueries_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("executor");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QStringList>("selected");
+    QTest::newRow("decrees due") << "Query6" << "" << "22.12.2026" << QStringList{"1", "2"};
+    QTest::newRow("before every control date") << "Query6" << "" << "01.01.2020" << QStringList{};
+    QTest::newRow("decrees due of one executor") << "Query7" << "Петров" << "22.12.2026" << QStringList{"2"};
+    QTest::newRow("executor matches exactly") << "Query7" << "петров" << "31.12.2030" << QStringList{};
+    QTest::newRow("a value is never SQL") << "Query7" << "x' OR '1'='1" << "31.12.2030" << QStringList{};
+    QTest::newRow("letters due") << "Query3" << "" << "22.12.2026" << QStringList{"1", "2"};
+    QTest::newRow("letters due of one executor") << "Query5" << "Иванова" << "22.12.2026" << QStringList{"1"};
+    QTest::newRow("administration journal") << "Query1" << "" << "22.12.2026" << QStringList{"1", "2"};
+    QTest::newRow("administration journal of one executor") << "Query2" << "Петров" << "22.12.2026" << QStringList{"2"};
+}
+
+void TestDataModule::controlQueries() {
+    QFETCH(QString, query);
+    QFETCH(QString, executor);
+    QFETCH(QString, date);
+    QFETCH(QStringList, selected);
+    DbFixture db;
+    Table j1("J1", db.dm->database, tables::adminJournal());
+    j1.open();
+    for (Table* t : {&db.dm->Table3, &db.dm->Table2, &j1}) {
+        DbFixture::add(*t, "1", {"Isp=Иванова", "Control=01.12.2026"});
+        DbFixture::add(*t, "2", {"Isp=Петров", "Control=22.12.2026"});
+        DbFixture::add(*t, "3", {"Isp=Петров", "Control=23.12.2026"});
+        DbFixture::add(*t, "4", {"Isp=Петров"});
+    }
+    const std::map<QString, Query*> queries{{"Query1", &db.dm->Query1}, {"Query2", &db.dm->Query2},
+                                            {"Query3", &db.dm->Query3}, {"Query5", &db.dm->Query5},
+                                            {"Query6", &db.dm->Query6}, {"Query7", &db.dm->Query7}};
+    Query* q = queries.at(query);
+    QList<QPair<QString, QVariant>> params;
+    if (!executor.isEmpty()) params.append({"I", executor});
+    params.append({query == "Query3" ? "K" : "D", dateformat::parse(date)});
+    q->run(params);
+    QStringList noms;
+    for (q->first(); !q->isEmpty() && !q->eof(); q->next()) {
+        noms << q->fieldByName("Nom").asString();
+        QCOMPARE(q->fieldByName("Control").type(), FieldType::Date);
+    }
+    noms.sort();
+    QCOMPARE(noms, selected);
+    QCOMPARE(q->fieldByName("Fabula").type(), FieldType::Memo);
+}
+
+void TestDataModule::querySqlIsStoredUnchanged() {
+    DbFixture db;
+    QCOMPARE(db.dm->Query2.sql(), (QStringList{
+        "SELECT Nom, J1.\"Date\", Nom_a, Date_a, Rez_a, Nom_org, Date_org, Fabula, Isp, Rez, Arh, Control, Nom_isx",
+        "FROM \"J1.DB\" J1", "WHERE  (Isp=:I) and", "                (Control<=:D);  "}));
+    QCOMPARE(db.dm->Query6.sql().last(), QStringLiteral("WHERE(Control<=:D);"));
+    QCOMPARE(db.dm->Query5.sql().last(), QStringLiteral("     (Control<=:D);"));
+    QCOMPARE(db.dm->Query7.sql().last(), QStringLiteral("               (Control<=:D);"));
+    db.dm->Query5.run({{"I", "x"}, {"D", QDate(2026, 12, 22)}});
+    QStringList names;
+    for (const auto& f : db.dm->Query5.fields()) names << f->name();
+    QCOMPARE(names, (QStringList{"Nom", "Date", "Nom_a", "Date_a", "Rez_a", "Nom_org", "Date_org", "Fabula", "Isp",
+                                 "Rez", "Arh", "Control", "Nom_isx"}));
+    QCOMPARE(db.dm->Query5.fieldByName("Date_org").size(), 75);
+}
+
+void TestDataModule::unknownParameterFails() {
+    DbFixture db;
+    try {
+        db.dm->Query6.run({{"I", "Петров"}, {"D", QDate(2026, 12, 22)}});
+        QFAIL("an unknown parameter was accepted");
+    } catch (const DbError& e) {
+        QCOMPARE(e.message(), QStringLiteral("Query6: Параметр «I» в запросе не найден"));
+    }
+    QCOMPARE(db.dm->Query6.state(), Dataset::State::Closed);
+}
+
+void TestDataModule::queryIsReadOnly() {
+    DbFixture db;
+    DbFixture::add(db.dm->Table3, "1", {"Control=01.12.2026"});
+    db.dm->Query6.run({{"D", QDate(2026, 12, 22)}});
+    try {
+        db.dm->Query6.edit();
+        QFAIL("a query result was edited");
+    } catch (const DbError& e) {
+        QCOMPARE(e.message(), QStringLiteral("Query6: Cannot modify a read-only dataset"));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestDataModule)
+#include "tst_datamodule.moc"
