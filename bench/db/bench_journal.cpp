@@ -1,0 +1,299 @@
+// Dataset operations on a decree journal of a million records, each beside the bare SQLite statement
+// that does the same lookup, in the same run.
+
+#include "BaseFolder.h"
+#include "Collation.h"
+#include "Database.h"
+#include "TDM.h"
+#include "Tables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int journalSize = 1'000'000;
+
+QString folder() {
+    static const QString path = QDir::tempPath() + QStringLiteral("/vedomir-bench-journal");
+    return path;
+}
+
+void check(int rc, sqlite3* db) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+        std::abort();
+    }
+}
+
+// Makes the folder once; a folder left by an earlier run with the full journal is used again.
+void makeJournal() {
+    const QString path = QDir(folder()).filePath("J3.db");
+    if (QFile::exists(path)) {
+        TDM dm(folder());
+        if (dm.Table3.recordCount() == journalSize) return;
+    }
+    QDir(folder()).removeRecursively();
+    basefolder::create(folder());
+    sqlite3* db = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &db), db);
+    collation::registerOn(db);
+    check(sqlite3_exec(db, "PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr), db);
+    sqlite3_stmt* ins = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "INSERT INTO \"J3.db\"(Nom,\"Date\",Nom_a,Date_a,Tip,Fabula,Isp,Arh,Control,Kurator) "
+                             "VALUES(?1,?2,?3,?4,'Распоряжение',?5,?6,'01.05',?7,'Белов')",
+                             -1, &ins, nullptr),
+          db);
+    QRandomGenerator random(7);
+    const char* executors[] = {"Иванова", "Петров", "Сидоренко", "Кузнецова", "Смирнов"};
+    const QByteArray fabula = "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0\\fs20 "
+                              "\\'ce \\'f0\\'e5\\'ec\\'ee\\'ed\\'f2\\'e5 \\'e4\\'ee\\'f0\\'ee\\'e3\\'e8\\par}";
+    for (int i = 1; i <= journalSize; ++i) {
+        const QDate date = QDate(2000, 1, 1).addDays(i / 150);
+        const QByteArray nom = QByteArray::number(i), nomA = QByteArray::number(random.bounded(900000)) + "-р";
+        const QByteArray iso = date.toString(Qt::ISODate).toUtf8(), control = date.addDays(30).toString(Qt::ISODate).toUtf8();
+        sqlite3_bind_text(ins, 1, nom.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 2, iso.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 3, nomA.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 4, iso.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 5, fabula.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(ins, 6, executors[i % 5], -1, SQLITE_STATIC);
+        sqlite3_bind_text(ins, 7, control.constData(), -1, SQLITE_TRANSIENT);
+        check(sqlite3_step(ins), db);
+        sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+    check(sqlite3_exec(db, "COMMIT; ANALYZE", nullptr, nullptr, nullptr), db);
+    sqlite3_close(db);
+}
+
+struct Fixture {
+    Fixture() {
+        makeJournal();
+        dm = std::make_unique<TDM>(folder());
+        check(sqlite3_open_v2(QDir(folder()).filePath("J3.db").toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE,
+                              nullptr),
+              raw);
+        collation::registerOn(raw);
+    }
+    ~Fixture() { sqlite3_close(raw); }
+    std::unique_ptr<TDM> dm;
+    sqlite3* raw = nullptr;
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+// The bare statement: the columns a dataset reads, one row.
+const char* columns = "SELECT rowid, Nom, \"Date\", Nom_a, Date_a, Tip, Fabula, Isp, Arh, Control, Nom_isx, Tip_control, "
+                      "Isp1, Isp2, Isp3, Punkt, Punkt1, Punkt2, Punkt3, Kurator, _key_Nom, _key_Date FROM \"J3.db\" ";
+
+struct Raw {
+    explicit Raw(const std::string& tail) {
+        check(sqlite3_prepare_v2(fixture().raw, (columns + tail).c_str(), -1, &stmt, nullptr), fixture().raw);
+    }
+    ~Raw() { sqlite3_finalize(stmt); }
+    // Steps the one row and reads every column, as the dataset does.
+    void run() {
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+        sqlite3_reset(stmt);
+    }
+    sqlite3_stmt* stmt = nullptr;
+};
+
+void BM_Open(benchmark::State& state) {
+    fixture();
+    for (auto _ : state) TDM dm(folder());
+}
+
+void BM_Open_Raw(benchmark::State& state) {
+    fixture();
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QDir(folder()).filePath("J3.db").toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        collation::registerOn(db);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, (std::string(columns) + "ORDER BY _key_Nom, _key_Date, rowid LIMIT 1").c_str(), -1, &s, nullptr);
+        sqlite3_step(s);
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+}
+
+void BM_First(benchmark::State& state) {
+    Table& t = fixture().dm->Table3;
+    for (auto _ : state) t.first();
+}
+void BM_First_Raw(benchmark::State& state) {
+    Raw r("ORDER BY _key_Nom, _key_Date, rowid LIMIT 1");
+    for (auto _ : state) r.run();
+}
+
+void BM_Last(benchmark::State& state) {
+    Table& t = fixture().dm->Table3;
+    for (auto _ : state) t.last();
+}
+void BM_Last_Raw(benchmark::State& state) {
+    Raw r("ORDER BY _key_Nom DESC, _key_Date DESC, rowid DESC LIMIT 1");
+    for (auto _ : state) r.run();
+}
+
+// From the middle of the journal, moving one record each time.
+void BM_Next(benchmark::State& state) {
+    Table& t = fixture().dm->Table3;
+    t.findNearest("5");
+    for (auto _ : state) t.next();
+}
+void BM_Next_Raw(benchmark::State& state) {
+    Raw r("WHERE (_key_Nom, _key_Date, rowid) > (?1, ?2, ?3) ORDER BY _key_Nom, _key_Date, rowid LIMIT 1");
+    for (auto _ : state) {
+        sqlite3_bind_text(r.stmt, 1, "5", -1, SQLITE_STATIC);
+        sqlite3_bind_text(r.stmt, 2, "2010-01-01", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(r.stmt, 3, 500000);
+        r.run();
+    }
+}
+
+void BM_Prior(benchmark::State& state) {
+    Table& t = fixture().dm->Table3;
+    t.findNearest("5");
+    for (auto _ : state) t.prior();
+}
+void BM_Prior_Raw(benchmark::State& state) {
+    Raw r("WHERE (_key_Nom, _key_Date, rowid) < (?1, ?2, ?3) ORDER BY _key_Nom DESC, _key_Date DESC, rowid DESC LIMIT 1");
+    for (auto _ : state) {
+        sqlite3_bind_text(r.stmt, 1, "5", -1, SQLITE_STATIC);
+        sqlite3_bind_text(r.stmt, 2, "2010-01-01", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(r.stmt, 3, 500000);
+        r.run();
+    }
+}
+
+QStringList searchTexts() {
+    QStringList texts;
+    QRandomGenerator random(3);
+    for (int i = 0; i < 1024; ++i) texts << QString::number(random.bounded(journalSize));
+    return texts;
+}
+
+void BM_NearestKey(benchmark::State& state) {
+    Table& t = fixture().dm->Table3;
+    const QStringList texts = searchTexts();
+    int i = 0;
+    for (auto _ : state) t.findNearest(texts[i++ & 1023]);
+}
+void BM_NearestKey_Raw(benchmark::State& state) {
+    Raw r("WHERE _key_Nom >= ?1 ORDER BY _key_Nom, _key_Date, rowid LIMIT 1");
+    std::vector<QByteArray> texts;
+    for (const QString& s : searchTexts()) texts.push_back(s.toUtf8());
+    int i = 0;
+    for (auto _ : state) {
+        sqlite3_bind_text(r.stmt, 1, texts[i++ & 1023].constData(), -1, SQLITE_STATIC);
+        r.run();
+    }
+}
+
+// Switching to the other index and back keeps the record: each switch re-reads it on the new index.
+void BM_SwitchIndex(benchmark::State& state) {
+    Table& t = fixture().dm->Table3;
+    t.findNearest("5");
+    bool na = false;
+    for (auto _ : state) t.setIndexName((na = !na) ? QStringLiteral("na") : QString());
+    t.setIndexName(QString());
+}
+void BM_SwitchIndex_Raw(benchmark::State& state) {
+    Raw r("WHERE rowid = ?1");
+    for (auto _ : state) {
+        sqlite3_bind_int64(r.stmt, 1, 500000);
+        r.run();
+    }
+}
+
+void BM_InsertPost(benchmark::State& state) {
+    Table& t = fixture().dm->Table3;
+    int n = 0;
+    for (auto _ : state) {
+        t.insert();
+        t.fieldByName("Nom").setValue(QStringLiteral("bench-%1").arg(++n));
+        t.fieldByName("Date").setValue(QDate::currentDate());
+        t.fieldByName("Isp").setValue(QStringLiteral("Петров"));
+        t.post();
+        state.PauseTiming();
+        t.remove();
+        state.ResumeTiming();
+    }
+}
+void BM_InsertPost_Raw(benchmark::State& state) {
+    sqlite3* db = fixture().raw;
+    sqlite3_stmt *ins = nullptr, *del = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO \"J3.db\"(Nom,\"Date\",Isp) VALUES(?1,'2026-12-22','Петров')", -1, &ins, nullptr);
+    sqlite3_prepare_v2(db, "DELETE FROM \"J3.db\" WHERE rowid = ?1", -1, &del, nullptr);
+    int n = 0;
+    for (auto _ : state) {
+        const QByteArray nom = "raw-" + QByteArray::number(++n);
+        sqlite3_bind_text(ins, 1, nom.constData(), -1, SQLITE_TRANSIENT);
+        check(sqlite3_step(ins), db);
+        sqlite3_reset(ins);
+        state.PauseTiming();
+        sqlite3_bind_int64(del, 1, sqlite3_last_insert_rowid(db));
+        sqlite3_step(del);
+        sqlite3_reset(del);
+        state.ResumeTiming();
+    }
+    sqlite3_finalize(ins);
+    sqlite3_finalize(del);
+}
+
+void BM_RunQuery6(benchmark::State& state) {
+    Query& q = fixture().dm->Query6;
+    int64_t rows = 0;
+    for (auto _ : state) {
+        q.run({{"D", QDate(2000, 3, 1)}});
+        for (q.first(); !q.eof(); q.next()) ++rows;
+    }
+    state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+}
+void BM_RunQuery6_Raw(benchmark::State& state) {
+    sqlite3* db = fixture().raw;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT Nom, J3.\"Date\", Nom_a, Date_a, Tip, Fabula, Isp, Arh, Control, Nom_isx FROM \"J3.DB\" J3 "
+                           "WHERE(Control<=?1);", -1, &s, nullptr);
+    for (auto _ : state) {
+        sqlite3_bind_text(s, 1, "2000-03-01", -1, SQLITE_STATIC);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            for (int c = 0; c < 10; ++c) benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open_Raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_First)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_First_Raw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Last)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Last_Raw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Next)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Next_Raw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Prior)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Prior_Raw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NearestKey)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NearestKey_Raw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwitchIndex)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwitchIndex_Raw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InsertPost)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InsertPost_Raw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunQuery6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunQuery6_Raw)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
