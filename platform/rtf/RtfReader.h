@@ -1,0 +1,33 @@
+// Reads RTF, as a rich edit control saves it, into a QTextDocument: text, paragraphs and line
+// breaks, bold/italic/underline/strike, fonts (with the code page of their charset), sizes, colours,
+// alignment and indents. Whatever else the input holds is skipped.
+#pragma once
+
+#include <QByteArrayView>
+
+class QTextDocument;
+
+namespace rtf {
+
+class RtfReader {
+public:
+    // Groups nested deeper than this share the state of the deepest kept one, so that memory stays
+    // bounded whatever the input.
+    static constexpr int kMaxDepth = 200;
+
+    explicit RtfReader(QTextDocument& document) : m_document(document) {}
+
+    // Literal bytes 0x80 and above are normally text in the code page of the font in force. A memo
+    // that came to us as a decoded string has them as UTF-8 instead (see rtf::read(QString)).
+    void setRawTextIsUtf8(bool on) { m_rawTextIsUtf8 = on; }
+
+    // Replaces the document's content with `data` read as RTF. The document's default font is left
+    // alone; every run read carries its own font size and, when the font table names it, family.
+    void read(QByteArrayView data);
+
+private:
+    QTextDocument& m_document;
+    bool m_rawTextIsUtf8 = false;
+};
+
+} // namespace rtf

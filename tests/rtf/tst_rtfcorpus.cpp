@@ -1,0 +1,45 @@
+// Replays the reader's fuzzing corpus: every file reads without harm, and what was read survives
+// being written and read again unchanged.
+#include "DocumentDump.h"
+#include "Rtf.h"
+
+#include <QDir>
+#include <QTest>
+#include <QTextDocument>
+
+class TestRtfCorpus : public QObject {
+    Q_OBJECT
+
+private slots:
+    void replaysCorpus_data();
+    void replaysCorpus();
+};
+
+void TestRtfCorpus::replaysCorpus_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir corpus(QStringLiteral(VEDOMIR_RTF_CORPUS));
+    const QStringList files = corpus.entryList(QDir::Files, QDir::Name);
+    QVERIFY2(!files.isEmpty(), qPrintable("no corpus in " + corpus.path()));
+    for (const QString& name : files)
+        QTest::newRow(qPrintable(name)) << corpus.filePath(name);
+}
+
+void TestRtfCorpus::replaysCorpus()
+{
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray input = file.readAll();
+
+    QTextDocument first;
+    rtf::load(input, first);
+    const QByteArray written = rtf::write(first);
+    QVERIFY(std::all_of(written.cbegin(), written.cend(), [](char c) { return uchar(c) < 0x80; }));
+    QTextDocument second;
+    rtf::read(written, second);
+    QCOMPARE(dumpDocument(second), dumpDocument(first));
+}
+
+QTEST_MAIN(TestRtfCorpus)
+#include "tst_rtfcorpus.moc"
