@@ -11,6 +11,8 @@
 #include <sqlite3.h>
 
 struct Table::Statements {
+    QStringList keyColumns;
+    bool hasIndex = false;
     std::unique_ptr<sqlite::Statement> first, last, next, prior, again, nearest, count;
 };
 
@@ -30,9 +32,18 @@ void Table::engineOpen() {
     prepare();
 }
 
-void Table::engineClose() { stmts_.reset(); }
+void Table::engineClose() {
+    stmts_ = nullptr;
+    cursors_.clear();
+}
 
 void Table::prepare() {
+    if (auto it = cursors_.find(index_.toLower()); it != cursors_.end()) {
+        stmts_ = it->second.get();
+        keyColumns_ = stmts_->keyColumns;
+        hasIndex_ = stmts_->hasIndex;
+        return;
+    }
     keyColumns_.clear();
     const bool rowidKey = def_.autoIncKey();
     QStringList primary;
@@ -66,7 +77,10 @@ void Table::prepare() {
     auto& c = database_.connection();
     auto make = [&](const QString& sql) { return std::make_unique<sqlite::Statement>(c, sql); };
     try {
-        stmts_ = std::make_unique<Statements>();
+        auto made = std::make_unique<Statements>();
+        stmts_ = made.get();
+        stmts_->keyColumns = keyColumns_;
+        stmts_->hasIndex = hasIndex_;
         stmts_->first = make(select + asc);
         stmts_->last = make(select + desc);
         stmts_->next = make(select + QStringLiteral("WHERE %1 > %2").arg(tuple, values) + asc);
@@ -75,8 +89,9 @@ void Table::prepare() {
         const QString nearestColumn = keyColumns_.isEmpty() ? QStringLiteral("rowid") : keyColumns_.first();
         stmts_->nearest = make(select + QStringLiteral("WHERE %1 >= ?1").arg(nearestColumn) + asc);
         stmts_->count = make(QStringLiteral("SELECT count(*) FROM ") + schemaTable_);
+        cursors_[index_.toLower()] = std::move(made);
     } catch (const sqlite::Failure& f) {
-        stmts_.reset();
+        stmts_ = nullptr;
         throw DbError(QStringLiteral("Не удалось прочитать таблицу «%1»: %2").arg(def_.fileName, f.message));
     }
 }

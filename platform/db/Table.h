@@ -4,6 +4,7 @@
 
 #include "Dataset.h"
 
+#include <map>
 #include <memory>
 
 class Database;
@@ -57,5 +58,6 @@ private:
     QString schemaTable_;   // schema-qualified table name
     QStringList keyColumns_;  // of the current index, without the row id
     bool hasIndex_ = false;
-    std::unique_ptr<Statements> stmts_;
+    Statements* stmts_ = nullptr;  // of the current index
+    std::map<QString, std::unique_ptr<Statements>> cursors_;  // prepared once per index, by name in lower case
 };
