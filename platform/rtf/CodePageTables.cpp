@@ -5,6 +5,8 @@
 namespace rtf {
 namespace {
 
+// Eight characters a row, as code page charts show them.
+// clang-format off
 constexpr char16_t kCp1250[128] = {
     0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021,
     0x0088, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,
@@ -271,10 +273,11 @@ constexpr char16_t kCp852[128] = {
     0x00B0, 0x00A8, 0x02D9, 0x0171, 0x0158, 0x0159, 0x25A0, 0x00A0,
 };
 
+// clang-format on
+
 } // namespace
 
-const char16_t* upperHalf(int codePage)
-{
+const char16_t* upperHalf(int codePage) {
     switch (codePage) {
     case 1250:
         return kCp1250;

@@ -12,22 +12,18 @@
 namespace rtf {
 namespace {
 
-template <typename Chars>
-bool startsWithRtf(const Chars& memo)
-{
+template <typename Chars> bool startsWithRtf(const Chars& memo) {
     qsizetype i = 0;
     while (i < memo.size() && (memo[i] == ' ' || memo[i] == '\t' || memo[i] == '\r' || memo[i] == '\n'))
         ++i;
     static constexpr char kMagic[] = "{\\rtf";
     for (int k = 0; k < 5; ++k, ++i) {
-        if (i >= memo.size() || memo[i] != kMagic[k])
-            return false;
+        if (i >= memo.size() || memo[i] != kMagic[k]) return false;
     }
     return true;
 }
 
-void setPlain(QString text, QTextDocument& document)
-{
+void setPlain(QString text, QTextDocument& document) {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(u'\r', u'\n');
     document.setPlainText(text);
@@ -35,21 +31,24 @@ void setPlain(QString text, QTextDocument& document)
 
 } // namespace
 
-bool isRtf(const QByteArray& memo) { return startsWithRtf(memo); }
-bool isRtf(const QString& memo) { return startsWithRtf(memo); }
+bool isRtf(const QByteArray& memo) {
+    return startsWithRtf(memo);
+}
+bool isRtf(const QString& memo) {
+    return startsWithRtf(memo);
+}
 
-QByteArray memoBytes(const QString& memo, bool* utf8)
-{
+QByteArray memoBytes(const QString& memo, bool* utf8) {
     const bool wide = std::any_of(memo.cbegin(), memo.cend(), [](QChar c) { return c.unicode() > 0xFF; });
-    if (utf8)
-        *utf8 = wide;
+    if (utf8) *utf8 = wide;
     return wide ? memo.toUtf8() : memo.toLatin1();
 }
 
-void read(const QByteArray& rtf, QTextDocument& document) { RtfReader(document).read(rtf); }
+void read(const QByteArray& rtf, QTextDocument& document) {
+    RtfReader(document).read(rtf);
+}
 
-void read(const QString& rtf, QTextDocument& document)
-{
+void read(const QString& rtf, QTextDocument& document) {
     bool utf8 = false;
     const QByteArray bytes = memoBytes(rtf, &utf8);
     RtfReader reader(document);
@@ -57,15 +56,13 @@ void read(const QString& rtf, QTextDocument& document)
     reader.read(bytes);
 }
 
-std::unique_ptr<QTextDocument> readDocument(const QByteArray& rtf)
-{
+std::unique_ptr<QTextDocument> readDocument(const QByteArray& rtf) {
     auto document = std::make_unique<QTextDocument>();
     read(rtf, *document);
     return document;
 }
 
-void load(const QByteArray& memo, QTextDocument& document)
-{
+void load(const QByteArray& memo, QTextDocument& document) {
     if (isRtf(memo)) {
         read(memo, document);
         return;
@@ -81,16 +78,19 @@ void load(const QByteArray& memo, QTextDocument& document)
     setPlain(text, document);
 }
 
-void load(const QString& memo, QTextDocument& document)
-{
+void load(const QString& memo, QTextDocument& document) {
     if (isRtf(memo))
         read(memo, document);
     else
         setPlain(memo, document);
 }
 
-QByteArray write(const QTextDocument& document) { return RtfWriter::write(document); }
+QByteArray write(const QTextDocument& document) {
+    return RtfWriter::write(document);
+}
 
-QString writeString(const QTextDocument& document) { return QString::fromLatin1(write(document)); }
+QString writeString(const QTextDocument& document) {
+    return QString::fromLatin1(write(document));
+}
 
 } // namespace rtf

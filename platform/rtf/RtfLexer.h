@@ -9,10 +9,10 @@ namespace rtf {
 struct RtfToken {
     enum Kind { End, GroupOpen, GroupClose, ControlWord, ControlSymbol, Text, HexByte, Binary };
     Kind kind = End;
-    QByteArrayView word;   // ControlWord: the letters (at most kMaxWord); Text: the run of bytes
-    int param = 0;         // ControlWord: the parameter, clamped to +-kMaxParam
-    bool hasParam = false; // ControlWord: a parameter was written
-    char symbol = 0;       // ControlSymbol: the character after the backslash
+    QByteArrayView word;    // ControlWord: the letters (at most kMaxWord); Text: the run of bytes
+    int param = 0;          // ControlWord: the parameter, clamped to +-kMaxParam
+    bool hasParam = false;  // ControlWord: a parameter was written
+    char symbol = 0;        // ControlSymbol: the character after the backslash
     unsigned char byte = 0; // HexByte: the decoded byte
 };
 
@@ -21,7 +21,8 @@ public:
     static constexpr int kMaxWord = 32;
     static constexpr int kMaxParam = 1000000000;
 
-    explicit RtfLexer(QByteArrayView data) : m_data(data) {}
+    explicit RtfLexer(QByteArrayView data)
+        : m_data(data) {}
 
     RtfToken next();
     bool atEnd() const { return m_pos >= m_data.size(); }

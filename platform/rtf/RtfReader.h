@@ -15,7 +15,8 @@ public:
     // bounded whatever the input.
     static constexpr int kMaxDepth = 200;
 
-    explicit RtfReader(QTextDocument& document) : m_document(document) {}
+    explicit RtfReader(QTextDocument& document)
+        : m_document(document) {}
 
     // Literal bytes 0x80 and above are normally text in the code page of the font in force. A memo
     // that came to us as a decoded string has them as UTF-8 instead (see rtf::read(QString)).

@@ -8,8 +8,12 @@ namespace rtf {
 
 constexpr double kTwipsPerPixel = 15.0; // 1440 twips per inch / 96 pixels per inch
 
-inline double twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
-inline int pixelsToTwips(double pixels) { return static_cast<int>(std::lround(pixels * kTwipsPerPixel)); }
+inline double twipsToPixels(int twips) {
+    return twips / kTwipsPerPixel;
+}
+inline int pixelsToTwips(double pixels) {
+    return static_cast<int>(std::lround(pixels * kTwipsPerPixel));
+}
 
 // The font size RTF assumes before any \fs: 12 points.
 constexpr int kDefaultHalfPoints = 24;

@@ -31,13 +31,12 @@ struct ParaProps {
 
 class Writer {
 public:
-    explicit Writer(const QTextDocument& document) : m_document(document)
-    {
+    explicit Writer(const QTextDocument& document)
+        : m_document(document) {
         m_fonts.append(document.defaultFont().family()); // \deff0
     }
 
-    QByteArray run()
-    {
+    QByteArray run() {
         // The body first: it decides which fonts and colours the tables list.
         QByteArray body;
         std::swap(body, m_out);
@@ -74,13 +73,11 @@ public:
     }
 
 private:
-    void paragraph(const QTextBlock& block, bool first)
-    {
+    void paragraph(const QTextBlock& block, bool first) {
         const ParaProps props = paraProps(block.blockFormat());
         if (first || !(props == m_para)) {
             word("\\pard");
-            if (first)
-                word("\\lang1049");
+            if (first) word("\\lang1049");
             const Qt::Alignment h = props.align & Qt::AlignHorizontal_Mask;
             if (h & Qt::AlignHCenter)
                 word("\\qc");
@@ -98,21 +95,18 @@ private:
         bool any = false;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (!fragment.isValid())
-                continue;
+            if (!fragment.isValid()) continue;
             runState(state(fragment.charFormat()));
             text(fragment.text());
             any = true;
         }
-        if (!any)
-            runState(state(block.charFormat())); // an empty line keeps its height
+        if (!any) runState(state(block.charFormat())); // an empty line keeps its height
         word("\\par");
         m_out += "\r\n";
         m_afterWord = false;
     }
 
-    ParaProps paraProps(const QTextBlockFormat& f) const
-    {
+    ParaProps paraProps(const QTextBlockFormat& f) const {
         ParaProps p;
         p.align = f.alignment();
         p.left = pixelsToTwips(f.leftMargin() + f.indent() * m_document.indentWidth());
@@ -123,8 +117,7 @@ private:
         return p;
     }
 
-    RunState state(const QTextCharFormat& f)
-    {
+    RunState state(const QTextCharFormat& f) {
         const QFont font = f.font().resolve(m_document.defaultFont());
         RunState s;
         s.bold = font.weight() > QFont::Medium;
@@ -141,8 +134,7 @@ private:
         return s;
     }
 
-    int fontIndex(const QString& family)
-    {
+    int fontIndex(const QString& family) {
         int i = m_fonts.indexOf(family);
         if (i < 0) {
             i = int(m_fonts.size());
@@ -151,8 +143,7 @@ private:
         return i;
     }
 
-    int colorIndex(const QColor& color)
-    {
+    int colorIndex(const QColor& color) {
         const QColor rgb = color.toRgb();
         int i = int(m_colors.indexOf(rgb));
         if (i < 0) {
@@ -162,44 +153,31 @@ private:
         return i + 1; // entry 0 of the table is "auto"
     }
 
-    void runState(const RunState& s)
-    {
-        if (s.font != m_run.font)
-            number("\\f", s.font, true);
-        if (s.halfPoints != m_run.halfPoints)
-            number("\\fs", s.halfPoints, true);
-        if (s.bold != m_run.bold)
-            word(s.bold ? "\\b" : "\\b0");
-        if (s.italic != m_run.italic)
-            word(s.italic ? "\\i" : "\\i0");
-        if (s.underline != m_run.underline)
-            word(s.underline ? "\\ul" : "\\ulnone");
-        if (s.strike != m_run.strike)
-            word(s.strike ? "\\strike" : "\\strike0");
-        if (s.color != m_run.color)
-            number("\\cf", s.color, true);
-        if (s.highlight != m_run.highlight)
-            number("\\highlight", s.highlight, true);
+    void runState(const RunState& s) {
+        if (s.font != m_run.font) number("\\f", s.font, true);
+        if (s.halfPoints != m_run.halfPoints) number("\\fs", s.halfPoints, true);
+        if (s.bold != m_run.bold) word(s.bold ? "\\b" : "\\b0");
+        if (s.italic != m_run.italic) word(s.italic ? "\\i" : "\\i0");
+        if (s.underline != m_run.underline) word(s.underline ? "\\ul" : "\\ulnone");
+        if (s.strike != m_run.strike) word(s.strike ? "\\strike" : "\\strike0");
+        if (s.color != m_run.color) number("\\cf", s.color, true);
+        if (s.highlight != m_run.highlight) number("\\highlight", s.highlight, true);
         m_run = s;
     }
 
-    void word(const char* w)
-    {
+    void word(const char* w) {
         m_out += w;
         m_afterWord = true;
     }
 
-    void number(const char* w, int value, bool always = false)
-    {
-        if (!value && !always)
-            return;
+    void number(const char* w, int value, bool always = false) {
+        if (!value && !always) return;
         m_out += w;
         m_out += QByteArray::number(value);
         m_afterWord = true;
     }
 
-    void text(const QString& s)
-    {
+    void text(const QString& s) {
         for (const QChar qc : s) {
             const char16_t c = qc.unicode();
             if (c == '\\' || c == '{' || c == '}') {
@@ -213,8 +191,7 @@ private:
             } else if (c < 0x20) {
                 continue;
             } else if (c < 0x80) {
-                if (m_afterWord)
-                    m_out += ' ';
+                if (m_afterWord) m_out += ' ';
                 m_out += char(c);
                 m_afterWord = false;
             } else if (const uint8_t b = encodeCp1251(c)) {
@@ -241,8 +218,7 @@ private:
 
 } // namespace
 
-QByteArray RtfWriter::write(const QTextDocument& document)
-{
+QByteArray RtfWriter::write(const QTextDocument& document) {
     return Writer(document).run();
 }
 

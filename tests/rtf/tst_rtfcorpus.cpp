@@ -15,8 +15,7 @@ private slots:
     void replaysCorpus();
 };
 
-void TestRtfCorpus::replaysCorpus_data()
-{
+void TestRtfCorpus::replaysCorpus_data() {
     QTest::addColumn<QString>("path");
     const QDir corpus(QStringLiteral(VEDOMIR_RTF_CORPUS));
     const QStringList files = corpus.entryList(QDir::Files, QDir::Name);
@@ -25,8 +24,7 @@ void TestRtfCorpus::replaysCorpus_data()
         QTest::newRow(qPrintable(name)) << corpus.filePath(name);
 }
 
-void TestRtfCorpus::replaysCorpus()
-{
+void TestRtfCorpus::replaysCorpus() {
     QFETCH(QString, path);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -18,10 +18,11 @@ private slots:
 
 namespace {
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
+QString u8(const char* s) {
+    return QString::fromUtf8(s);
+}
 
-void fill(QTextDocument& document, const QString& content, bool html)
-{
+void fill(QTextDocument& document, const QString& content, bool html) {
     document.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 10));
     if (html)
         document.setHtml(content);
@@ -31,8 +32,7 @@ void fill(QTextDocument& document, const QString& content, bool html)
 
 } // namespace
 
-void TestRtfWrite::roundTrips_data()
-{
+void TestRtfWrite::roundTrips_data() {
     QTest::addColumn<QString>("content");
     QTest::addColumn<bool>("html");
 
@@ -40,13 +40,14 @@ void TestRtfWrite::roundTrips_data()
     QTest::newRow("empty document") << QString() << false;
     QTest::newRow("empty paragraphs") << u8("а\n\nб\n") << false;
     QTest::newRow("characters inside and outside cp1251")
-        << (u8("Таб\tи перенос") + QChar(QChar::LineSeparator) +
-            u8("{скобки} \\ € ‰ «ёЁ» № α 中文 😀 ŉ") + QChar(0x00A0) + u8("конец"))
+        << (u8("Таб\tи перенос") + QChar(QChar::LineSeparator) + u8("{скобки} \\ € ‰ «ёЁ» № α 中文 😀 ŉ") +
+            QChar(0x00A0) + u8("конец"))
         << false;
     QTest::newRow("character formatting")
         << u8("<p><span style=\"font-family:'Times New Roman'; font-size:12pt\">Постановление </span>"
               "<b>№ 15</b> <i>курсив</i> <u>подчёркнутый</u> <s>зачёркнутый</s> "
-              "<span style=\"color:#c00000; background-color:#ffff00; font-family:Arial; font-size:10.5pt\">цвет</span>"
+              "<span style=\"color:#c00000; background-color:#ffff00; font-family:Arial; "
+              "font-size:10.5pt\">цвет</span>"
               "<b><i><u><s style=\"font-size:20pt\">всё сразу</s></u></i></b></p>")
         << true;
     QTest::newRow("paragraph formatting")
@@ -57,8 +58,7 @@ void TestRtfWrite::roundTrips_data()
         << true;
 }
 
-void TestRtfWrite::roundTrips()
-{
+void TestRtfWrite::roundTrips() {
     QFETCH(QString, content);
     QFETCH(bool, html);
     QTextDocument original;
@@ -76,26 +76,25 @@ void TestRtfWrite::roundTrips()
     QCOMPARE(dumpDocument(loaded), dumpDocument(original));
 }
 
-void TestRtfWrite::writesRichEditBytes_data()
-{
+void TestRtfWrite::writesRichEditBytes_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArrayList>("contains");
     QTest::addColumn<QString>("oldReaderText"); // as a reader that knows no \u sees it
 
-    QTest::newRow("Cyrillic in cp1251") << u8("Привет, Ёж") << QByteArrayList{R"(\'cf\'f0\'e8\'e2\'e5\'f2, \'a8\'e6)"}
-                                        << u8("Привет, Ёж");
-    QTest::newRow("cp1251 punctuation") << u8("€ № «» —") << QByteArrayList{R"(\'88 \'b9 \'ab\'bb \'97)"}
-                                        << u8("€ № «» —");
+    QTest::newRow("Cyrillic in cp1251")
+        << u8("Привет, Ёж") << QByteArrayList{R"(\'cf\'f0\'e8\'e2\'e5\'f2, \'a8\'e6)"} << u8("Привет, Ёж");
+    QTest::newRow("cp1251 punctuation")
+        << u8("€ № «» —") << QByteArrayList{R"(\'88 \'b9 \'ab\'bb \'97)"} << u8("€ № «» —");
     QTest::newRow("outside cp1251") << u8("α中😀") << QByteArrayList{R"(\u945?\u20013?\u-10179?\u-8704?)"}
                                     << u8("????");
-    QTest::newRow("RTF's own characters") << u8("{а}\\б") << QByteArrayList{R"(\{\'e0\}\\\'e1)"} << u8("{а}\\б");
+    QTest::newRow("RTF's own characters")
+        << u8("{а}\\б") << QByteArrayList{R"(\{\'e0\}\\\'e1)"} << u8("{а}\\б");
     QTest::newRow("tab and line break") << (u8("a\tb") + QChar(QChar::LineSeparator) + u8("c"))
                                         << QByteArrayList{R"(a\tab b\line c\par)"} << (u8("a\tb\nc"));
     QTest::newRow("paragraphs") << u8("1\n2") << QByteArrayList{"1\\par\r\n", "2\\par\r\n}"} << u8("1\n2");
 }
 
-void TestRtfWrite::writesRichEditBytes()
-{
+void TestRtfWrite::writesRichEditBytes() {
     QFETCH(QString, text);
     QFETCH(QByteArrayList, contains);
     QFETCH(QString, oldReaderText);
@@ -104,7 +103,8 @@ void TestRtfWrite::writesRichEditBytes()
     document.setPlainText(text);
     const QByteArray written = rtf::write(document);
 
-    QVERIFY2(written.startsWith(R"({\rtf1\ansi\ansicpg1251\deff0\deflang1049{\fonttbl{\f0\fnil\fcharset204 Arial;}})"),
+    QVERIFY2(written.startsWith(
+                 R"({\rtf1\ansi\ansicpg1251\deff0\deflang1049{\fonttbl{\f0\fnil\fcharset204 Arial;}})"),
              written.constData());
     QVERIFY(written.contains(R"(\uc1\pard\lang1049\f0\fs20)"));
     QVERIFY(written.endsWith("}\r\n"));
