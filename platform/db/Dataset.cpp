@@ -71,8 +71,9 @@ void Dataset::setFieldValue(int index, const QVariant& value) {
         break;
     default: {
         QString text = value.toString();
+        // A string field holds at most its size: a longer text is cut when it is stored.
         if (field.type() == FieldType::String && field.size() > 0 && text.size() > field.size())
-            throw DbError(QStringLiteral("Значение поля «%1» длиннее %2 символов").arg(field.name()).arg(field.size()));
+            text.truncate(field.size());
         if (!text.isEmpty()) v = text;
     }
     }

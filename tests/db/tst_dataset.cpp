@@ -325,7 +325,7 @@ void TestDataset::fieldRules_data() {
     QTest::newRow("blank mask is no date") << "Date" << "  .  .20  " << "";
     QTest::newRow("impossible date") << "Control" << "30.02.2026" << "'30.02.2026' is not a valid date";
     QTest::newRow("string at its size") << "Isp" << QString(25, u'ж') << QString(25, u'ж');
-    QTest::newRow("string over its size") << "Isp" << QString(26, u'ж') << "Значение поля «Isp» длиннее 25 символов";
+    QTest::newRow("string over its size is cut") << "Isp" << QString(24, u'ж') + "ая" << QString(24, u'ж') + "а";
     QTest::newRow("memo holds any length") << "Fabula" << QString(5000, u'м') << QString(5000, u'м');
 }
 
