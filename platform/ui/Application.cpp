@@ -1,0 +1,107 @@
+#include "Application.h"
+
+#include "ErrorText.h"
+#include "UiError.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+Application* current = nullptr;
+
+// Ends a nested loop when its window is hidden or destroyed.
+class HideWatcher : public QObject {
+public:
+    HideWatcher(QWidget* window, QEventLoop& loop)
+        : loop_(loop) {
+        window->installEventFilter(this);
+        connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide) loop_.quit();
+        return false;
+    }
+
+private:
+    QEventLoop& loop_;
+};
+
+void showBox(QMessageBox::Icon icon, const QString& caption, const QString& text) {
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("ErrorBox"));
+    box.exec();
+}
+
+}  // namespace
+
+Application::Application(QObject* parent)
+    : QObject(parent) {
+    setObjectName(QStringLiteral("Application"));
+    current = this;
+}
+
+Application::~Application() {
+    if (current == this) current = nullptr;
+}
+
+Application* Application::instance() { return current; }
+
+QString Application::title() { return current ? current->title_ : QString(); }
+
+void Application::setTitle(const QString& title) {
+    title_ = title;
+    QGuiApplication::setDesktopFileName(QStringLiteral("vedomir"));
+}
+
+void Application::showError(const QString& message) {
+    showBox(QMessageBox::Critical, title(), ui::withFullStop(message));
+}
+
+void Application::showException(const std::exception& error) { showError(ui::errorMessage(error)); }
+
+int Application::showStartupError(const std::exception& error) {
+    showBox(QMessageBox::Critical, QStringLiteral("Application Error"),
+            QStringLiteral("%1: %2").arg(ui::errorKind(error), ui::withFullStop(ui::errorMessage(error))));
+    return 1;
+}
+
+void Application::showModal(QWidget* window) {
+    if (window->isVisible()) throw UiError(QStringLiteral("Cannot make a visible window modal"));
+    QList<QPointer<QWidget>> disabled;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != window && w->isWindow() && w->isVisible() && w->isEnabled()) {
+            w->setEnabled(false);
+            disabled << w;
+        }
+    }
+    QPointer<QWidget> guarded(window);
+    QEventLoop loop;
+    HideWatcher watcher(window, loop);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    if (window->isVisible()) loop.exec(QEventLoop::DialogExec);
+    if (guarded) {
+        window->removeEventFilter(&watcher);
+        window->setWindowModality(Qt::NonModal);
+    }
+    for (const auto& w : disabled)
+        if (w) w->setEnabled(true);
+}
+
+void Application::showModeless(QWidget* window) {
+    if (window->isVisible()) {
+        if (window->isMinimized()) window->showNormal();
+        window->raise();
+        window->activateWindow();
+        return;
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}

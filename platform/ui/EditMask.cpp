@@ -1,0 +1,63 @@
+#include "EditMask.h"
+
+namespace {
+
+// Characters with a meaning of their own in a Qt input mask; as literals they need a backslash.
+bool qtSpecial(QChar c) { return QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\").contains(c); }
+
+}  // namespace
+
+EditMask::EditMask(const QString& mask) {
+    QStringList parts = mask.split(u';');
+    // A ';' inside the mask itself would have to be escaped; the program's masks hold none.
+    QString body = parts.value(0);
+    if (parts.size() > 2 && !parts[2].isEmpty()) blank_ = parts[2].at(0);
+    for (int i = 0; i < body.size(); ++i) {
+        QChar c = body[i];
+        auto open = [&](const char* qt, Place place) {
+            qtMask_ += QLatin1String(qt);
+            places_ << place;
+        };
+        switch (c.unicode()) {
+        case u'0': open("9", Place::Required); break;
+        case u'9': open("0", Place::Optional); break;
+        case u'L': open("A", Place::Required); break;
+        case u'l': open("a", Place::Optional); break;
+        case u'A': open("N", Place::Required); break;
+        case u'a': open("n", Place::Optional); break;
+        case u'C': open("X", Place::Required); break;
+        case u'c': open("x", Place::Optional); break;
+        case u'>':
+        case u'<': qtMask_ += c; break;
+        default: {
+            QChar literal = c;
+            if (c == u'\\' && i + 1 < body.size()) literal = body[++i];
+            if (qtSpecial(literal)) qtMask_ += u'\\';
+            qtMask_ += literal;
+            places_ << Place::Literal;
+        }
+        }
+    }
+    qtMask_ += u';';
+    qtMask_ += blank_;
+}
+
+bool EditMask::isLiteral(int position) const {
+    return position < 0 || position >= places_.size() || places_[position] == Place::Literal;
+}
+
+bool EditMask::isRequired(int position) const {
+    return position >= 0 && position < places_.size() && places_[position] == Place::Required;
+}
+
+bool EditMask::isBlank(const QString& shown) const {
+    for (int i = 0; i < places_.size(); ++i)
+        if (!isLiteral(i) && i < shown.size() && shown[i] != blank_) return false;
+    return true;
+}
+
+bool EditMask::isComplete(const QString& shown) const {
+    for (int i = 0; i < places_.size(); ++i)
+        if (isRequired(i) && (i >= shown.size() || shown[i] == blank_)) return false;
+    return true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// An edit mask in the form the table definitions give it, "mask;save literals;blank", e.g.
+// "90\.90\.\2\000;1;_": 0 a required digit, 9 an optional digit, L/l a required/optional letter, A/a a
+// letter or digit, C/c any character, "\x" the literal x, any other character itself. It is turned into
+// the equivalent Qt input mask and tells which places are open (not literal) and which are required.
+
+#include <QString>
+#include <QVector>
+
+class EditMask {
+public:
+    EditMask() = default;
+    explicit EditMask(const QString& mask);
+
+    bool isEmpty() const { return places_.isEmpty(); }
+    QString qtInputMask() const { return qtMask_; }
+    QChar blank() const { return blank_; }
+    int length() const { return int(places_.size()); }
+    bool isLiteral(int position) const;
+    bool isRequired(int position) const;
+    bool isOptional(int position) const { return !isLiteral(position) && !isRequired(position); }
+    // The shown text (open places showing the blank) has every open place blank.
+    bool isBlank(const QString& shown) const;
+    // Every required place of the shown text is filled.
+    bool isComplete(const QString& shown) const;
+
+private:
+    enum class Place { Literal, Required, Optional };
+    QVector<Place> places_;
+    QString qtMask_;
+    QChar blank_ = u'_';
+};

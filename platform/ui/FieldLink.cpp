@@ -1,0 +1,64 @@
+#include "FieldLink.h"
+
+FieldLink::FieldLink(QObject* owner, std::function<void()> refresh)
+    : QObject(owner)
+    , refresh_(std::move(refresh)) {}
+
+FieldLink::~FieldLink() { setPending(editor_, false); }
+
+void FieldLink::bind(DataSource* source, const QString& fieldName) {
+    setPending(editor_, false);
+    for (auto& c : connections_) disconnect(c);
+    source_ = source;
+    fieldName_ = fieldName;
+    if (source) {
+        connections_[0] = connect(source, &DataSource::recordChanged, this, &FieldLink::notify);
+        connections_[1] = connect(source, &DataSource::stateChanged, this, &FieldLink::notify);
+        connections_[2] = connect(source, &DataSource::fieldChanged, this, [this](Field* f) {
+            if (f == field() || fieldName_.isEmpty()) notify();
+        });
+    }
+    notify();
+}
+
+Field* FieldLink::field() const {
+    Dataset* ds = dataset();
+    return ds && !fieldName_.isEmpty() ? ds->findField(fieldName_) : nullptr;
+}
+
+bool FieldLink::active() const {
+    Dataset* ds = dataset();
+    return ds && ds->active();
+}
+
+bool FieldLink::canModify() const {
+    Field* f = field();
+    return f && active() && !dataset()->readOnly() && !f->readOnly();
+}
+
+bool FieldLink::beginUserChange() {
+    if (!canModify()) return false;
+    suppressed_ = true;
+    try {
+        bool ok = source_->edit();
+        suppressed_ = false;
+        return ok;
+    } catch (...) {
+        suppressed_ = false;
+        throw;
+    }
+}
+
+void FieldLink::setPending(PendingEditor* editor, bool pending) {
+    if (registeredWith_ && editor_) registeredWith_->unregisterEditor(editor_);
+    registeredWith_ = nullptr;
+    editor_ = editor;
+    if (pending && editor && dataset()) {
+        registeredWith_ = dataset();
+        registeredWith_->registerEditor(editor);
+    }
+}
+
+void FieldLink::notify() {
+    if (!suppressed_ && refresh_) refresh_();
+}

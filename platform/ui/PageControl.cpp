@@ -1,0 +1,33 @@
+#include "PageControl.h"
+
+#include <QApplication>
+#include <QTabBar>
+
+PageControl::PageControl(QWidget* parent)
+    : QTabWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    tabBar()->setFocusPolicy(Qt::StrongFocus);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
+}
+
+PageControl::~PageControl() = default;
+
+void PageControl::focusMoved(QWidget* now) {
+    // Only moves within this window count: the focus going to another window, or to none while the
+    // program is in the background, changes nothing here.
+    if (!now || now->window() != window()) return;
+    const bool in = now == this || isAncestorOf(now);
+    const bool was = inside_;
+    inside_ = in;
+    if (in && !was) emit entered();
+    if (!in && was) emit exited();
+}
+
+TabSheet::TabSheet(PageControl* owner, const QString& name, const QString& caption)
+    : QWidget(owner)
+    , owner_(owner) {
+    setObjectName(name);
+    owner->addTab(this, caption);
+}
+
+void TabSheet::showPage() { owner_->setCurrentWidget(this); }
