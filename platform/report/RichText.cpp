@@ -1,5 +1,7 @@
 #include "RichText.h"
 
+#include "Rtf.h"
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -12,9 +14,25 @@ namespace report {
 
 namespace {
 
-// Loads a memo into the document. Memos without the RTF header are plain text.
-// TODO(rtf): formatted memos through the RTF codec of platform/rtf once it is in the build.
-void loadMemo(const QString& memo, QTextDocument& doc) { doc.setPlainText(memo); }
+// The codec gives indents and spacing in pixels at 96 dpi; the document here is laid out in units.
+constexpr double unitsPerPixel = unitsPerInch / 96.0;
+
+// Formatted memos keep their fonts and styles; plain text takes the document's default font.
+void loadMemo(const QString& memo, QTextDocument& doc) { rtf::load(memo, doc); }
+
+void pixelsToUnits(QTextDocument& doc) {
+    QTextCursor c(&doc);
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QTextBlockFormat f = b.blockFormat();
+        f.setLeftMargin(f.leftMargin() * unitsPerPixel);
+        f.setRightMargin(f.rightMargin() * unitsPerPixel);
+        f.setTopMargin(f.topMargin() * unitsPerPixel);
+        f.setBottomMargin(f.bottomMargin() * unitsPerPixel);
+        f.setTextIndent(f.textIndent() * unitsPerPixel);
+        c.setPosition(b.position());
+        c.setBlockFormat(f);
+    }
+}
 
 // Point sizes would be turned into pixels at whatever resolution the document is drawn at; sizes in
 // units keep the layout the same everywhere.
@@ -45,6 +63,7 @@ void setUp(QTextDocument& doc, const PageFont& font) {
     doc.setDefaultFont(toQFont(font));
     doc.setUseDesignMetrics(true);
     doc.setDocumentMargin(0);
+    doc.setIndentWidth(40 * unitsPerPixel);  // Qt's default indent step of 40 pixels
 }
 
 }  // namespace
@@ -53,6 +72,7 @@ QString richTextHtml(const QString& memo, const PageFont& font) {
     QTextDocument doc;
     setUp(doc, font);
     loadMemo(memo, doc);
+    pixelsToUnits(doc);
     pointsToUnits(doc);
     return doc.toHtml();
 }

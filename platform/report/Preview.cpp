@@ -1,0 +1,52 @@
+#include "Preview.h"
+
+#include "PreviewWindow.h"
+#include "ReportRun.h"
+#include "ReportTemplate.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QHash>
+#include <QPointer>
+
+namespace report {
+
+namespace {
+// The preview windows that are open, by template.
+QHash<ReportTemplate*, QPointer<PreviewWindow>>& openWindows() {
+    static QHash<ReportTemplate*, QPointer<PreviewWindow>> windows;
+    return windows;
+}
+}  // namespace
+
+void previewReport(ReportTemplate& t) {
+    QCoreApplication::processEvents();
+    if (t.running()) return;
+    if (PreviewWindow* open = openWindows().value(&t)) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    PreviewWindow window(t);
+    openWindows().insert(&t, &window);
+    struct Unregister {
+        ReportTemplate* t;
+        ~Unregister() { openWindows().remove(t); }
+    } unregister{&t};
+
+    window.showMaximized();
+    RunOptions options;
+    options.cancelled = [&] { return window.isClosed(); };
+    const RunResult result = runReport(t, window, options);
+    if (result == RunResult::Cancelled || window.isClosed()) {
+        window.discardPages();
+        return;
+    }
+    window.runEnded();
+    QEventLoop loop;
+    QObject::connect(&window, &PreviewWindow::closed, &loop, &QEventLoop::quit);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace report

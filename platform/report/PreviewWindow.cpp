@@ -1,0 +1,200 @@
+#include "PreviewWindow.h"
+
+#include "PrintRun.h"
+#include "ReportErrors.h"
+#include "ReportFileError.h"
+#include "ReportTemplate.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace report {
+
+namespace {
+const QString fileFilter = QStringLiteral("Подготовленные страницы (*.vpg)");
+}  // namespace
+
+PreviewWindow::PreviewWindow(ReportTemplate& t, QWidget* parent)
+    : QMainWindow(parent)
+    , t_(t)
+    , store_(std::make_unique<PageStore>())
+    , view_(new PageView(this))
+    , progress_(new QLabel(this))
+    , pageLabel_(new QLabel(this)) {
+    setObjectName(QStringLiteral("PreviewWindow"));
+    setCentralWidget(view_);
+    view_->setPages(store_.get());
+    auto* bar = addToolBar(QString());
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    const auto zoom = [this](PageView::Zoom z) { return [this, z] { view_->setZoom(z); }; };
+    connect(addCommand(QStringLiteral("WholePage"), tr("Вся страница")), &QAction::triggered, this,
+            zoom(PageView::Zoom::WholePage));
+    connect(addCommand(QStringLiteral("Actual"), tr("100 %")), &QAction::triggered, this,
+            zoom(PageView::Zoom::Actual));
+    connect(addCommand(QStringLiteral("PageWidth"), tr("По ширине")), &QAction::triggered, this,
+            zoom(PageView::Zoom::PageWidth));
+    connect(addCommand(QStringLiteral("FirstPage"), tr("Первая")), &QAction::triggered, this,
+            [this] { view_->setCurrent(0); });
+    connect(addCommand(QStringLiteral("PriorPage"), tr("Предыдущая")), &QAction::triggered, this,
+            [this] { view_->setCurrent(view_->current() - 1); });
+    connect(addCommand(QStringLiteral("NextPage"), tr("Следующая")), &QAction::triggered, this,
+            [this] { view_->setCurrent(view_->current() + 1); });
+    connect(addCommand(QStringLiteral("LastPage"), tr("Последняя")), &QAction::triggered, this,
+            [this] { view_->setCurrent(store_->pageCount() - 1); });
+    connect(addCommand(QStringLiteral("PrinterSetup"), tr("Настройка принтера")), &QAction::triggered, this,
+            &PreviewWindow::printerSetup);
+    connect(addCommand(QStringLiteral("Print"), tr("Печать")), &QAction::triggered, this, &PreviewWindow::print);
+    connect(addCommand(QStringLiteral("Save"), tr("Сохранить")), &QAction::triggered, this, [this] {
+        const QString path = chooseFile(true);
+        if (!path.isEmpty()) saveTo(path);
+    });
+    connect(addCommand(QStringLiteral("Load"), tr("Открыть")), &QAction::triggered, this, [this] {
+        const QString path = chooseFile(false);
+        if (!path.isEmpty()) loadFrom(path);
+    });
+    connect(addCommand(QStringLiteral("Close"), tr("Закрыть")), &QAction::triggered, this, &QWidget::close);
+    for (QAction* a : commands_) bar->addAction(a);
+    statusBar()->addWidget(progress_);
+    statusBar()->addWidget(pageLabel_);
+    connect(view_, &PageView::currentChanged, this, &PreviewWindow::updateStatus);
+    chooseFile = [this](bool save) {
+        return save ? QFileDialog::getSaveFileName(this, tr("Сохранить страницы"), QString(), fileFilter)
+                    : QFileDialog::getOpenFileName(this, tr("Открыть страницы"), QString(), fileFilter);
+    };
+    setRunning(true);
+    updateStatus();
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+QAction* PreviewWindow::addCommand(const QString& name, const QString& text) {
+    auto* a = new QAction(text, this);
+    a->setObjectName(name);
+    commands_ << a;
+    return a;
+}
+
+QAction* PreviewWindow::command(const QString& name) const {
+    for (QAction* a : commands_)
+        if (a->objectName() == name) return a;
+    return nullptr;
+}
+
+void PreviewWindow::setRunning(bool running) {
+    running_ = running;
+    command(QStringLiteral("Print"))->setEnabled(!running);
+    command(QStringLiteral("PrinterSetup"))->setEnabled(!running && !loaded_);
+    // Saving half a run or loading over the pages the run is writing would make no sense.
+    command(QStringLiteral("Save"))->setEnabled(!running);
+    command(QStringLiteral("Load"))->setEnabled(!running);
+}
+
+void PreviewWindow::addPage(Page&& page) {
+    store_->addPage(std::move(page));
+    view_->pagesChanged();
+    updateStatus();
+}
+
+void PreviewWindow::progress(int percent) {
+    if (percent == percent_) return;
+    percent_ = percent;
+    updateStatus();
+}
+
+void PreviewWindow::runEnded() {
+    percent_ = 100;
+    setRunning(false);
+    updateStatus();
+}
+
+void PreviewWindow::discardPages() {
+    view_->setPages(nullptr);
+    store_->clear();
+    view_->setPages(store_.get());
+}
+
+QString PreviewWindow::statusText() const { return progress_->text() + QLatin1Char(' ') + pageLabel_->text(); }
+
+void PreviewWindow::updateStatus() {
+    progress_->setText(running_ && percent_ >= 0 ? tr("Подготовлено %1 %").arg(percent_) : QString());
+    const int count = store_->pageCount();
+    pageLabel_->setText(count ? tr("Страница %1 из %2").arg(view_->current() + 1).arg(count) : QString());
+}
+
+void PreviewWindow::saveTo(const QString& path) {
+    try {
+        store_->save(path);
+    } catch (const ReportFileError& e) {
+        showError(e.message());
+    }
+}
+
+void PreviewWindow::loadFrom(const QString& path) {
+    std::unique_ptr<PageStore> loaded;
+    try {
+        loaded = PageStore::load(path);
+    } catch (const ReportFileError& e) {
+        showError(e.message());
+        return;
+    }
+    view_->setPages(nullptr);
+    store_ = std::move(loaded);
+    loaded_ = true;
+    view_->setPages(store_.get());
+    setRunning(false);
+    updateStatus();
+}
+
+void PreviewWindow::printerSetup() {
+    PrintChoices& c = t_.printChoices;
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer, c);
+    printer.setPageOrientation(c.orientation.value_or(t_.pageSetup.orientation));
+    QPrintDialog dialog(&printer, this);
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setMinMax(1, std::max(1, store_->pageCount()));
+    if (c.fromPage > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(c.fromPage, c.toPage);
+    }
+    if (dialog.exec() != QDialog::Accepted) return;
+    c.printerName = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString();
+    c.outputFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    c.copies = printer.copyCount();
+    c.orientation = printer.pageLayout().orientation();
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    c.fromPage = range ? printer.fromPage() : 0;
+    c.toPage = range ? printer.toPage() : 0;
+}
+
+void PreviewWindow::print() {
+    if (loaded_)
+        printPages(*store_, t_.printChoices, this);
+    else
+        printReport(t_, this);
+}
+
+void PreviewWindow::closeEvent(QCloseEvent* e) {
+    closed_ = true;
+    QMainWindow::closeEvent(e);
+    emit closed();
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+}  // namespace report

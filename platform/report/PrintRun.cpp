@@ -1,0 +1,106 @@
+#include "PrintRun.h"
+
+#include "DeviceWriter.h"
+#include "PageList.h"
+#include "ReportErrors.h"
+#include "ReportRun.h"
+#include "ReportTemplate.h"
+
+#include <QCoreApplication>
+#include <QPrinter>
+#include <QProgressDialog>
+
+namespace report {
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("report", text); }
+
+// Passes pages to the printer and shows how far the run is.
+class PrintingSink : public PageSink {
+public:
+    PrintingSink(DeviceWriter& writer, QProgressDialog& progress)
+        : writer_(writer)
+        , progress_(progress) {}
+    void addPage(Page&& page) override {
+        writer_.addPage(std::move(page));
+        progress_.setLabelText(tr("Печать страницы %1").arg(writer_.pagesDrawn()));
+    }
+    void progress(int percent) override {
+        if (percent >= 0) progress_.setValue(percent);
+    }
+
+private:
+    DeviceWriter& writer_;
+    QProgressDialog& progress_;
+};
+
+QPageLayout::Orientation orientationOf(const PrintChoices& c, QPageLayout::Orientation own) {
+    return c.orientation.value_or(own);
+}
+
+bool failed() {
+    showError(tr("Не удаётся напечатать отчёт: принтер недоступен."));
+    return false;
+}
+
+}  // namespace
+
+void preparePrinter(QPrinter& printer, const PrintChoices& choices) {
+    if (!choices.outputFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(choices.outputFile);
+    } else if (!choices.printerName.isEmpty()) {
+        printer.setPrinterName(choices.printerName);
+    }
+    printer.setCopyCount(std::max(1, choices.copies));
+    printer.setFullPage(true);
+    // The report carries no title, and neither does its print job.
+    printer.setDocName(QString());
+}
+
+bool printReport(ReportTemplate& t, QWidget* parent) {
+    if (t.running()) return false;
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer, t.printChoices);
+    QProgressDialog progress(tr("Печать отчёта"), tr("Отмена"), 0, 100, parent);
+    progress.setWindowModality(Qt::NonModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setValue(0);
+    DeviceWriter writer(printer, orientationOf(t.printChoices, t.pageSetup.orientation));
+    writer.setRange(t.printChoices.fromPage, t.printChoices.toPage);
+    PrintingSink sink(writer, progress);
+    RunOptions options;
+    options.cancelled = [&] { return progress.wasCanceled(); };
+    const RunResult result = runReport(t, sink, options);
+    if (result == RunResult::Cancelled) {
+        printer.abort();
+        return false;
+    }
+    if (!writer.finish()) return failed();
+    return true;
+}
+
+bool printPages(const PageList& pages, const PrintChoices& choices, QWidget* parent) {
+    if (pages.pageCount() == 0) return true;
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer, choices);
+    const auto first = pages.page(0);
+    QProgressDialog progress(tr("Печать отчёта"), tr("Отмена"), 0, pages.pageCount(), parent);
+    progress.setMinimumDuration(0);
+    DeviceWriter writer(printer, first->width > first->height ? QPageLayout::Landscape : QPageLayout::Portrait);
+    for (int i = 0; i < pages.pageCount(); ++i) {
+        progress.setValue(i);
+        QCoreApplication::processEvents();
+        if (progress.wasCanceled()) {
+            printer.abort();
+            return false;
+        }
+        writer.add(*pages.page(i));
+    }
+    if (!writer.finish()) return failed();
+    return true;
+}
+
+}  // namespace report

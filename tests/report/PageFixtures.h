@@ -1,0 +1,35 @@
+#pragma once
+// Pages held in memory as a page list, and the few templates the painter tests draw.
+
+#include "PageList.h"
+#include "PageQuery.h"
+#include "ReportRun.h"
+#include "ReportTemplate.h"
+
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+struct VectorPages : report::PageList {
+    std::vector<report::Page> pages;
+    int pageCount() const override { return int(pages.size()); }
+    report::PagePtr page(int i) const override { return std::make_shared<const report::Page>(pages.at(size_t(i))); }
+};
+
+inline VectorPages runPages(report::ReportTemplate& t) {
+    CollectedPages out;
+    report::runReport(t, out, {QDate(2026, 12, 22), false, {}});
+    VectorPages v;
+    v.pages = std::move(out.pages);
+    return v;
+}
+
+// A page drawn into an image of the given resolution, white paper.
+QImage renderPage(const report::Page& page, double dpi);
+
+inline bool haveReportFonts() {
+    report::installFontSubstitutes();
+    return QFontDatabase::families().contains(QStringLiteral("Liberation Sans")) &&
+           QFontDatabase::families().contains(QStringLiteral("Liberation Serif"));
+}
