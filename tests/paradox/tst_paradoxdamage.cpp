@@ -1,0 +1,274 @@
+// Damaged tables: each kind of damage ends in a message naming the file and the place, never in a crash,
+// a hang or a silently short table.
+
+#include "ParadoxError.h"
+#include "ParadoxTable.h"
+#include "ParadoxTestData.h"
+
+#include <QTest>
+
+using namespace paradox;
+using testdata::le16;
+using testdata::le32;
+
+namespace {
+
+struct Outcome {
+    bool failed = false;
+    bool atOpen = false;
+    QString message;
+    qint64 records = 0;
+    qint64 expected = 0;
+};
+
+Outcome readAll(const QByteArray& db, const QByteArray& mb, const QString& name) {
+    Outcome outcome;
+    try {
+        ParadoxTable table(db, mb, name);
+        outcome.expected = table.recordCount();
+        try {
+            QVariantList values;
+            while (table.readNext(values))
+                for (int i = 0; i < table.fields().size(); ++i)
+                    table.blobBytes(i);
+            outcome.records = table.recordsRead();
+        } catch (const ParadoxError& e) {
+            outcome.failed = true;
+            outcome.message = e.message();
+        }
+    } catch (const ParadoxError& e) {
+        outcome.failed = true;
+        outcome.atOpen = true;
+        outcome.message = e.message();
+    }
+    return outcome;
+}
+
+QByteArray cut(const QByteArray& data, int size) {
+    return size < 0 ? data : data.left(size);
+}
+
+} // namespace
+
+class TestParadoxDamage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void damage_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<int>("tableSize"); // -1: as it is
+        QTest::addColumn<int>("tableAt");   // -1: no patch
+        QTest::addColumn<QByteArray>("tableBytes");
+        QTest::addColumn<int>("memoSize");
+        QTest::addColumn<int>("memoAt");
+        QTest::addColumn<QByteArray>("memoBytes");
+        QTest::addColumn<bool>("atOpen");
+        QTest::addColumn<QString>("namedFile");
+        QTest::addColumn<QString>("says");
+
+        const QString cust = QStringLiteral("customer/CUSTOMER.DB");
+        const QString custMb = QStringLiteral("customer/CUSTOMER.MB");
+        const QString memo = QStringLiteral("fields/memo.db");
+        const QString memoMb = QStringLiteral("fields/memo.mb");
+        const QString ru = QStringLiteral("cyrillic/of_cp866.db");
+        const QByteArray none;
+        const QString db = QStringLiteral("CUSTOMER.DB");
+        const QString mb = QStringLiteral("CUSTOMER.MB");
+
+        // Truncated files.
+        QTest::newRow("empty file") << cust << custMb << 0 << -1 << none << -1 << -1 << none << true << db
+                                    << "обрывается в заголовке";
+        QTest::newRow("cut in the fixed header") << cust << custMb << 40 << -1 << none << -1 << -1 << none
+                                                 << true << db << "обрывается в заголовке";
+        QTest::newRow("cut in the field names")
+            << cust << custMb << 1000 << -1 << none << -1 << -1 << none << true << db
+            << "заголовок занимает 2048 байт, а в файле 1000";
+        QTest::newRow("cut in the data blocks") << cust << custMb << 7000 << -1 << none << -1 << -1 << none
+                                                << true << db << "в заголовке 4 блоков данных";
+        QTest::newRow("Cyrillic table cut")
+            << ru << "" << 600000 << -1 << none << -1 << -1 << none << true << "of_cp866.db"
+            << "в заголовке 314 блоков данных";
+        QTest::newRow("memo file cut before a block")
+            << cust << custMb << -1 << -1 << none << 0x2800 << -1 << none << false << mb << "за концом файла";
+        QTest::newRow("memo file cut inside a block")
+            << cust << custMb << -1 << -1 << none << 0x3000 << -1 << none << false << mb
+            << "выходят за конец блока или файла";
+
+        // The chain of data blocks.
+        QTest::newRow("block points at itself")
+            << cust << custMb << -1 << 0x800 << le16(1) << -1 << -1 << none << true << db
+            << "замыкается в петлю: блок 1 ссылается на блок 1";
+        QTest::newRow("last block points at the first")
+            << cust << custMb << -1 << 0x2000 << le16(1) << -1 << -1 << none << true << db
+            << "замыкается в петлю: блок 4 ссылается на блок 1";
+        QTest::newRow("block points outside")
+            << cust << custMb << -1 << 0x800 << le16(300) << -1 << -1 << none << true << db
+            << "блок данных 1 ссылается на блок 300 за пределами";
+        QTest::newRow("first block outside") << cust << custMb << -1 << 0x0E << le16(9) << -1 << -1 << none
+                                             << true << db << "первый блок данных 9 за пределами файла";
+        QTest::newRow("block data length") << cust << custMb << -1 << 0x804 << le16(395) << -1 << -1 << none
+                                           << true << db << "в блоке данных 1 неверная длина данных";
+        QTest::newRow("record count too high")
+            << cust << custMb << -1 << 0x06 << le32(21) << -1 << -1 << none << true << db
+            << "в заголовке 21 записей, а в блоках данных 20";
+        QTest::newRow("record count too low")
+            << ru << "" << -1 << 0x06 << le32(2000) << -1 << -1 << none << true << "of_cp866.db"
+            << "в заголовке 2000 записей, а в блоках данных 2197";
+
+        // Fields.
+        QTest::newRow("field overruns the record")
+            << cust << custMb << -1 << 0x7B << QByteArray("\x40") << -1 << -1 << none << true << db
+            << "поля занимают 407 байт и выходят за размер записи 394";
+        QTest::newRow("fields short of the record")
+            << cust << custMb << -1 << 0x7B << QByteArray("\x20") << -1 << -1 << none << true << db
+            << "поля занимают 375 байт, а размер записи 394";
+        QTest::newRow("unknown field type") << cust << custMb << -1 << 0x7A << QByteArray("\x42") << -1 << -1
+                                            << none << true << db << "поле 2 неизвестного типа (код 66)";
+        QTest::newRow("impossible date size")
+            << cust << custMb << -1 << 0x8B << QByteArray("\x05") << -1 << -1 << none << true << db
+            << "поле 10 типа D с невозможным размером 5";
+
+        // Header figures.
+        QTest::newRow("encrypted, Paradox 7") << cust << custMb << -1 << 0x5C << le32(0x1234567) << -1 << -1
+                                              << none << true << db << "зашифрована";
+        QTest::newRow("encrypted, Paradox 4")
+            << ru << "" << -1 << 0x25 << le32(0x2b1d) << -1 << -1 << none << true << "of_cp866.db"
+            << "зашифрована";
+        QTest::newRow("unknown version") << cust << custMb << -1 << 0x39 << QByteArray("\x20") << -1 << -1
+                                         << none << true << db << "неизвестная версия формата (код 32";
+        QTest::newRow("block size") << cust << custMb << -1 << 0x05 << QByteArray("\x05") << -1 << -1 << none
+                                    << true << db << "неверный размер блока данных (код 5";
+        QTest::newRow("index instead of table")
+            << "customer/CUSTOMER.PX"
+            << "" << -1 << -1 << none << -1 << -1 << none << true << "CUSTOMER.PX"
+            << "файл индекса";
+
+        // Memo references and the memo file's blocks.
+        QTest::newRow("memo file missing")
+            << memo << "" << -1 << -1 << none << -1 << -1 << none << false << "memo.db"
+            << "хранится в файле мемо «memo.MB», а его нет";
+        QTest::newRow("shared block of another type")
+            << cust << custMb << -1 << -1 << none << -1 << 0x1000 << QByteArray("\x04") << false << mb
+            << "типа 4 вместо общего блока";
+        QTest::newRow("own block of another type")
+            << cust << custMb << -1 << -1 << none << -1 << 0x2000 << QByteArray("\x03") << false << mb
+            << "типа 3 вместо отдельного блока";
+        QTest::newRow("own block length disagrees")
+            << cust << custMb << -1 << -1 << none << -1 << 0x2003 << le32(1000) << false << mb
+            << "длина 1000 байт, а в записи 56864";
+        QTest::newRow("empty slot") << memo << memoMb << -1 << -1 << none << -1 << 0x1147
+                                    << QByteArray(5, '\0') << false << "memo.MB"
+                                    << "пустую ячейку 63";
+        QTest::newRow("slot beyond the block") << memo << memoMb << -1 << -1 << none << -1 << 0x1147
+                                               << QByteArray("\xF8\x23", 2) << false << "memo.MB"
+                                               << "выходит за границы блока";
+        QTest::newRow("slot length disagrees")
+            << memo << memoMb << -1 << 0x8FE << le32(600) << -1 << -1 << none << false << "memo.MB"
+            << "а в записи 600";
+        QTest::newRow("slot number out of range")
+            << memo << memoMb << -1 << 0x8FA << QByteArray("\x50") << -1 << -1 << none << false << "memo.MB"
+            << "ячейку 80";
+        QTest::newRow("reference between blocks")
+            << memo << memoMb << -1 << 0x8FB << QByteArray("\x11") << -1 << -1 << none << false << "memo.MB"
+            << "где не начинается блок";
+        QTest::newRow("reference past the memo file")
+            << memo << memoMb << -1 << 0x8FB << QByteArray("\x90") << -1 << -1 << none << false << "memo.MB"
+            << "ссылается на блок по смещению 36864 за концом файла";
+        QTest::newRow("memo longer than its leader")
+            << memo << memoMb << -1 << 0x9FC << le32(300) << -1 << -1 << none << false << "memo.db"
+            << "длина 300 байт больше части в записи (240 байт)";
+    }
+
+    void damage() {
+        QFETCH(QString, table);
+        QFETCH(QString, memo);
+        QFETCH(int, tableSize);
+        QFETCH(int, tableAt);
+        QFETCH(QByteArray, tableBytes);
+        QFETCH(int, memoSize);
+        QFETCH(int, memoAt);
+        QFETCH(QByteArray, memoBytes);
+        QFETCH(bool, atOpen);
+        QFETCH(QString, namedFile);
+        QFETCH(QString, says);
+
+        QByteArray db = cut(testdata::bytes(table), tableSize);
+        if (tableAt >= 0) db = testdata::patched(db, tableAt, tableBytes);
+        QByteArray mb = memo.isEmpty() ? QByteArray() : cut(testdata::bytes(memo), memoSize);
+        if (memoAt >= 0) mb = testdata::patched(mb, memoAt, memoBytes);
+
+        const Outcome outcome = readAll(db, mb, table.section(QLatin1Char('/'), -1));
+        QVERIFY2(outcome.failed, "the damage went unnoticed");
+        QVERIFY2(outcome.message.startsWith(QStringLiteral("Файл «%1»: ").arg(namedFile)),
+                 qPrintable(outcome.message));
+        QVERIFY2(outcome.message.contains(says), qPrintable(outcome.message));
+        QCOMPARE(outcome.atOpen, atOpen);
+    }
+
+    // Every byte of the headers and first blocks flipped, and every length cut: each copy reads to the end
+    // or stops with a message; a copy that reads "successfully" has every record the header counts.
+    void sweep_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<int>("flipped"); // bytes of the table file flipped one by one
+        QTest::newRow("Paradox 7 with memos") << "customer/CUSTOMER.DB"
+                                              << "customer/CUSTOMER.MB" << 0x1000;
+        QTest::newRow("every type") << "testtab/testtab.DB"
+                                    << "testtab/testtab.MB" << 0x1000;
+        QTest::newRow("memo") << "fields/memo.db"
+                              << "fields/memo.mb" << 0x1000;
+        QTest::newRow("BCD") << "fields/bcd.db"
+                             << "" << 0x1000;
+        QTest::newRow("Cyrillic header") << "cyrillic/of_cp866.db"
+                                         << "" << 0x280;
+    }
+
+    void sweep() {
+        QFETCH(QString, table);
+        QFETCH(QString, memo);
+        QFETCH(int, flipped);
+        const QByteArray db = testdata::bytes(table);
+        const QByteArray mb = memo.isEmpty() ? QByteArray() : testdata::bytes(memo);
+        const QString name = table.section(QLatin1Char('/'), -1);
+        int failures = 0;
+        int reads = 0;
+        auto check = [&](const QByteArray& d, const QByteArray& m, const char* what, qsizetype where) {
+            const Outcome o = readAll(d, m, name);
+            if (o.failed) {
+                ++failures;
+                if (!o.message.startsWith(QStringLiteral("Файл «")))
+                    QFAIL(qPrintable(QStringLiteral("%1 at %2: %3").arg(what).arg(where).arg(o.message)));
+            } else {
+                ++reads;
+                if (o.records != o.expected)
+                    QFAIL(qPrintable(QStringLiteral("%1 at %2: %3 of %4 records")
+                                         .arg(what)
+                                         .arg(where)
+                                         .arg(o.records)
+                                         .arg(o.expected)));
+            }
+        };
+        const qsizetype flipEnd = qMin<qsizetype>(db.size(), flipped);
+        for (qsizetype i = 0; i < flipEnd; ++i)
+            for (const char mask : {char(0xFF), char(0x01)}) {
+                QByteArray d = db;
+                d[i] = char(d[i] ^ mask);
+                check(d, mb, "table byte flipped", i);
+            }
+        for (qsizetype i = 0; i < qMin<qsizetype>(mb.size(), 0x3000); ++i) {
+            QByteArray m = mb;
+            m[i] = char(m[i] ^ 0xFF);
+            check(db, m, "memo byte flipped", i);
+        }
+        for (qsizetype size = 0; size<db.size(); size += db.size()> 0x10000 ? 4093 : 61)
+            check(db.left(size), mb, "table cut", size);
+        for (qsizetype size = 0; size < mb.size(); size += 509)
+            check(db, mb.left(size), "memo cut", size);
+        QVERIFY(failures > 0);
+        QVERIFY(reads > 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestParadoxDamage)
+#include "tst_paradoxdamage.moc"
