@@ -1,0 +1,242 @@
+// The preview operation and its window, driven by real clicks and key presses: it returns only when
+// the window is closed, shows pages as they are made, zooms, pages through, saves and loads prepared
+// pages, refuses a damaged file, and closing during the run cancels it.
+
+#include "MemoryDataset.h"
+#include "PageFixtures.h"
+#include "Preview.h"
+#include "PreviewWindow.h"
+#include "ReportErrors.h"
+
+#include <QAction>
+#include <QProcess>
+#include <QScreen>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <functional>
+
+using namespace report;
+
+namespace {
+
+PreviewWindow* openPreview() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<PreviewWindow*>(w); p && p->isVisible()) return p;
+    return nullptr;
+}
+
+void click(PreviewWindow* w, const char* command) {
+    QAction* a = w->command(QLatin1String(command));
+    QVERIFY(a);
+    QWidget* button = w->findChild<QToolBar*>()->widgetForAction(a);
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Runs `step` from the event loop of the preview each time it is idle, until it returns true.
+void whilePreviewing(std::function<bool(PreviewWindow*)> step) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        if (PreviewWindow* w = openPreview(); w && step(w)) timer->stop();
+    });
+    timer->start(5);
+    QTimer::singleShot(20000, timer, [timer] {
+        if (PreviewWindow* w = openPreview()) w->close();  // safety: never hang the test
+        timer->stop();
+    });
+    QObject::connect(qApp, &QObject::destroyed, timer, &QObject::deleteLater);
+}
+
+struct Register {
+    MemoryDataset ds{QStringLiteral("Table3"), journalFields(), numberedRows(60)};
+    ReportTemplate t{QStringLiteral("QR7")};
+    explicit Register(int records = 60) {
+        ds.rows_ = numberedRows(records);
+        ds.open();
+        t.dataset = &ds;
+        t.recordCount = [this] { return qint64(ds.rows_.size()); };
+        t.pageSetup.orientation = QPageLayout::Landscape;
+        t.title = band(QStringLiteral("QRBand1"), BandKind::Title, 26.2,
+                       {label(QStringLiteral("QRLabel1"), QStringLiteral("ЖУРНАЛ"), 127.0, 0.0, 24.1, 6.6, arial(16, Bold))});
+        t.detail = band(QStringLiteral("QRBand2"), BandKind::Detail, 10.6,
+                        {fieldText(QStringLiteral("QRDBText1"), &ds, QStringLiteral("Nom"), 2.1, 0.0, 5.8, 4.5)});
+    }
+};
+
+}  // namespace
+
+class TestReportPreview : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QStringList errors_;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(haveReportFonts());
+        setErrorBox([this](const QString& m) { errors_ << m; });
+    }
+    void init() { errors_.clear(); }
+    void cleanup() { QVERIFY(!openPreview()); }
+
+    void returnsOnlyWhenClosed() {
+        Register r;  // 60 records: 12 on page 1, 17 on each of the next, 14 on page 4
+        bool closedSeen = false;
+        QList<int> visited;
+        QString status;
+        double widthFit = 0, wholeFit = 0, actual = 0;
+        whilePreviewing([&](PreviewWindow* w) {
+            if (!w->command(QStringLiteral("Print"))->isEnabled()) return false;  // the run is still going
+            PageView* v = w->view();
+            v->setFocus();
+            const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+                QTest::keyClick(v, k, m);
+                visited << v->current();
+            };
+            key(Qt::Key_End);
+            key(Qt::Key_PageUp);
+            key(Qt::Key_Home);
+            key(Qt::Key_PageDown);
+            key(Qt::Key_PageDown, Qt::ControlModifier);
+            key(Qt::Key_PageDown);  // stays on the last page
+            key(Qt::Key_PageUp, Qt::ControlModifier);
+            click(w, "NextPage");
+            visited << v->current();
+            click(w, "LastPage");
+            visited << v->current();
+            status = w->statusText();
+            widthFit = v->scale() * mm(297.0);  // page width zoom is the first zoom
+            click(w, "WholePage");
+            wholeFit = v->scale();
+            click(w, "Actual");
+            actual = v->scale();
+            click(w, "PageWidth");
+            QObject::connect(w, &PreviewWindow::closed, [&] { closedSeen = true; });
+            QTest::keyClick(v, Qt::Key_Escape);
+            return true;
+        });
+        previewReport(r.t);
+        QVERIFY(closedSeen);  // previewReport returned after the window had closed
+        QCOMPARE(visited, (QList<int>{3, 2, 0, 1, 3, 3, 0, 1, 3}));
+        QVERIFY2(status.contains(QStringLiteral("Страница 4 из 4")), qPrintable(status));
+        QVERIFY(widthFit > 0);
+        QVERIFY(wholeFit > 0 && wholeFit * mm(297.0) <= widthFit + 1);
+        QCOMPARE(actual, QApplication::primaryScreen()->logicalDotsPerInchX() / unitsPerInch);
+        QCOMPARE(r.ds.fieldByName(QStringLiteral("Nom")).asString(), QStringLiteral("60"));
+    }
+
+    void closingDuringRunCancels() {
+        Register r(5000);
+        int pagesWhenClosed = 0;
+        bool secondReturned = false, printDuringRun = true;
+        QString statusDuringRun;
+        whilePreviewing([&](PreviewWindow* w) {
+            if (w->pages().pageCount() < 2) return false;
+            printDuringRun = w->command(QStringLiteral("Print"))->isEnabled();
+            statusDuringRun = w->statusText();
+            // A second request for the running template changes nothing and returns at once.
+            previewReport(r.t);
+            secondReturned = true;
+            pagesWhenClosed = w->pages().pageCount();
+            w->close();
+            return true;
+        });
+        previewReport(r.t);
+        QVERIFY(secondReturned);
+        QVERIFY(!printDuringRun);
+        QVERIFY2(statusDuringRun.contains(QStringLiteral("Подготовлено")), qPrintable(statusDuringRun));
+        QVERIFY(pagesWhenClosed >= 2);
+        QVERIFY(!r.t.running());
+        // The run stopped soon after the close, far from the last record.
+        QVERIFY(r.ds.fieldByName(QStringLiteral("Nom")).asString().toInt() < 1000);
+    }
+
+    void saveThenLoad() {
+        Register r;
+        const QString path = dir_.filePath(QStringLiteral("register.vpg"));
+        std::vector<Page> shown;
+        int loadedCount = 0, shownAfterLoad = -1;
+        bool same = true;
+        bool setupAfterLoad = true, printAfterLoad = false;
+        whilePreviewing([&](PreviewWindow* w) {
+            if (!w->command(QStringLiteral("Print"))->isEnabled()) return false;
+            for (int i = 0; i < w->pages().pageCount(); ++i) shown.push_back(*w->pages().page(i));
+            w->chooseFile = [&](bool) { return path; };
+            click(w, "Save");
+            w->view()->setCurrent(2);
+            click(w, "Load");
+            loadedCount = w->pages().pageCount();
+            shownAfterLoad = w->view()->current();
+            for (int i = 0; i < loadedCount; ++i) same = same && *w->pages().page(i) == shown[size_t(i)];
+            setupAfterLoad = w->command(QStringLiteral("PrinterSetup"))->isEnabled();
+            printAfterLoad = w->command(QStringLiteral("Print"))->isEnabled();
+            click(w, "Close");
+            return true;
+        });
+        previewReport(r.t);
+        QCOMPARE(loadedCount, 4);
+        QVERIFY(same);
+        QCOMPARE(shownAfterLoad, 0);  // a loaded file shows its first page
+        QVERIFY(!setupAfterLoad);
+        QVERIFY(printAfterLoad);
+        QVERIFY(errors_.isEmpty());
+    }
+
+    void damagedFileRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("foreign") << QByteArray("%PDF-1.4\n...") << QStringLiteral("не является файлом");
+        QTest::newRow("missing") << QByteArray() << QStringLiteral("не существует");
+    }
+    void damagedFileRefused() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        Register r(20);
+        const QString path = dir_.filePath(QStringLiteral("bad-%1.vpg").arg(QTest::currentDataTag()));
+        if (!bytes.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        int before = 0, after = 0;
+        whilePreviewing([&](PreviewWindow* w) {
+            if (!w->command(QStringLiteral("Print"))->isEnabled()) return false;
+            before = w->pages().pageCount();
+            w->chooseFile = [&](bool) { return path; };
+            click(w, "Load");
+            after = w->pages().pageCount();
+            w->close();
+            return true;
+        });
+        previewReport(r.t);
+        QCOMPARE(errors_.size(), 1);
+        QVERIFY2(errors_[0].contains(message), qPrintable(errors_[0]));
+        QCOMPARE(after, before);  // the pages shown stay
+    }
+
+    // Printing from the preview: a fresh run that reads the current data, through the same code path as
+    // the print command, into a PDF given as the printer's output.
+    void printRunsAgain() {
+        Register r(20);
+        const QString pdf = dir_.filePath(QStringLiteral("printed.pdf"));
+        r.t.printChoices.outputFile = pdf;
+        whilePreviewing([&](PreviewWindow* w) {
+            if (!w->command(QStringLiteral("Print"))->isEnabled()) return false;
+            r.ds.rows_[19][0] = QStringLiteral("777");  // the data change after the preview was made
+            click(w, "Print");
+            w->close();
+            return true;
+        });
+        previewReport(r.t);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(text.contains(QStringLiteral("777")) && text.contains(QStringLiteral("ЖУРНАЛ")), qPrintable(text));
+        QCOMPARE(text.count(u'\f'), 2);  // 12 + 8 records: two pages
+    }
+};
+
+QTEST_MAIN(TestReportPreview)
+#include "tst_report_preview.moc"
