@@ -26,6 +26,12 @@ template <typename Chars> bool startsWithRtf(const Chars& memo) {
 void setPlain(QString text, QTextDocument& document) {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(u'\r', u'\n');
+    // Control characters are no text, and the RTF side drops them too.
+    text.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t' && u != u'\n') || u == 0xFDD0 || u == 0xFDD1 ||
+               u == QChar::ObjectReplacementCharacter;
+    });
     document.setPlainText(text);
 }
 
