@@ -709,9 +709,13 @@ private:
 } // namespace
 
 void RtfReader::read(QByteArrayView data) {
+    // Loading is no edit the user could undo, as with setHtml() and setPlainText().
+    const bool undo = m_document.isUndoRedoEnabled();
+    m_document.setUndoRedoEnabled(false);
     m_document.clear();
     Parser parser(m_document, m_rawTextIsUtf8);
     parser.run(data);
+    m_document.setUndoRedoEnabled(undo);
 }
 
 } // namespace rtf

@@ -4,6 +4,7 @@
 #include "RtfUnits.h"
 
 #include <QColor>
+#include <QHash>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -33,7 +34,7 @@ class Writer {
 public:
     explicit Writer(const QTextDocument& document)
         : m_document(document) {
-        m_fonts.append(document.defaultFont().family()); // \deff0
+        fontIndex(document.defaultFont().family()); // \deff0
     }
 
     QByteArray run() {
@@ -135,22 +136,22 @@ private:
     }
 
     int fontIndex(const QString& family) {
-        int i = m_fonts.indexOf(family);
-        if (i < 0) {
-            i = int(m_fonts.size());
-            m_fonts.append(family);
-        }
+        const auto it = m_fontIndex.constFind(family);
+        if (it != m_fontIndex.cend()) return *it;
+        const int i = int(m_fonts.size());
+        m_fonts.append(family);
+        m_fontIndex.insert(family, i);
         return i;
     }
 
     int colorIndex(const QColor& color) {
-        const QColor rgb = color.toRgb();
-        int i = int(m_colors.indexOf(rgb));
-        if (i < 0) {
-            i = int(m_colors.size());
-            m_colors.append(rgb);
-        }
-        return i + 1; // entry 0 of the table is "auto"
+        const QRgb rgb = color.rgb();
+        const auto it = m_colorIndex.constFind(rgb);
+        if (it != m_colorIndex.cend()) return *it;
+        m_colors.append(QColor(rgb));
+        const int i = int(m_colors.size()); // entry 0 of the table is "auto"
+        m_colorIndex.insert(rgb, i);
+        return i;
     }
 
     void runState(const RunState& s) {
@@ -211,7 +212,9 @@ private:
     QByteArray m_out;
     bool m_afterWord = false;
     QStringList m_fonts;
+    QHash<QString, int> m_fontIndex;
     QList<QColor> m_colors;
+    QHash<QRgb, int> m_colorIndex;
     RunState m_run;
     ParaProps m_para;
 };
