@@ -88,6 +88,13 @@ int DBLookupComboBox::indexOfKey(const QVariant& key) {
 
 // Step 1: the key shown, the list dataset moved to its record.
 void DBLookupComboBox::showKey() {
+    // Moving the list dataset may come back here when the box is bound to that same dataset.
+    if (showing_) return;
+    showing_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{showing_};
     if (!selecting_) searchText_.clear();
     Dataset* list = listDataset();
     QVariant key = keyValue();
@@ -96,7 +103,11 @@ void DBLookupComboBox::showKey() {
         return;
     }
     bool found = false;
-    Application::guard([&] { found = list->locate(keyField_, key); });
+    Field* listKey = list->findField(keyField_);
+    if (listKey && !list->isEmpty() && listKey->value() == key)
+        found = true;  // already there
+    else
+        Application::guard([&] { found = list->locate(keyField_, key); });
     if (!found) {
         setCurrentIndex(-1);
         return;

@@ -54,5 +54,6 @@ private:
     QString searchText_;
     bool itemsStale_ = true;
     bool selecting_ = false;
+    bool showing_ = false;
     QMetaObject::Connection listConnection_;
 };

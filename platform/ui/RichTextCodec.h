@@ -1,7 +1,6 @@
 #pragma once
-// How a rich text control keeps its document in a memo field. Summaries are meant to be stored as RTF;
-// until the RTF codec joins the build, the document is kept as its plain text, and a stored value is read
-// as plain text. Both directions go through here only, so the switch is made in this one place.
+// How a rich text control keeps its document in a memo field: written as RTF, read as RTF or, for a memo
+// that holds plain text, as plain text.
 
 #include <QString>
 

@@ -1,0 +1,299 @@
+// The bound edits: the date mask, maximum lengths, automatic editing from every kind of control, the
+// typed text written when the record is settled, Escape, and controls following the dataset.
+
+#include "Application.h"
+#include "DBComboBox.h"
+#include "DBEdit.h"
+#include "DBLookupComboBox.h"
+#include "DBMemo.h"
+#include "DBRichEdit.h"
+#include "DBText.h"
+#include "DbError.h"
+#include "ErrorText.h"
+#include "UiError.h"
+#include "UiFixture.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+class TestDBEdit : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void dateMask_data();
+    void dateMask();
+    void leavingAnIncompleteDateKeepsTheFocus();
+    void escapeBringsBackTheField();
+    void maximumLength_data();
+    void maximumLength();
+    void typingPutsTheDatasetIntoEdit_data();
+    void typingPutsTheDatasetIntoEdit();
+    void settlingWritesTypedText_data();
+    void settlingWritesTypedText();
+    void movingRefreshesEveryControl();
+
+private:
+    std::unique_ptr<UiFixture> fx;
+    std::unique_ptr<QWidget> window;
+    DBEdit* edit(const QString& field);
+    void typeInto(QWidget* w, const QString& keys);
+};
+
+void TestDBEdit::init() {
+    fx = std::make_unique<UiFixture>();
+    UiFixture::add(fx->dm->Table3, {{"Nom", "1"}, {"Date", "01.02.2024"}, {"Isp", "Петров"}});
+    UiFixture::add(fx->dm->Table3, {{"Nom", "2"}, {"Date", "03.04.2025"}, {"Isp", "Сидоров"}});
+    fx->dm->Table3.first();
+    window = std::make_unique<QWidget>();
+    window->resize(400, 300);
+}
+
+void TestDBEdit::cleanup() {
+    window.reset();
+    fx.reset();
+    QVERIFY(noWindowLeft());
+}
+
+DBEdit* TestDBEdit::edit(const QString& field) {
+    auto* e = new DBEdit(window.get());
+    e->setGeometry(10, 10, 200, 21);
+    e->bind(&fx->dm->DataSource3, field);
+    return e;
+}
+
+void TestDBEdit::typeInto(QWidget* w, const QString& keys) {
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTest::mouseClick(w, Qt::LeftButton);
+    QTest::keyClick(w, Qt::Key_Home);
+    QTest::keyClicks(w, keys);
+}
+
+void TestDBEdit::dateMask_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QDate>("stored");
+    QTest::addColumn<QString>("error");
+    const QString incomplete = QStringLiteral("Invalid input value.  Use escape key to abandon changes");
+    QTest::newRow("full date") << "150324" << QDate(2024, 3, 15) << "";
+    QTest::newRow("century is fixed") << "150399" << QDate(2099, 3, 15) << "";
+    QTest::newRow("blank first digit of day") << " 50324" << QDate(2024, 3, 5) << "";
+    QTest::newRow("blank first digits of day and month") << " 5 324" << QDate(2024, 3, 5) << "";
+    QTest::newRow("29 February, leap year") << "290224" << QDate(2024, 2, 29) << "";
+    QTest::newRow("29 February, common year") << "290223" << QDate() << "'29.02.2023' is not a valid date";
+    QTest::newRow("31 February") << "310224" << QDate() << "'31.02.2024' is not a valid date";
+    QTest::newRow("month 13") << "011324" << QDate() << "'01.13.2024' is not a valid date";
+    QTest::newRow("year digits missing") << "1503" << QDate() << incomplete;
+    QTest::newRow("one year digit") << "15032" << QDate() << incomplete;
+    QTest::newRow("second digit of day missing") << "1.0324" << QDate() << incomplete;
+    QTest::newRow("letters are not taken") << "ab150324" << QDate(2024, 3, 15) << "";
+}
+
+// Typing goes through the real mask; posting the record writes the text or refuses it.
+void TestDBEdit::dateMask() {
+    QFETCH(QString, keys);
+    QFETCH(QDate, stored);
+    QFETCH(QString, error);
+    DBEdit* e = edit("Date");
+    // Clear the shown date first, as a user selecting it all and deleting would.
+    typeInto(e, "");
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClick(e, Qt::Key_Home);
+    QTest::keyClicks(e, keys);
+    QCOMPARE(fx->dm->Table3.state(), Dataset::State::Edit);
+    QString message;
+    try {
+        fx->dm->Table3.post();
+    } catch (const std::exception& ex) {
+        message = ui::errorMessage(ex);
+    }
+    QCOMPARE(message, error);
+    if (error.isEmpty()) {
+        QCOMPARE(fx->dm->Table3.fieldByName("Date").asDate(), stored);
+        QCOMPARE(fx->dm->Table3.state(), Dataset::State::Browse);
+    } else {
+        QCOMPARE(fx->dm->Table3.state(), Dataset::State::Edit);  // the record stays in edit
+        QVERIFY(e->hasPendingText());
+    }
+}
+
+void TestDBEdit::leavingAnIncompleteDateKeepsTheFocus() {
+    DBEdit* e = edit("Date");
+    DBEdit* other = edit("Nom");
+    other->move(10, 50);
+    typeInto(e, "");
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClick(e, Qt::Key_Home);
+    QTest::keyClicks(e, "1503");
+    auto answer = answerNextModal(QMessageBox::Ok);
+    QTest::keyClick(e, Qt::Key_Tab);
+    QTRY_VERIFY(answer->seen);
+    QCOMPARE(answer->text, QStringLiteral("Invalid input value.  Use escape key to abandon changes."));
+    QCOMPARE(answer->caption, QStringLiteral("Делопроизводство Ворнеталь"));
+    QCOMPARE(answer->icon, QMessageBox::Critical);
+    // The focus stays in the edit (its window's focus widget; the box closing does not give the
+    // activation back under the headless platform).
+    QTRY_COMPARE(window->focusWidget(), e);
+    QCOMPARE(fx->dm->Table3.fieldByName("Date").asDate(), QDate(2024, 2, 1));
+    QCOMPARE(fx->dm->Table3.state(), Dataset::State::Edit);
+}
+
+void TestDBEdit::escapeBringsBackTheField() {
+    DBEdit* e = edit("Date");
+    typeInto(e, "1503");
+    QVERIFY(e->hasPendingText());
+    QTest::keyClick(e, Qt::Key_Escape);
+    QVERIFY(!e->hasPendingText());
+    QCOMPARE(e->text(), QStringLiteral("01.02.2024"));
+    fx->dm->Table3.post();  // nothing refused: the typed text is gone
+    QCOMPARE(fx->dm->Table3.fieldByName("Date").asDate(), QDate(2024, 2, 1));
+}
+
+void TestDBEdit::maximumLength_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("size");
+    QTest::newRow("Nom") << "Nom" << 15;
+    QTest::newRow("Isp") << "Isp" << 25;
+    QTest::newRow("Punkt") << "Punkt" << 10;
+}
+
+void TestDBEdit::maximumLength() {
+    QFETCH(QString, field);
+    QFETCH(int, size);
+    DBEdit* e = edit(field);
+    QCOMPARE(e->maxLength(), size);
+    e->selectAll();
+    typeInto(e, "");
+    e->selectAll();
+    typeText(e, QString(40, u'ж'));
+    QCOMPARE(e->text().size(), size);
+    fx->dm->Table3.post();
+    QCOMPARE(fx->dm->Table3.fieldByName(field).asString(), QString(size, u'ж'));
+}
+
+void TestDBEdit::typingPutsTheDatasetIntoEdit_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("emptyTable");
+    for (bool empty : {false, true})
+        for (const char* kind : {"edit", "paste", "memo", "rich", "combo pick", "combo typed", "lookup"})
+            QTest::addRow("%s%s", kind, empty ? ", empty table" : "") << kind << empty;
+}
+
+// Every kind of bound control starts the edit by itself; on an empty table that inserts. Nothing is
+// stored until something posts.
+void TestDBEdit::typingPutsTheDatasetIntoEdit() {
+    QFETCH(QString, kind);
+    QFETCH(bool, emptyTable);
+    Table& t = fx->dm->Table2;  // the letters journal, empty
+    if (!emptyTable) {
+        UiFixture::add(t, {{"Nom", "7"}, {"Fabula", "старый"}, {"Arh", "01.04"}, {"Isp", "Петров"}});
+        t.first();
+    }
+    UiFixture::add(fx->dm->Table4, {{"Fio", "Петров"}});
+    UiFixture::add(fx->dm->Table4, {{"Fio", "Сидоров"}});
+    QCOMPARE(t.state(), Dataset::State::Browse);
+    DataSource* ds = &fx->dm->DataSource2;
+    QWidget* target = nullptr;
+    if (kind == "edit" || kind == "paste") {
+        auto* e = new DBEdit(window.get());
+        e->bind(ds, "Nom");
+        target = e;
+    } else if (kind == "memo") {
+        auto* m = new DBMemo(window.get());
+        m->bind(ds, "Fabula");
+        target = m;
+    } else if (kind == "rich") {
+        auto* r = new DBRichEdit(window.get());
+        r->bind(ds, "Fabula");
+        target = r;
+    } else if (kind.startsWith("combo")) {
+        auto* c = new DBComboBox(window.get());
+        c->setItems({"01.04", "01.05"});
+        c->bind(ds, "Arh");
+        target = c;
+    } else {
+        auto* l = new DBLookupComboBox(window.get());
+        l->setList(&fx->dm->DataSource4, "Fio", "Fio");
+        l->bind(ds, "Isp");
+        target = l;
+    }
+    target->setGeometry(10, 10, 200, 60);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus() || target->isAncestorOf(QApplication::focusWidget()));
+    if (kind == "paste") {
+        QApplication::clipboard()->setText("55");
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    } else if (kind == "combo pick") {
+        auto* c = static_cast<DBComboBox*>(target);
+        c->showPopup();
+        QTRY_VERIFY(c->view()->isVisible());
+        QTest::keyClick(c->view(), Qt::Key_Down);
+        QTest::keyClick(c->view(), Qt::Key_Return);
+    } else if (kind == "lookup") {
+        QTest::keyClick(target, Qt::Key_Down);
+    } else {
+        QTest::keyClicks(QApplication::focusWidget(), "55");
+    }
+    QCOMPARE(t.state(), emptyTable ? Dataset::State::Insert : Dataset::State::Edit);
+    // Nothing is stored yet: a second copy of the program sees the table as it was.
+    TDM other(fx->dir.path());
+    QCOMPARE(other.Table2.recordCount(), emptyTable ? 0 : 1);
+}
+
+void TestDBEdit::settlingWritesTypedText_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("next") << "next";
+    QTest::newRow("refresh") << "refresh";
+    QTest::newRow("post") << "post";
+    QTest::newRow("insert") << "insert";
+}
+
+// A text typed and not yet left is stored by every operation that settles the pending edit.
+void TestDBEdit::settlingWritesTypedText() {
+    QFETCH(QString, operation);
+    DBEdit* e = edit("Isp");
+    typeInto(e, "");
+    e->selectAll();
+    typeText(e, "Кузнецов");
+    Table& t = fx->dm->Table3;
+    QVERIFY(t.fieldByName("Isp").asString() != "Кузнецов");
+    if (operation == "next") t.next();
+    if (operation == "refresh") t.refresh();
+    if (operation == "post") t.post();
+    if (operation == "insert") t.insert();
+    TDM other(fx->dir.path());
+    QVERIFY(other.Table3.locate("Nom", "1"));
+    QCOMPARE(other.Table3.fieldByName("Isp").asString(), QStringLiteral("Кузнецов"));
+    QVERIFY(!e->hasPendingText());
+}
+
+void TestDBEdit::movingRefreshesEveryControl() {
+    DBEdit* nom = edit("Nom");
+    DBEdit* date = edit("Date");
+    auto* text = new DBText(window.get());
+    text->bind(&fx->dm->DataSource3, "Isp");
+    auto* memo = new DBMemo(window.get());
+    memo->bind(&fx->dm->DataSource3, "Isp");
+    QCOMPARE(nom->text(), QStringLiteral("1"));
+    QCOMPARE(date->text(), QStringLiteral("01.02.2024"));
+    QCOMPARE(text->text(), QStringLiteral("Петров"));
+    fx->dm->Table3.next();
+    QCOMPARE(nom->text(), QStringLiteral("2"));
+    QCOMPARE(date->text(), QStringLiteral("03.04.2025"));
+    QCOMPARE(text->text(), QStringLiteral("Сидоров"));
+    QCOMPARE(memo->toPlainText(), QStringLiteral("Сидоров"));
+    fx->dm->Table3.insert();
+    QCOMPARE(nom->text(), QString());
+    QCOMPARE(date->displayText(), QStringLiteral("__.__.20__"));
+    QCOMPARE(text->text(), QString());
+}
+
+QTEST_MAIN(TestDBEdit)
+#include "tst_dbedit.moc"
