@@ -1,0 +1,60 @@
+#include "Program.h"
+
+#include "Fonts.h"
+
+#include <QApplication>
+
+Program::~Program() = default;
+
+namespace program {
+
+std::unique_ptr<Program> create(const QString& folder) {
+    auto p = std::make_unique<Program>();
+    p->application = std::make_unique<Application>();
+    p->application->setTitle(title);
+    ui::installFontSubstitutions();
+    p->Form1 = std::make_unique<TForm1>(*p);
+    p->Form3 = std::make_unique<TForm3>();
+    p->Form4 = std::make_unique<TForm4>();
+    p->DM = std::make_unique<TDM>(folder);
+    // The main window's data-aware controls are bound as soon as the data module exists.
+    p->Form1->bindData(*p->DM);
+    p->QR2 = std::make_unique<TQR2>();
+    p->Form8 = std::make_unique<TForm8>();
+    p->Form10 = std::make_unique<TForm10>();
+    p->QR4 = std::make_unique<TQR4>();
+    p->QR5 = std::make_unique<TQR5>();
+    p->QR6 = std::make_unique<TQR6>();
+    p->QR7 = std::make_unique<TQR7>();
+    p->Form15 = std::make_unique<TForm15>();
+    p->Form16 = std::make_unique<TForm16>();
+    p->Form17 = std::make_unique<TForm17>();
+    p->Form18 = std::make_unique<TForm18>();
+    p->QR10 = std::make_unique<TQR10>();
+    p->QR11 = std::make_unique<TQR11>();
+    p->QR12 = std::make_unique<TQR12>();
+    p->QR13 = std::make_unique<TQR13>();
+    p->QR15 = std::make_unique<TQR15>();
+    p->QR14 = std::make_unique<TQR14>();
+    p->QR16 = std::make_unique<TQR16>();
+    p->Form6 = std::make_unique<TForm6>();
+    p->Form26 = std::make_unique<TForm26>();
+    p->Form27 = std::make_unique<TForm27>();
+    return p;
+}
+
+int run(const QString& folder) {
+    std::unique_ptr<Program> p;
+    try {
+        p = create(folder);
+    } catch (const std::exception& e) {
+        p.reset();
+        return Application::showStartupError(e);
+    }
+    // Closing the main window ends the program, whatever other window is still open.
+    QObject::connect(p->Form1.get(), &TForm1::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    p->Form1->show();
+    return QApplication::exec();
+}
+
+}  // namespace program

@@ -1,0 +1,126 @@
+#include "TForm1.h"
+
+#include "ControlTable.h"
+#include "Fonts.h"
+#include "Handler.h"
+#include "Program.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTabBar>
+
+namespace {
+
+const QColor decreeData(0xE8, 0xF3, 0xFF);
+const QColor navy(0x00, 0x00, 0x80);
+
+}  // namespace
+
+TForm1::TForm1(Program& program)
+    : QMainWindow(nullptr)
+    , program_(program) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Делопроизводство. Журнал регистрации входящих и исходящих документов"));
+    setFont(ui::font(QStringLiteral("MS Sans Serif"), 8));
+
+    PageControl1 = new PageControl(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->tabBar()->setExpanding(false);
+    PageControl1->setUsesScrollButtons(true);
+    TabSheet3 = new TabSheet(PageControl1, QStringLiteral("TabSheet3"),
+                             QStringLiteral("Регистрация постановлений, распоряжений губернатора и главы"));
+    TabSheet2 = new TabSheet(PageControl1, QStringLiteral("TabSheet2"),
+                             QStringLiteral("Регистрация писем, заявлений, жалоб граждан"));
+    TabSheet1 = new TabSheet(PageControl1, QStringLiteral("TabSheet1"), QStringLiteral("Исходящие документы"));
+    setCentralWidget(PageControl1);
+    ui::on(PageControl1, &PageControl::entered, this, [this] { PageControl1Enter(); });
+    // PageControl1Exit belongs to the outgoing number transfer and is connected there.
+
+    buildMenu();
+
+    // The outer size is 800 x 452 with the frame; the client area under the menu bar is the 792 x 406
+    // of the tab control.
+    resize(792, 406 + menuBar()->sizeHint().height());
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(800 / 2, 452 / 2));
+    }
+    FormCreate();
+    // The first focus of the window is the tab control itself.
+    PageControl1->setFocus();
+}
+
+TForm1::~TForm1() = default;
+
+QMenu* TForm1::entry(const char* name, const QString& caption) {
+    QMenu* m = menuBar()->addMenu(caption);
+    m->setObjectName(QString::fromLatin1(name));
+    m->menuAction()->setObjectName(QString::fromLatin1(name));
+    return m;
+}
+
+QAction* TForm1::item(QMenu* entry, const char* name, const QString& caption, void (TForm1::*handler)()) {
+    QAction* a = entry->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    if (handler) ui::on(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return a;
+}
+
+void TForm1::buildMenu() {
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    N1 = entry("N1", QStringLiteral("Журналы"));
+    N4 = item(N1, "N4", QStringLiteral("Постановления Губернатора и главы"), &TForm1::N4Click);
+    N3 = item(N1, "N3", QStringLiteral("Письма и жалобы"), &TForm1::N3Click);
+    N21 = item(N1, "N21", QStringLiteral("Исходящие"), &TForm1::N21Click);
+    N9 = entry("N9", QStringLiteral("Запросы"));
+    N13 = item(N9, "N13", QStringLiteral("Письма и жалобы"), &TForm1::N13Click);
+    N14 = item(N9, "N14", QStringLiteral("Постановления"), &TForm1::N14Click);
+    // Disabled from the start, and nothing enables them.
+    N13->setEnabled(false);
+    N14->setEnabled(false);
+    N18 = entry("N18", QStringLiteral("Справочники"));
+    N19 = item(N18, "N19", QStringLiteral("Исполнителей"), &TForm1::N19Click);
+    N20 = item(N18, "N20", QStringLiteral("Кураторов"), &TForm1::N20Click);
+    N5 = item(N18, "N5", QStringLiteral("Типов документов"), &TForm1::N5Click);
+    N6 = item(N18, "N6", QStringLiteral("Организаций"), &TForm1::N6Click);
+    N15 = entry("N15", QStringLiteral("О программе"));
+    N16 = item(N15, "N16", QStringLiteral("Помощь"), nullptr);  // no handler: choosing it does nothing
+    N17 = item(N15, "N17", QStringLiteral("Автор"), &TForm1::N17Click);
+}
+
+void TForm1::bindData(TDM&) {
+    // The pages' controls are bound here once the pages are built.
+}
+
+void TForm1::FormCreate() {
+    DateTimePicker1 = place<DateTimePicker>(
+        TabSheet3, {.name = "DateTimePicker1", .geometry = {96, 0, 161, 21}, .colour = decreeData, .textColour = navy,
+                    .font = {"MS Sans Serif", 8, true}});
+    DateTimePicker1->setDate(QDate::currentDate());
+    // Always open on the decree page, whichever page was active before.
+    TabSheet3->showPage();
+}
+
+void TForm1::PageControl1Enter() {
+    if (!program_.DM) return;
+    program_.DM->Table2.last();
+    program_.DM->Table3.last();
+}
+
+void TForm1::N4Click() { TabSheet3->showPage(); }
+void TForm1::N3Click() { TabSheet2->showPage(); }
+void TForm1::N21Click() { TabSheet1->showPage(); }
+void TForm1::N13Click() { Application::showModal(program_.Form17.get()); }
+void TForm1::N14Click() { Application::showModal(program_.Form18.get()); }
+void TForm1::N19Click() { Application::showModal(program_.Form3.get()); }
+void TForm1::N20Click() { Application::showModal(program_.Form4.get()); }
+void TForm1::N5Click() { Application::showModal(program_.Form10.get()); }
+void TForm1::N6Click() { Application::showModal(program_.Form15.get()); }
+void TForm1::N17Click() { Application::showModeless(program_.Form8.get()); }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted()) emit closed();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The main window: the tab control with the decree, letters and outgoing pages, and the main menu from
+// which pages are switched and the list windows, the About window and the control query dialogs opened.
+
+#include "DateTimePicker.h"
+#include "PageControl.h"
+
+#include <QMainWindow>
+#include <QMenu>
+
+struct Program;
+class TDM;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(Program& program);
+    ~TForm1() override;
+
+    // Binds the pages' data-aware controls once the data module exists.
+    void bindData(TDM& dm);
+
+    PageControl* PageControl1;
+    TabSheet* TabSheet3;  // decree journal
+    TabSheet* TabSheet2;  // letters journal
+    TabSheet* TabSheet1;  // outgoing documents
+    DateTimePicker* DateTimePicker1 = nullptr;  // on the decree page, made by FormCreate
+
+    QMenu* N1;
+    QAction* N4;
+    QAction* N3;
+    QAction* N21;
+    QMenu* N9;
+    QAction* N13;
+    QAction* N14;
+    QMenu* N18;
+    QAction* N19;
+    QAction* N20;
+    QAction* N5;
+    QAction* N6;
+    QMenu* N15;
+    QAction* N16;
+    QAction* N17;
+
+    void FormCreate();
+    void PageControl1Enter();
+    void N4Click();
+    void N3Click();
+    void N21Click();
+    void N13Click();
+    void N14Click();
+    void N19Click();
+    void N20Click();
+    void N5Click();
+    void N6Click();
+    void N17Click();
+
+signals:
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenu();
+    QMenu* entry(const char* name, const QString& caption);
+    QAction* item(QMenu* entry, const char* name, const QString& caption, void (TForm1::*handler)());
+
+    Program& program_;
+};

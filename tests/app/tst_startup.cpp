@@ -1,0 +1,272 @@
+// The whole program over a database folder of its own: start-up on the decree page with today's date,
+// both journals on their last record, the main menu, modal and modeless windows from it, and a start-up
+// that fails over a missing folder.
+
+#include "BaseFolder.h"
+#include "DatabaseFolder.h"
+#include "DemoData.h"
+#include "Program.h"
+#include "UiFixture.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void opensOnTheDecreePageWithBothJournalsOnTheirLastRecord();
+    void mainMenu_data();
+    void mainMenu();
+    void pageItemsSwitchPagesOnly_data();
+    void pageItemsSwitchPagesOnly();
+    void referenceListIsModal_data();
+    void referenceListIsModal();
+    void aboutIsModeless();
+    void organisationsAlreadyOpenCannotBeModal();
+    void disabledAndEmptyItemsDoNothing_data();
+    void disabledAndEmptyItemsDoNothing();
+    void startupOverAMissingFolderFails();
+    void runShowsTheMainWindowUntilItIsClosed();
+
+private:
+    QTemporaryDir dir;
+    std::unique_ptr<Program> p;
+    void start();
+    void choose(QMenu* entry, QAction* item);
+    QString lastNom(Table TDM::*table);
+};
+
+void TestStartup::cleanup() {
+    p.reset();
+    QVERIFY(noWindowLeft());
+}
+
+void TestStartup::start() {
+    QDir(dir.path()).removeRecursively();
+    QDir().mkpath(dir.path() + "/base");
+    demodata::fill(dir.path() + "/base", QDate::currentDate());
+    p = program::create(dir.path() + "/base");
+    p->Form1->show();
+    QVERIFY(QTest::qWaitForWindowActive(p->Form1.get()));
+}
+
+QString TestStartup::lastNom(Table TDM::*table) {
+    TDM other(dir.path() + "/base");
+    (other.*table).last();
+    return (other.*table).fieldByName("Nom").asString();
+}
+
+// Through the real menu: open the entry on the menu bar, click the item in its list.
+void TestStartup::choose(QMenu* entry, QAction* item) {
+    QMenuBar* bar = p->Form1->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(entry->menuAction()).center());
+    QTRY_VERIFY(entry->isVisible());
+    QTest::mouseClick(entry, Qt::LeftButton, {}, entry->actionGeometry(item).center());
+}
+
+void TestStartup::opensOnTheDecreePageWithBothJournalsOnTheirLastRecord() {
+    start();
+    TForm1& f = *p->Form1;
+    QCOMPARE(f.PageControl1->currentWidget(), f.TabSheet3);
+    QCOMPARE(f.DateTimePicker1->date(), QDate::currentDate());
+    QCOMPARE(f.DateTimePicker1->parentWidget(), f.TabSheet3);
+    QTRY_VERIFY(p->DM->Table3.eof());
+    QVERIFY(p->DM->Table2.eof());
+    QCOMPARE(p->DM->Table3.fieldByName("Nom").asString(), lastNom(&TDM::Table3));
+    QCOMPARE(p->DM->Table2.fieldByName("Nom").asString(), lastNom(&TDM::Table2));
+    QVERIFY(p->DM->Table3.recordCount() > 1);
+    // Switching pages later moves no journal.
+    p->DM->Table3.first();
+    p->DM->Table2.first();
+    QTabBar* tabs = f.PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCOMPARE(f.PageControl1->currentWidget(), f.TabSheet2);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QVERIFY(p->DM->Table3.bof());
+    QVERIFY(p->DM->Table2.bof());
+    QCOMPARE(tabs->tabText(0), QStringLiteral("Регистрация постановлений, распоряжений губернатора и главы"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Регистрация писем, заявлений, жалоб граждан"));
+    QCOMPARE(tabs->tabText(2), QStringLiteral("Исходящие документы"));
+    QCOMPARE(f.windowTitle(), QStringLiteral("Делопроизводство. Журнал регистрации входящих и исходящих документов"));
+    QCOMPARE(f.PageControl1->size(), QSize(792, 406));
+}
+
+void TestStartup::mainMenu_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("items");  // name=caption, with "-" after a disabled one
+    QTest::newRow("N1") << "N1" << "Журналы"
+                        << QStringList{"N4=Постановления Губернатора и главы", "N3=Письма и жалобы", "N21=Исходящие"};
+    QTest::newRow("N9") << "N9" << "Запросы" << QStringList{"N13=Письма и жалобы-", "N14=Постановления-"};
+    QTest::newRow("N18") << "N18" << "Справочники"
+                         << QStringList{"N19=Исполнителей", "N20=Кураторов", "N5=Типов документов", "N6=Организаций"};
+    QTest::newRow("N15") << "N15" << "О программе" << QStringList{"N16=Помощь", "N17=Автор"};
+}
+
+void TestStartup::mainMenu() {
+    QFETCH(QString, entry);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, items);
+    start();
+    static const QStringList order{"N1", "N9", "N18", "N15"};
+    QList<QAction*> top = p->Form1->menuBar()->actions();
+    QCOMPARE(top.size(), order.size());
+    QAction* e = top.at(order.indexOf(entry));
+    QCOMPARE(e->objectName(), entry);
+    QCOMPARE(e->text(), caption);
+    QVERIFY(e->isEnabled());
+    QStringList shown;
+    for (QAction* a : e->menu()->actions()) {
+        shown << a->objectName() + "=" + a->text() + (a->isEnabled() ? "" : "-");
+        QVERIFY(a->shortcut().isEmpty());
+    }
+    QCOMPARE(shown, items);
+}
+
+void TestStartup::pageItemsSwitchPagesOnly_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("N3") << "N3" << "TabSheet2";
+    QTest::newRow("N21") << "N21" << "TabSheet1";
+    QTest::newRow("N4") << "N4" << "TabSheet3";
+}
+
+void TestStartup::pageItemsSwitchPagesOnly() {
+    QFETCH(QString, item);
+    QFETCH(QString, page);
+    start();
+    TForm1& f = *p->Form1;
+    if (item == "N4") f.TabSheet1->showPage();
+    p->DM->Table3.first();
+    choose(f.N1, f.findChild<QAction*>(item));
+    QTRY_COMPARE(f.PageControl1->currentWidget()->objectName(), page);
+    QVERIFY(p->DM->Table3.bof());
+}
+
+void TestStartup::referenceListIsModal_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("N19") << "N19" << "Form3";
+    QTest::newRow("N20") << "N20" << "Form4";
+    QTest::newRow("N5") << "N5" << "Form10";
+    QTest::newRow("N6") << "N6" << "Form15";
+}
+
+void TestStartup::referenceListIsModal() {
+    QFETCH(QString, item);
+    QFETCH(QString, window);
+    start();
+    QString opened;
+    bool mainEnabled = true;
+    onNextModal([&](QWidget* modal) {
+        opened = modal->objectName();
+        mainEnabled = p->Form1->isEnabled();
+        modal->close();
+    });
+    choose(p->Form1->N18, p->Form1->findChild<QAction*>(item));
+    QTRY_COMPARE(opened, window);
+    QVERIFY(!mainEnabled);
+    QTRY_VERIFY(p->Form1->isEnabled());
+}
+
+void TestStartup::aboutIsModeless() {
+    start();
+    choose(p->Form1->N15, p->Form1->N17);
+    QTRY_VERIFY(p->Form8->isVisible());
+    QVERIFY(p->Form1->isEnabled());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    choose(p->Form1->N15, p->Form1->N17);  // again: brought to the front, still one window
+    QVERIFY(QTest::qWaitForWindowActive(p->Form8.get()));
+    p->Form8->close();
+}
+
+void TestStartup::organisationsAlreadyOpenCannotBeModal() {
+    start();
+    Application::showModeless(p->Form15.get());  // as the outgoing page's "Добавить" opens it
+    p->Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p->Form1.get()));
+    auto box = answerNextModal(QMessageBox::Ok);
+    choose(p->Form1->N18, p->Form1->N6);
+    QTRY_VERIFY(box->seen);
+    QCOMPARE(box->text, QStringLiteral("Cannot make a visible window modal."));
+    QCOMPARE(box->caption, QStringLiteral("Делопроизводство Ворнеталь"));
+    QVERIFY(p->Form15->isVisible());
+    QCOMPARE(p->Form15->windowModality(), Qt::NonModal);
+    QVERIFY(p->Form1->isEnabled());
+    p->Form15->close();
+}
+
+void TestStartup::disabledAndEmptyItemsDoNothing_data() {
+    QTest::addColumn<QString>("item");
+    QTest::newRow("N13") << "N13";
+    QTest::newRow("N14") << "N14";
+    QTest::newRow("N16") << "N16";
+}
+
+void TestStartup::disabledAndEmptyItemsDoNothing() {
+    QFETCH(QString, item);
+    start();
+    QAction* a = p->Form1->findChild<QAction*>(item);
+    QMenu* entry = item == "N16" ? p->Form1->N15 : p->Form1->N9;
+    choose(entry, a);
+    QTest::qWait(50);
+    if (entry->isVisible()) QTest::keyClick(entry, Qt::Key_Escape);
+    QTRY_VERIFY(!entry->isVisible());
+    QList<QWidget*> visible;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) visible << w;
+    QCOMPARE(visible, QList<QWidget*>{p->Form1.get()});
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+// The entry of the program with its database folder missing: the start-up box, no main window, code 1.
+void TestStartup::startupOverAMissingFolderFails() {
+    QTemporaryDir home;
+    QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    QStringList visibleAtBox;
+    auto box = answerNextModal(QMessageBox::Ok);
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (!QApplication::activeModalWidget() || !visibleAtBox.isEmpty()) return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) visibleAtBox << w->objectName();
+    });
+    probe.start(1);
+    int code = program::run(program::databaseFolder());
+    qputenv("HOME", oldHome);
+    QCOMPARE(code, 1);
+    QVERIFY(box->seen);
+    QCOMPARE(box->caption, QStringLiteral("Application Error"));
+    QVERIFY2(box->text.contains(home.path()), qPrintable(box->text));
+    QVERIFY(!visibleAtBox.contains("Form1"));
+}
+
+void TestStartup::runShowsTheMainWindowUntilItIsClosed() {
+    QTemporaryDir home;
+    QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    QDir().mkpath(program::databaseFolder());
+    basefolder::create(program::databaseFolder());
+    QString shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "Form1" && w->isVisible() && shown.isEmpty()) {
+                shown = w->windowTitle();
+                w->close();
+            }
+    });
+    closer.start(10);
+    int code = program::run(program::databaseFolder());
+    qputenv("HOME", oldHome);
+    QCOMPARE(code, 0);
+    QCOMPARE(shown, QStringLiteral("Делопроизводство. Журнал регистрации входящих и исходящих документов"));
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
