@@ -190,11 +190,18 @@ QByteArray ParadoxTable::blobBytes(int field) const {
     return m_blobs.read(offset, length, where(field));
 }
 
+bool isRtf(const QByteArray& memo) {
+    qsizetype i = 0;
+    while (i < memo.size() && (memo[i] == ' ' || memo[i] == '\t' || memo[i] == '\r' || memo[i] == '\n'))
+        ++i;
+    return memo.mid(i, 5) == "{\\rtf";
+}
+
 QVariant ParadoxTable::blobValue(int field) const {
     QByteArray bytes = blobBytes(field);
     if (bytes.isEmpty()) return {};
     if (m_header.fields[field].type != FieldType::Memo) return bytes;
-    if (bytes.startsWith("{\\rtf")) return bytes;
+    if (isRtf(bytes)) return bytes;
     qsizetype end = bytes.size();
     while (end > 0 && bytes[end - 1] == '\0')
         --end;

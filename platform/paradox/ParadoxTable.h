@@ -24,6 +24,9 @@ struct ReadOptions {
     int fallbackCodePage = 437; // when the header gives neither a code page nor a telling sort order
 };
 
+// Whether memo bytes are RTF: they begin, after any white space, with {\rtf.
+bool isRtf(const QByteArray& memo);
+
 class ParadoxTable {
 public:
     // Opens `path`; its memo file is the file beside it with the extension .MB in any letter case.

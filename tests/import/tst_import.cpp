@@ -1,0 +1,255 @@
+// vedomir-base import end to end: a folder of old tables in the office's layout comes across complete,
+// RTF summaries byte for byte; a base is never overwritten; a failure leaves nothing behind.
+
+#include "Database.h"
+#include "Import.h"
+#include "OfficeTables.h"
+#include "ParadoxWriter.h"
+#include "Rtf.h"
+#include "Sqlite.h"
+#include "TDM.h"
+#include "Tables.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextStream>
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Run runImport(const QStringList& args) {
+    Run run;
+    QTextStream out(&run.out), err(&run.err);
+    run.code = importCommand(args, out, err);
+    out.flush();
+    err.flush();
+    return run;
+}
+
+QList<QVariantList> storedRows(const QString& folder, const TableDef& def) {
+    Database db(folder);
+    const QString table = db.attach(def) + u'.' + Database::quoted(def.fileName);
+    QStringList columns;
+    for (const FieldDef& f : def.storedFields())
+        columns << Database::quoted(f.name);
+    sqlite::Statement select(
+        db.connection(), QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(columns.join(u','), table));
+    QList<QVariantList> rows;
+    while (select.step()) {
+        QVariantList row;
+        for (int i = 0; i < columns.size(); ++i)
+            row << select.column(i);
+        rows << row;
+    }
+    return rows;
+}
+
+// Entries of `folder` other than . and .., hidden ones included.
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+office::Layout layout(const QString& fileName, int codePage = 866, int headerCodePage = -1,
+                      const QString& sortOrder = QStringLiteral("cyrr")) {
+    office::Layout l;
+    l.fileName = fileName;
+    l.codePage = codePage;
+    l.headerCodePage = headerCodePage;
+    l.sortOrder = sortOrder;
+    return l;
+}
+
+struct OldTable {
+    TableDef def;
+    office::Layout layout;
+    int count;
+};
+
+// The office's eight tables, named in mixed letter case, in three code pages; the letters journal keeps
+// its four undeclared fields between the declared ones and names a Western code page with a Cyrillic sort
+// order, as tables copied between machines do.
+QList<OldTable> officeTables() {
+    QList<OldTable> t;
+    t.append({tables::decrees(), layout("J3.DB"), 120});
+    office::Layout letters = layout("j2.db", 866, 1252);
+    letters.fieldOrder =
+        QStringList{"Nom",   "Date",     "Nom_a",   "Date_a",  "REZ_A",       "Nom_org", "Fabula",  "Isp",
+                    "Arh",   "Date_org", "Control", "Nom_isx", "Tip_control", "Isp1",    "Isp2",    "Isp3",
+                    "Punkt", "Punkt1",   "Punkt2",  "Punkt3",  "Kurator",     "Zaiav",   "Adres_z", "Rez"};
+    t.append({tables::letters(), letters, 90});
+    t.append({tables::outgoing(), layout("ICX.db", 1251, -1, "ancyrr"), 40});
+    office::Layout executors = layout("isp.DB");
+    executors.nextAutoIncrement = 100;
+    t.append({tables::executors(), executors, 12});
+    t.append({tables::curators(), layout("Rez.db"), 5});
+    t.append({tables::documentTypes(), layout("TIP.DB", 1251, -1, "ancyrr"), 6});
+    t.append({tables::organisations(), layout("org.db"), 9});
+    t.append({tables::adminJournal(), layout("j1.db", 1251, -1, "ancyrr"), 30});
+    return t;
+}
+
+} // namespace
+
+class TestImport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void wholeOffice() {
+        QTemporaryDir work;
+        const QString old = work.filePath("old");
+        const QString base = work.filePath("Tavrix/base");
+        QVERIFY(QDir().mkpath(old));
+        QMap<QString, QList<QVariantList>> expected;
+        for (const OldTable& t : officeTables())
+            expected[t.def.fileName] = office::writeTable(old, t.def, t.layout, t.count);
+
+        const Run run = runImport({old, base});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("100%  312 из 312 записей")), qPrintable(run.err));
+
+        for (const OldTable& t : officeTables()) {
+            const QList<QVariantList> rows = storedRows(base, t.def);
+            const QList<QVariantList>& want = expected[t.def.fileName];
+            QCOMPARE(rows.size(), want.size());
+            const QList<FieldDef> fields = t.def.storedFields();
+            for (int r = 0; r < rows.size(); ++r)
+                for (int f = 0; f < fields.size(); ++f)
+                    if (rows[r][f] != want[r][f])
+                        QFAIL(qPrintable(QStringLiteral("%1 record %2 field %3: «%4», expected «%5»")
+                                             .arg(t.def.fileName)
+                                             .arg(r + 1)
+                                             .arg(fields[f].name, rows[r][f].toString().left(80),
+                                                  want[r][f].toString().left(80))));
+            QVERIFY2(
+                run.out.contains(QRegularExpression(QStringLiteral("%1\\s+%2\\s+%3\\s+%3\\s+0\\n")
+                                                        .arg(QRegularExpression::escape(t.def.fileName),
+                                                             QRegularExpression::escape(t.layout.fileName))
+                                                        .arg(t.count))),
+                qPrintable(run.out));
+        }
+        QVERIFY2(!run.out.contains(QStringLiteral("не перенесен")), qPrintable(run.out));
+
+        // Summaries come back byte for byte and read through the codec into the text they hold.
+        const QList<QVariantList> decrees = storedRows(base, tables::decrees());
+        const int fabula = 5;
+        for (int r : {3, 5, 17}) {
+            QString text;
+            const QByteArray rtf = office::rtfSummary(r, office::summaryLength(r), &text);
+            const QString stored = decrees[r - 1][fabula].toString();
+            QCOMPARE(rtf::memoBytes(stored), rtf);
+            QTextDocument doc;
+            rtf::load(stored, doc);
+            QCOMPARE(doc.toPlainText().trimmed(), text);
+        }
+
+        // The old numbering goes on: the next executor gets the number the old table would have given.
+        {
+            TDM dm(base);
+            dm.Table4.insert();
+            dm.Table4.fieldByName("Fio").setValue(QStringLiteral("Новиков"));
+            dm.Table4.post();
+            QCOMPARE(dm.Table4.fieldByName("Nom").value().toLongLong(), 100);
+        }
+
+        // A second import into the same folder is refused and changes nothing.
+        const QStringList before = entries(base);
+        QFile j3(QDir(base).filePath("J3.db"));
+        QVERIFY(j3.open(QIODevice::ReadOnly));
+        const QByteArray j3Before = j3.readAll();
+        j3.close();
+        const Run again = runImport({old, base});
+        QCOMPARE(again.code, 1);
+        QVERIFY2(again.err.contains(QStringLiteral("уже есть таблицы базы")), qPrintable(again.err));
+        QCOMPARE(entries(base), before);
+        QVERIFY(j3.open(QIODevice::ReadOnly));
+        QCOMPARE(j3.readAll(), j3Before);
+        QCOMPARE(entries(work.filePath("Tavrix")), QStringList{"base"});
+    }
+
+    // A damaged table stops the import with its message; no base and no temporary folder are left.
+    void failureLeavesNothing_data() {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("new folder") << false;
+        QTest::newRow("existing empty folder") << true;
+    }
+
+    void failureLeavesNothing() {
+        QFETCH(bool, targetExists);
+        QTemporaryDir work;
+        const QString old = work.filePath("old");
+        QVERIFY(QDir().mkpath(old));
+        for (const OldTable& t : officeTables())
+            office::writeTable(old, t.def, t.layout, t.count);
+        // The outgoing register's memo file loses its end: its last summaries cannot be read.
+        QFile mb(QDir(old).filePath("ICX.mb"));
+        QVERIFY(mb.open(QIODevice::ReadWrite));
+        QVERIFY(mb.resize(mb.size() - 5000));
+        mb.close();
+        const QString base = work.filePath("base");
+        if (targetExists) QVERIFY(QDir().mkpath(base));
+
+        const Run run = runImport({old, base});
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("Файл «ICX.mb»: запись")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("Новая база не создана")), qPrintable(run.err));
+        QCOMPARE(entries(work.path()), targetExists ? QStringList({"base", "old"}) : QStringList{"old"});
+        if (targetExists) QVERIFY(entries(base).isEmpty());
+    }
+
+    // Records the new tables cannot take are listed with the reason; the rest come across.
+    void refusedRecordsListed() {
+        QTemporaryDir work;
+        const QString old = work.filePath("old");
+        QVERIFY(QDir().mkpath(old));
+        const TableDef def = tables::documentTypes();
+        paradoxwriter::Writer types({{"Nazv", 'A', 40}}, 866);
+        types.add({QStringLiteral("Распоряжение")});
+        types.add({QStringLiteral("Очень длинное название типа документа")});
+        types.add({QVariant()});
+        types.write(QDir(old).filePath("Tip.db"));
+        paradoxwriter::Writer decrees({{"Nom", 'A', 15}, {"Date", 'D', 4}, {"Control", 'D', 4}}, 866);
+        decrees.add({QStringLiteral("1"), QDate(2003, 2, 1), QDate(2003, 3, 1)});
+        decrees.add({QStringLiteral("1"), QDate(2003, 2, 1), QVariant()});
+        decrees.add({QStringLiteral("2"), QDate(2003, 2, 1), QDate(10000, 1, 1)});
+        decrees.add({QStringLiteral("3"), QDate(2003, 2, 2), QVariant()});
+        decrees.write(QDir(old).filePath("J3.db"));
+
+        const Run run = runImport({old, work.filePath("base")});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("J3\\.db\\s+J3\\.db\\s+4\\s+2\\s+2\\n"))),
+                 qPrintable(run.out));
+        QVERIFY2(
+            run.out.contains(QRegularExpression(QStringLiteral("Tip\\.db\\s+Tip\\.db\\s+3\\s+2\\s+1\\n"))),
+            qPrintable(run.out));
+        QVERIFY2(run.out.contains(
+                     QStringLiteral("J3.db, запись 2 не перенесена: ключ «1 от 01.02.2003» уже есть")),
+                 qPrintable(run.out));
+        QVERIFY2(run.out.contains(
+                     QStringLiteral("J3.db, запись 3 не перенесена: в поле Control дата «01.01.10000»")),
+                 qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral(
+                     "Tip.db, запись 2 не перенесена: в поле Nazv 37 знаков, а в нём помещается 25")),
+                 qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("Isp.db: в старой папке нет такой таблицы, создана пустая")),
+                 qPrintable(run.out));
+        QVERIFY2(run.out.contains(
+                     QStringLiteral("J3.db: в старой таблице нет полей, они оставлены пустыми: Nom_a")),
+                 qPrintable(run.out));
+        const QList<QVariantList> rows = storedRows(work.filePath("base"), tables::decrees());
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[1][0].toString(), QStringLiteral("3"));
+        QCOMPARE(storedRows(work.filePath("base"), def).size(), 2);
+    }
+};
+
+QTEST_MAIN(TestImport)
+#include "tst_import.moc"

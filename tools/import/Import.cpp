@@ -1,0 +1,147 @@
+#include "Import.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "FileNames.h"
+#include "ParadoxTable.h"
+#include "TableImport.h"
+#include "Tables.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <memory>
+
+namespace import {
+namespace {
+
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+QStringList tablesIn(const QString& folder) {
+    QStringList found;
+    for (const TableDef& t : tables::all()) {
+        const QString path = paradox::findFileNoCase(folder, t.fileName);
+        if (!path.isEmpty()) found << QFileInfo(path).fileName();
+    }
+    return found;
+}
+
+// Moves the finished tables from `built` into `target`: the whole folder when the target does not exist
+// yet, else file by file, taking back what was moved when a move fails.
+void moveIntoPlace(const QString& built, const QString& target) {
+    if (!QFileInfo::exists(target)) {
+        if (!QDir().rename(built, target))
+            throw DbError(
+                QStringLiteral("Не удалось переименовать «%1» в «%2»").arg(shown(built), shown(target)));
+        return;
+    }
+    const QDir from(built), to(target);
+    QStringList moved;
+    for (const QString& f : from.entryList(QDir::Files | QDir::Hidden)) {
+        if (!QFile::rename(from.filePath(f), to.filePath(f))) {
+            for (const QString& m : moved)
+                QFile::rename(to.filePath(m), from.filePath(m));
+            throw DbError(QStringLiteral("Не удалось перенести «%1» в папку «%2»").arg(f, shown(target)));
+        }
+        moved << f;
+    }
+}
+
+} // namespace
+
+QList<TableReport> importBase(const Options& options, const Progress& progress) {
+    const QString from = QDir::cleanPath(QFileInfo(options.from).absoluteFilePath());
+    const QString target = QDir::cleanPath(QFileInfo(options.to).absoluteFilePath());
+    if (!QFileInfo(from).isDir())
+        throw DbError(QStringLiteral("Папка старых таблиц «%1» не найдена").arg(shown(from)));
+    if (QFileInfo::exists(target) && !QFileInfo(target).isDir())
+        throw DbError(QStringLiteral("«%1» — не папка").arg(shown(target)));
+    if (const QStringList present = tablesIn(target); QFileInfo(target).isDir() && !present.isEmpty())
+        throw DbError(
+            QStringLiteral("В папке «%1» уже есть таблицы базы (%2); импорт не выполнен, папка не изменена")
+                .arg(shown(target), present.join(QStringLiteral(", "))));
+
+    // Every old table is opened, its header and block chain checked, before anything is written.
+    paradox::ReadOptions read;
+    read.codePage = options.codePage;
+    read.fallbackCodePage = 866;
+    const QList<TableDef> defs = tables::all();
+    std::vector<std::unique_ptr<paradox::ParadoxTable>> sources;
+    QList<TableReport> reports;
+    qint64 total = 0;
+    for (const TableDef& def : defs) {
+        TableReport report;
+        report.fileName = def.fileName;
+        const QString path = paradox::findFileNoCase(from, def.fileName);
+        if (path.isEmpty()) {
+            sources.push_back(nullptr);
+        } else {
+            report.sourceName = QFileInfo(path).fileName();
+            sources.push_back(std::make_unique<paradox::ParadoxTable>(path, read));
+            total += sources.back()->recordCount();
+        }
+        reports << report;
+    }
+
+    const QFileInfo targetInfo(target);
+    if (!QDir().mkpath(targetInfo.absolutePath()))
+        throw DbError(QStringLiteral("Не удалось создать папку «%1»").arg(shown(targetInfo.absolutePath())));
+    QTemporaryDir built(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() +
+                        QStringLiteral(".import-XXXXXX"));
+    if (!built.isValid())
+        throw DbError(QStringLiteral("Не удалось создать временную папку рядом с «%1»").arg(shown(target)));
+
+    qint64 done = 0;
+    if (progress) progress(0, total);
+    const auto tick = [&] {
+        ++done;
+        if (progress) progress(done, total);
+    };
+    for (int i = 0; i < defs.size(); ++i) {
+        Database::createTableFile(built.path(), defs[i]);
+        if (sources[size_t(i)]) importTable(defs[i], *sources[size_t(i)], built.path(), reports[i], tick);
+    }
+    sources.clear();
+
+    // The target may have been filled by someone else while we worked.
+    if (const QStringList present = tablesIn(target); QFileInfo(target).isDir() && !present.isEmpty())
+        throw DbError(
+            QStringLiteral("В папке «%1» тем временем появились таблицы базы (%2); импорт не выполнен")
+                .arg(shown(target), present.join(QStringLiteral(", "))));
+    moveIntoPlace(built.path(), target);
+    if (!QFileInfo::exists(built.path())) built.setAutoRemove(false);
+    return reports;
+}
+
+void printSummary(const QList<TableReport>& reports, QTextStream& out) {
+    out << QStringLiteral("Таблица").leftJustified(9) << QStringLiteral("Старый файл").leftJustified(14)
+        << QStringLiteral("Прочитано").rightJustified(11) << QStringLiteral("Перенесено").rightJustified(12)
+        << QStringLiteral("Отказано").rightJustified(10) << "\n";
+    qint64 refused = 0;
+    for (const TableReport& r : reports) {
+        out << r.fileName.leftJustified(9)
+            << (r.sourceName.isEmpty() ? QStringLiteral("(нет)") : r.sourceName).leftJustified(14)
+            << QString::number(r.read).rightJustified(11) << QString::number(r.imported).rightJustified(12)
+            << QString::number(r.refused.size()).rightJustified(10) << "\n";
+        refused += r.refused.size();
+    }
+    for (const TableReport& r : reports) {
+        if (r.sourceName.isEmpty())
+            out << r.fileName << ": в старой папке нет такой таблицы, создана пустая\n";
+        if (!r.sourceName.isEmpty() && !r.notCarried.isEmpty())
+            out << r.fileName << ": не перенесены поля, которых нет в новой таблице: "
+                << r.notCarried.join(QStringLiteral(", ")) << "\n";
+        if (!r.sourceName.isEmpty() && !r.leftBlank.isEmpty())
+            out << r.fileName << ": в старой таблице нет полей, они оставлены пустыми: "
+                << r.leftBlank.join(QStringLiteral(", ")) << "\n";
+        for (const Refusal& f : r.refused)
+            out << r.fileName << ", запись " << f.record << " не перенесена: " << f.reason << "\n";
+    }
+    if (refused > 0) out << "Не перенесено записей: " << refused << "; причины перечислены выше.\n";
+}
+
+} // namespace import

@@ -1,0 +1,15 @@
+#pragma once
+// Turning a value read from an old table into the stored value of one of our fields, or into the reason
+// the record cannot come across (text too long for the field, a date the program cannot show).
+
+#include "TableDef.h"
+
+#include <QVariant>
+
+namespace import {
+
+// `codePage` decodes memo and blob bytes that are not RTF. Returns the value to store (a null QVariant
+// for blank); on a value our field cannot take, returns a null QVariant and sets `reason`.
+QVariant storedValue(const FieldDef& field, const QVariant& old, int codePage, QString& reason);
+
+} // namespace import
