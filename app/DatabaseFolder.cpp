@@ -12,4 +12,4 @@ QString databaseFolder() {
 #endif
 }
 
-}  // namespace program
+} // namespace program

@@ -5,6 +5,6 @@
 
 namespace program {
 
-QString databaseFolder();  // $HOME/Tavrix/base, c:\Tavrix\base on Windows
+QString databaseFolder(); // $HOME/Tavrix/base, c:\Tavrix\base on Windows
 
-}  // namespace program
+} // namespace program

@@ -20,28 +20,86 @@ public:
 };
 
 // Windows (pending).
-struct TForm3 : PendingWindow { TForm3(); };    // executors list "Исполнители"
-struct TForm4 : PendingWindow { TForm4(); };    // curators list "Кураторы"
-struct TForm8 : PendingWindow { TForm8(); };    // About window "О программе"
-struct TForm10 : PendingWindow { TForm10(); };  // document types list "Тип документа"
-struct TForm15 : PendingWindow { TForm15(); };  // organisations list "Справочник организаций"
-struct TForm16 : PendingWindow { TForm16(); };  // control query dialog, administration documents journal
-struct TForm17 : PendingWindow { TForm17(); };  // control query dialog, letters journal
-struct TForm18 : PendingWindow { TForm18(); };  // control query dialog, decree journal
-struct TForm6 : PendingWindow { TForm6(); };    // decree co-executor dialog "Добавление исполнителя"
-struct TForm26 : PendingWindow { TForm26(); };  // letters co-executor dialog "Добавление исполнителя"
-struct TForm27 : PendingWindow { TForm27(); };  // decree table window
+struct TForm3 : PendingWindow {
+    TForm3();
+}; // executors list "Исполнители"
+struct TForm4 : PendingWindow {
+    TForm4();
+}; // curators list "Кураторы"
+struct TForm8 : PendingWindow {
+    TForm8();
+}; // About window "О программе"
+struct TForm10 : PendingWindow {
+    TForm10();
+}; // document types list "Тип документа"
+struct TForm15 : PendingWindow {
+    TForm15();
+}; // organisations list "Справочник организаций"
+struct TForm16 : PendingWindow {
+    TForm16();
+}; // control query dialog, administration documents journal
+struct TForm17 : PendingWindow {
+    TForm17();
+}; // control query dialog, letters journal
+struct TForm18 : PendingWindow {
+    TForm18();
+}; // control query dialog, decree journal
+struct TForm6 : PendingWindow {
+    TForm6();
+}; // decree co-executor dialog "Добавление исполнителя"
+struct TForm26 : PendingWindow {
+    TForm26();
+}; // letters co-executor dialog "Добавление исполнителя"
+struct TForm27 : PendingWindow {
+    TForm27();
+}; // decree table window
 
 // Report templates (pending).
-struct TQR2 : PendingReport { TQR2() : PendingReport("QR2") {} };      // outgoing letter
-struct TQR4 : PendingReport { TQR4() : PendingReport("QR4") {} };      // letter control card
-struct TQR5 : PendingReport { TQR5() : PendingReport("QR5") {} };      // decree control card
-struct TQR6 : PendingReport { TQR6() : PendingReport("QR6") {} };      // letters journal register
-struct TQR7 : PendingReport { TQR7() : PendingReport("QR7") {} };      // decree journal register
-struct TQR10 : PendingReport { TQR10() : PendingReport("QR10") {} };   // control register, administration journal
-struct TQR11 : PendingReport { TQR11() : PendingReport("QR11") {} };   // the same, by executor
-struct TQR12 : PendingReport { TQR12() : PendingReport("QR12") {} };   // outgoing register
-struct TQR13 : PendingReport { TQR13() : PendingReport("QR13") {} };   // control register, letters journal
-struct TQR14 : PendingReport { TQR14() : PendingReport("QR14") {} };   // the same, by executor
-struct TQR15 : PendingReport { TQR15() : PendingReport("QR15") {} };   // control register, decree journal
-struct TQR16 : PendingReport { TQR16() : PendingReport("QR16") {} };   // the same, by executor
+struct TQR2 : PendingReport {
+    TQR2()
+        : PendingReport("QR2") {}
+}; // outgoing letter
+struct TQR4 : PendingReport {
+    TQR4()
+        : PendingReport("QR4") {}
+}; // letter control card
+struct TQR5 : PendingReport {
+    TQR5()
+        : PendingReport("QR5") {}
+}; // decree control card
+struct TQR6 : PendingReport {
+    TQR6()
+        : PendingReport("QR6") {}
+}; // letters journal register
+struct TQR7 : PendingReport {
+    TQR7()
+        : PendingReport("QR7") {}
+}; // decree journal register
+struct TQR10 : PendingReport {
+    TQR10()
+        : PendingReport("QR10") {}
+}; // control register, administration journal
+struct TQR11 : PendingReport {
+    TQR11()
+        : PendingReport("QR11") {}
+}; // the same, by executor
+struct TQR12 : PendingReport {
+    TQR12()
+        : PendingReport("QR12") {}
+}; // outgoing register
+struct TQR13 : PendingReport {
+    TQR13()
+        : PendingReport("QR13") {}
+}; // control register, letters journal
+struct TQR14 : PendingReport {
+    TQR14()
+        : PendingReport("QR14") {}
+}; // the same, by executor
+struct TQR15 : PendingReport {
+    TQR15()
+        : PendingReport("QR15") {}
+}; // control register, decree journal
+struct TQR16 : PendingReport {
+    TQR16()
+        : PendingReport("QR16") {}
+}; // the same, by executor

@@ -57,4 +57,4 @@ int run(const QString& folder) {
     return QApplication::exec();
 }
 
-}  // namespace program
+} // namespace program

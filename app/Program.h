@@ -58,4 +58,4 @@ std::unique_ptr<Program> create(const QString& folder);
 // and returns 1.
 int run(const QString& folder);
 
-}  // namespace program
+} // namespace program

@@ -16,7 +16,7 @@ namespace {
 const QColor decreeData(0xE8, 0xF3, 0xFF);
 const QColor navy(0x00, 0x00, 0x80);
 
-}  // namespace
+} // namespace
 
 TForm1::TForm1(Program& program)
     : QMainWindow(nullptr)
@@ -33,7 +33,8 @@ TForm1::TForm1(Program& program)
                              QStringLiteral("Регистрация постановлений, распоряжений губернатора и главы"));
     TabSheet2 = new TabSheet(PageControl1, QStringLiteral("TabSheet2"),
                              QStringLiteral("Регистрация писем, заявлений, жалоб граждан"));
-    TabSheet1 = new TabSheet(PageControl1, QStringLiteral("TabSheet1"), QStringLiteral("Исходящие документы"));
+    TabSheet1 =
+        new TabSheet(PageControl1, QStringLiteral("TabSheet1"), QStringLiteral("Исходящие документы"));
     setCentralWidget(PageControl1);
     ui::on(PageControl1, &PageControl::entered, this, [this] { PageControl1Enter(); });
     // PageControl1Exit belongs to the outgoing number transfer and is connected there.
@@ -86,7 +87,7 @@ void TForm1::buildMenu() {
     N5 = item(N18, "N5", QStringLiteral("Типов документов"), &TForm1::N5Click);
     N6 = item(N18, "N6", QStringLiteral("Организаций"), &TForm1::N6Click);
     N15 = entry("N15", QStringLiteral("О программе"));
-    N16 = item(N15, "N16", QStringLiteral("Помощь"), nullptr);  // no handler: choosing it does nothing
+    N16 = item(N15, "N16", QStringLiteral("Помощь"), nullptr); // no handler: choosing it does nothing
     N17 = item(N15, "N17", QStringLiteral("Автор"), &TForm1::N17Click);
 }
 
@@ -95,9 +96,11 @@ void TForm1::bindData(TDM&) {
 }
 
 void TForm1::FormCreate() {
-    DateTimePicker1 = place<DateTimePicker>(
-        TabSheet3, {.name = "DateTimePicker1", .geometry = {96, 0, 161, 21}, .colour = decreeData, .textColour = navy,
-                    .font = {"MS Sans Serif", 8, true}});
+    DateTimePicker1 = place<DateTimePicker>(TabSheet3, {.name = "DateTimePicker1",
+                                                        .geometry = {96, 0, 161, 21},
+                                                        .colour = decreeData,
+                                                        .textColour = navy,
+                                                        .font = {"MS Sans Serif", 8, true}});
     DateTimePicker1->setDate(QDate::currentDate());
     // Always open on the decree page, whichever page was active before.
     TabSheet3->showPage();
@@ -109,16 +112,36 @@ void TForm1::PageControl1Enter() {
     program_.DM->Table3.last();
 }
 
-void TForm1::N4Click() { TabSheet3->showPage(); }
-void TForm1::N3Click() { TabSheet2->showPage(); }
-void TForm1::N21Click() { TabSheet1->showPage(); }
-void TForm1::N13Click() { Application::showModal(program_.Form17.get()); }
-void TForm1::N14Click() { Application::showModal(program_.Form18.get()); }
-void TForm1::N19Click() { Application::showModal(program_.Form3.get()); }
-void TForm1::N20Click() { Application::showModal(program_.Form4.get()); }
-void TForm1::N5Click() { Application::showModal(program_.Form10.get()); }
-void TForm1::N6Click() { Application::showModal(program_.Form15.get()); }
-void TForm1::N17Click() { Application::showModeless(program_.Form8.get()); }
+void TForm1::N4Click() {
+    TabSheet3->showPage();
+}
+void TForm1::N3Click() {
+    TabSheet2->showPage();
+}
+void TForm1::N21Click() {
+    TabSheet1->showPage();
+}
+void TForm1::N13Click() {
+    Application::showModal(program_.Form17.get());
+}
+void TForm1::N14Click() {
+    Application::showModal(program_.Form18.get());
+}
+void TForm1::N19Click() {
+    Application::showModal(program_.Form3.get());
+}
+void TForm1::N20Click() {
+    Application::showModal(program_.Form4.get());
+}
+void TForm1::N5Click() {
+    Application::showModal(program_.Form10.get());
+}
+void TForm1::N6Click() {
+    Application::showModal(program_.Form15.get());
+}
+void TForm1::N17Click() {
+    Application::showModeless(program_.Form8.get());
+}
 
 void TForm1::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);

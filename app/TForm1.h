@@ -21,10 +21,10 @@ public:
     void bindData(TDM& dm);
 
     PageControl* PageControl1;
-    TabSheet* TabSheet3;  // decree journal
-    TabSheet* TabSheet2;  // letters journal
-    TabSheet* TabSheet1;  // outgoing documents
-    DateTimePicker* DateTimePicker1 = nullptr;  // on the decree page, made by FormCreate
+    TabSheet* TabSheet3;                       // decree journal
+    TabSheet* TabSheet2;                       // letters journal
+    TabSheet* TabSheet1;                       // outgoing documents
+    DateTimePicker* DateTimePicker1 = nullptr; // on the decree page, made by FormCreate
 
     QMenu* N1;
     QAction* N4;

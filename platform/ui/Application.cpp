@@ -36,7 +36,7 @@ void showBox(QMessageBox::Icon icon, const QString& caption, const QString& text
     box.exec();
 }
 
-}  // namespace
+} // namespace
 
 Application::Application(QObject* parent)
     : QObject(parent) {
@@ -48,9 +48,13 @@ Application::~Application() {
     if (current == this) current = nullptr;
 }
 
-Application* Application::instance() { return current; }
+Application* Application::instance() {
+    return current;
+}
 
-QString Application::title() { return current ? current->title_ : QString(); }
+QString Application::title() {
+    return current ? current->title_ : QString();
+}
 
 void Application::setTitle(const QString& title) {
     title_ = title;
@@ -61,7 +65,9 @@ void Application::showError(const QString& message) {
     showBox(QMessageBox::Critical, title(), ui::withFullStop(message));
 }
 
-void Application::showException(const std::exception& error) { showError(ui::errorMessage(error)); }
+void Application::showException(const std::exception& error) {
+    showError(ui::errorMessage(error));
+}
 
 int Application::showStartupError(const std::exception& error) {
     showBox(QMessageBox::Critical, QStringLiteral("Application Error"),

@@ -28,8 +28,7 @@ public:
     static int showStartupError(const std::exception& error);
 
     // Runs a step of a handler; an exception ends it and is shown in the error box. Returns false then.
-    template <typename F>
-    static bool guard(F&& step) noexcept {
+    template <typename F> static bool guard(F&& step) noexcept {
         try {
             std::forward<F>(step)();
             return true;

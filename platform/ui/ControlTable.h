@@ -2,7 +2,8 @@
 // Windows are written as tables of controls: one line per control with its name, geometry in pixels at
 // 96 dpi, caption, colours, font and binding, e.g.
 //   DBEdit1 = place<DBEdit>(TabSheet3, {.name = "DBEdit1", .geometry = {8, 24, 121, 21},
-//                                       .colour = pageColour, .font = {"MS Sans Serif", 8}, .source = ds, .field = "Nom"});
+//                                       .colour = pageColour, .font = {"MS Sans Serif", 8}, .source = ds,
+//                                       .field = "Nom"});
 // The control gets the name as its objectName; nothing is placed by layouts.
 
 #include "DataSource.h"
@@ -13,7 +14,7 @@
 #include <QWidget>
 
 struct FontSpec {
-    const char* family = nullptr;  // none: the parent's font
+    const char* family = nullptr; // none: the parent's font
     int points = 8;
     bool bold = false;
 };
@@ -22,8 +23,8 @@ struct ControlRow {
     const char* name;
     QRect geometry;
     QString caption = {};
-    QColor colour = {};      // background; none: the parent's
-    QColor textColour = {};  // none: the parent's
+    QColor colour = {};     // background; none: the parent's
+    QColor textColour = {}; // none: the parent's
     FontSpec font = {};
     DataSource* source = nullptr;
     const char* field = nullptr;
@@ -34,10 +35,9 @@ namespace ui {
 // The parts of a row that every kind of control takes.
 void applyRow(QWidget* widget, const ControlRow& row);
 
-}  // namespace ui
+} // namespace ui
 
-template <typename T>
-T* place(QWidget* parent, const ControlRow& row) {
+template <typename T> T* place(QWidget* parent, const ControlRow& row) {
     auto* w = new T(parent);
     ui::applyRow(w, row);
     if constexpr (requires { w->setText(row.caption); }) {

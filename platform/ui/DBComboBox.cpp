@@ -15,13 +15,17 @@ DBComboBox::DBComboBox(QWidget* parent)
     connect(this, &QComboBox::activated, this, [this](int index) { picked(index); });
 }
 
-DBComboBox::~DBComboBox() { link_->setPending(this, false); }
+DBComboBox::~DBComboBox() {
+    link_->setPending(this, false);
+}
 
 void DBComboBox::connectLineEdit() {
     if (QLineEdit* line = lineEdit()) connect(line, &QLineEdit::textEdited, this, [this] { typed(); });
 }
 
-void DBComboBox::bind(DataSource* source, const QString& fieldName) { link_->bind(source, fieldName); }
+void DBComboBox::bind(DataSource* source, const QString& fieldName) {
+    link_->bind(source, fieldName);
+}
 
 void DBComboBox::setItems(const QStringList& items) {
     clear();

@@ -12,9 +12,13 @@ DBEdit::DBEdit(QWidget* parent)
     connect(this, &QLineEdit::textEdited, this, [this] { userEdited(); });
 }
 
-DBEdit::~DBEdit() { link_->setPending(this, false); }
+DBEdit::~DBEdit() {
+    link_->setPending(this, false);
+}
 
-void DBEdit::bind(DataSource* source, const QString& fieldName) { link_->bind(source, fieldName); }
+void DBEdit::bind(DataSource* source, const QString& fieldName) {
+    link_->bind(source, fieldName);
+}
 
 void DBEdit::setPendingText(bool pending) {
     pending_ = pending;
@@ -79,7 +83,8 @@ void DBEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // A blank typed into an optional place of the mask leaves that place open, as the mask allows.
-    if (!mask_.isEmpty() && event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && !isReadOnly()) {
+    if (!mask_.isEmpty() && event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier &&
+        !isReadOnly()) {
         int pos = cursorPosition();
         if (mask_.isOptional(pos)) {
             setSelection(pos, 1);

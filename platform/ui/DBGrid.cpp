@@ -21,7 +21,8 @@ void DBGrid::setColumns(const QStringList& fieldNames) {
 }
 
 void DBGrid::bind(DataSource* source) {
-    for (auto& c : connections_) disconnect(c);
+    for (auto& c : connections_)
+        disconnect(c);
     source_ = source;
     if (source) {
         // A change of state may add, store or remove records: the pages are read again.
@@ -38,7 +39,8 @@ void DBGrid::rebuild() {
     auto* table = source_ ? qobject_cast<Table*>(source_->dataset()) : nullptr;
     QStringList names = columns_;
     if (names.isEmpty() && table)
-        for (const auto& f : table->fields()) names << f->name();
+        for (const auto& f : table->fields())
+            names << f->name();
     auto* old = model_;
     model_ = table ? new TableWindowModel(table, names, this) : nullptr;
     setModel(model_);

@@ -9,9 +9,11 @@
 
 namespace {
 
-bool blankKey(const QVariant& key) { return key.isNull() || !key.isValid() || key.toString().isEmpty(); }
+bool blankKey(const QVariant& key) {
+    return key.isNull() || !key.isValid() || key.toString().isEmpty();
+}
 
-}  // namespace
+} // namespace
 
 DBLookupComboBox::DBLookupComboBox(QWidget* parent)
     : QComboBox(parent)
@@ -20,7 +22,9 @@ DBLookupComboBox::DBLookupComboBox(QWidget* parent)
     connect(this, &QComboBox::activated, this, [this](int index) { select(index); });
 }
 
-void DBLookupComboBox::bind(DataSource* source, const QString& fieldName) { link_->bind(source, fieldName); }
+void DBLookupComboBox::bind(DataSource* source, const QString& fieldName) {
+    link_->bind(source, fieldName);
+}
 
 void DBLookupComboBox::setList(DataSource* listSource, const QString& keyField, const QString& listField) {
     disconnect(listConnection_);
@@ -30,7 +34,8 @@ void DBLookupComboBox::setList(DataSource* listSource, const QString& keyField, 
     itemsStale_ = true;
     // A stored, deleted or re-read list record may change the names offered.
     if (listSource)
-        listConnection_ = connect(listSource, &DataSource::stateChanged, this, [this] { itemsStale_ = true; });
+        listConnection_ =
+            connect(listSource, &DataSource::stateChanged, this, [this] { itemsStale_ = true; });
     showKey();
 }
 
@@ -105,7 +110,7 @@ void DBLookupComboBox::showKey() {
     bool found = false;
     Field* listKey = list->findField(keyField_);
     if (listKey && !list->isEmpty() && listKey->value() == key)
-        found = true;  // already there
+        found = true; // already there
     else
         Application::guard([&] { found = list->locate(keyField_, key); });
     if (!found) {
@@ -198,7 +203,8 @@ void DBLookupComboBox::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QString text = event->text();
-    if (plain && !text.isEmpty() && text.at(0).isPrint() && !(text == QLatin1String(" ") && searchText_.isEmpty())) {
+    if (plain && !text.isEmpty() && text.at(0).isPrint() &&
+        !(text == QLatin1String(" ") && searchText_.isEmpty())) {
         if (canSelect()) search(text);
         event->accept();
         return;
@@ -215,7 +221,9 @@ void DBLookupComboBox::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void DBLookupComboBox::wheelEvent(QWheelEvent* event) { event->ignore(); }
+void DBLookupComboBox::wheelEvent(QWheelEvent* event) {
+    event->ignore();
+}
 
 void DBLookupComboBox::focusOutEvent(QFocusEvent* event) {
     searchText_.clear();

@@ -13,9 +13,13 @@ DBMemo::DBMemo(QWidget* parent)
     });
 }
 
-DBMemo::~DBMemo() { link_->setPending(this, false); }
+DBMemo::~DBMemo() {
+    link_->setPending(this, false);
+}
 
-void DBMemo::bind(DataSource* source, const QString& fieldName) { link_->bind(source, fieldName); }
+void DBMemo::bind(DataSource* source, const QString& fieldName) {
+    link_->bind(source, fieldName);
+}
 
 void DBMemo::setPendingText(bool pending) {
     pending_ = pending;

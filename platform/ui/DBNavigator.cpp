@@ -9,36 +9,49 @@ namespace {
 const char* glyph(DBNavigator::Button b) {
     using B = DBNavigator::Button;
     switch (b) {
-    case B::First: return "|◀";
-    case B::Prior: return "◀";
-    case B::Next: return "▶";
-    case B::Last: return "▶|";
-    case B::Insert: return "+";
-    case B::Delete: return "−";
-    case B::Edit: return "▲";
-    case B::Post: return "✓";
-    case B::Cancel: return "✕";
-    case B::Refresh: return "↻";
+    case B::First:
+        return "|◀";
+    case B::Prior:
+        return "◀";
+    case B::Next:
+        return "▶";
+    case B::Last:
+        return "▶|";
+    case B::Insert:
+        return "+";
+    case B::Delete:
+        return "−";
+    case B::Edit:
+        return "▲";
+    case B::Post:
+        return "✓";
+    case B::Cancel:
+        return "✕";
+    case B::Refresh:
+        return "↻";
     }
     return "";
 }
 
-}  // namespace
+} // namespace
 
 DBNavigator::DBNavigator(QWidget* parent)
     : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     using B = Button;
-    setButtons({B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Edit, B::Post, B::Cancel, B::Refresh});
+    setButtons({B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Edit, B::Post, B::Cancel,
+                B::Refresh});
 }
 
 QString DBNavigator::buttonName(Button which) {
-    static const char* names[] = {"First", "Prior", "Next", "Last", "Insert", "Delete", "Edit", "Post", "Cancel", "Refresh"};
+    static const char* names[] = {"First",  "Prior", "Next", "Last",   "Insert",
+                                  "Delete", "Edit",  "Post", "Cancel", "Refresh"};
     return QString::fromLatin1(names[int(which)]);
 }
 
 void DBNavigator::bind(DataSource* source) {
-    for (auto& c : connections_) disconnect(c);
+    for (auto& c : connections_)
+        disconnect(c);
     source_ = source;
     if (source) {
         connections_[0] = connect(source, &DataSource::stateChanged, this, &DBNavigator::updateButtons);
@@ -74,19 +87,37 @@ void DBNavigator::perform(Button which) {
     Dataset* ds = source_ ? source_->dataset() : nullptr;
     if (!ds) return;
     switch (which) {
-    case Button::First: ds->first(); break;
-    case Button::Prior: ds->prior(); break;
-    case Button::Next: ds->next(); break;
-    case Button::Last: ds->last(); break;
-    case Button::Insert: ds->insert(); break;
+    case Button::First:
+        ds->first();
+        break;
+    case Button::Prior:
+        ds->prior();
+        break;
+    case Button::Next:
+        ds->next();
+        break;
+    case Button::Last:
+        ds->last();
+        break;
+    case Button::Insert:
+        ds->insert();
+        break;
     case Button::Delete:
         if (!ui::confirm(QStringLiteral("Delete record?"), window())) return;
         ds->remove();
         break;
-    case Button::Edit: ds->edit(); break;
-    case Button::Post: ds->post(); break;
-    case Button::Cancel: ds->cancel(); break;
-    case Button::Refresh: ds->refresh(); break;
+    case Button::Edit:
+        ds->edit();
+        break;
+    case Button::Post:
+        ds->post();
+        break;
+    case Button::Cancel:
+        ds->cancel();
+        break;
+    case Button::Refresh:
+        ds->refresh();
+        break;
     }
     emit clicked(which);
 }
@@ -100,15 +131,29 @@ void DBNavigator::updateButtons() {
         bool on = false;
         switch (order_[i]) {
         case Button::First:
-        case Button::Prior: on = active && !ds->bof(); break;
+        case Button::Prior:
+            on = active && !ds->bof();
+            break;
         case Button::Next:
-        case Button::Last: on = active && !ds->eof(); break;
-        case Button::Insert: on = canModify; break;
-        case Button::Delete: on = canModify && !(ds->bof() && ds->eof()); break;
-        case Button::Edit: on = canModify && !editing; break;
+        case Button::Last:
+            on = active && !ds->eof();
+            break;
+        case Button::Insert:
+            on = canModify;
+            break;
+        case Button::Delete:
+            on = canModify && !(ds->bof() && ds->eof());
+            break;
+        case Button::Edit:
+            on = canModify && !editing;
+            break;
         case Button::Post:
-        case Button::Cancel: on = canModify && editing; break;
-        case Button::Refresh: on = active; break;
+        case Button::Cancel:
+            on = canModify && editing;
+            break;
+        case Button::Refresh:
+            on = active;
+            break;
         }
         widgets_[i]->setEnabled(on);
     }
@@ -119,7 +164,8 @@ void DBNavigator::layoutButtons() {
     if (n == 0) return;
     // Equal shares of the width; the last button takes what rounding leaves.
     const int w = width() / n;
-    for (int i = 0; i < n; ++i) widgets_[i]->setGeometry(i * w, 0, i == n - 1 ? width() - i * w : w, height());
+    for (int i = 0; i < n; ++i)
+        widgets_[i]->setGeometry(i * w, 0, i == n - 1 ? width() - i * w : w, height());
 }
 
 void DBNavigator::resizeEvent(QResizeEvent* event) {

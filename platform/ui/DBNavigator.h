@@ -26,7 +26,7 @@ public:
     void perform(Button which);
 
 signals:
-    void clicked(Button which);  // after the button's operation
+    void clicked(Button which); // after the button's operation
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -14,9 +14,13 @@ DBRichEdit::DBRichEdit(QWidget* parent)
     });
 }
 
-DBRichEdit::~DBRichEdit() { link_->setPending(this, false); }
+DBRichEdit::~DBRichEdit() {
+    link_->setPending(this, false);
+}
 
-void DBRichEdit::bind(DataSource* source, const QString& fieldName) { link_->bind(source, fieldName); }
+void DBRichEdit::bind(DataSource* source, const QString& fieldName) {
+    link_->bind(source, fieldName);
+}
 
 void DBRichEdit::setPendingText(bool pending) {
     pending_ = pending;

@@ -7,4 +7,6 @@ DBText::DBText(QWidget* parent)
         setText(f ? f->asString() : QString());
     })) {}
 
-void DBText::bind(DataSource* source, const QString& fieldName) { link_->bind(source, fieldName); }
+void DBText::bind(DataSource* source, const QString& fieldName) {
+    link_->bind(source, fieldName);
+}

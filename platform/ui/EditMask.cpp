@@ -3,9 +3,11 @@
 namespace {
 
 // Characters with a meaning of their own in a Qt input mask; as literals they need a backslash.
-bool qtSpecial(QChar c) { return QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\").contains(c); }
+bool qtSpecial(QChar c) {
+    return QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\").contains(c);
+}
 
-}  // namespace
+} // namespace
 
 EditMask::EditMask(const QString& mask) {
     QStringList parts = mask.split(u';');
@@ -19,16 +21,34 @@ EditMask::EditMask(const QString& mask) {
             places_ << place;
         };
         switch (c.unicode()) {
-        case u'0': open("9", Place::Required); break;
-        case u'9': open("0", Place::Optional); break;
-        case u'L': open("A", Place::Required); break;
-        case u'l': open("a", Place::Optional); break;
-        case u'A': open("N", Place::Required); break;
-        case u'a': open("n", Place::Optional); break;
-        case u'C': open("X", Place::Required); break;
-        case u'c': open("x", Place::Optional); break;
+        case u'0':
+            open("9", Place::Required);
+            break;
+        case u'9':
+            open("0", Place::Optional);
+            break;
+        case u'L':
+            open("A", Place::Required);
+            break;
+        case u'l':
+            open("a", Place::Optional);
+            break;
+        case u'A':
+            open("N", Place::Required);
+            break;
+        case u'a':
+            open("n", Place::Optional);
+            break;
+        case u'C':
+            open("X", Place::Required);
+            break;
+        case u'c':
+            open("x", Place::Optional);
+            break;
         case u'>':
-        case u'<': qtMask_ += c; break;
+        case u'<':
+            qtMask_ += c;
+            break;
         default: {
             QChar literal = c;
             if (c == u'\\' && i + 1 < body.size()) literal = body[++i];

@@ -23,4 +23,4 @@ QString withFullStop(const QString& message) {
     return message;
 }
 
-}  // namespace ui
+} // namespace ui

@@ -13,4 +13,4 @@ QString errorKind(const std::exception& error);
 // The message with a full stop added when its last character sorts after ".".
 QString withFullStop(const QString& message);
 
-}  // namespace ui
+} // namespace ui

@@ -4,11 +4,14 @@ FieldLink::FieldLink(QObject* owner, std::function<void()> refresh)
     : QObject(owner)
     , refresh_(std::move(refresh)) {}
 
-FieldLink::~FieldLink() { setPending(editor_, false); }
+FieldLink::~FieldLink() {
+    setPending(editor_, false);
+}
 
 void FieldLink::bind(DataSource* source, const QString& fieldName) {
     setPending(editor_, false);
-    for (auto& c : connections_) disconnect(c);
+    for (auto& c : connections_)
+        disconnect(c);
     source_ = source;
     fieldName_ = fieldName;
     if (source) {

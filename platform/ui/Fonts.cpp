@@ -10,7 +10,9 @@ void installFontSubstitutions() {
     QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
 }
 
-int pixelsForPoints(int points) { return int(std::lround(points * 96.0 / 72.0)); }
+int pixelsForPoints(int points) {
+    return int(std::lround(points * 96.0 / 72.0));
+}
 
 QFont font(const QString& family, int points, bool bold) {
     QFont f(family);
@@ -19,4 +21,4 @@ QFont font(const QString& family, int points, bool bold) {
     return f;
 }
 
-}  // namespace ui
+} // namespace ui

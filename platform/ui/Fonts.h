@@ -14,4 +14,4 @@ void installFontSubstitutions();
 QFont font(const QString& family, int points, bool bold = false);
 int pixelsForPoints(int points);
 
-}  // namespace ui
+} // namespace ui

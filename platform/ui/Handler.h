@@ -23,4 +23,4 @@ QMetaObject::Connection on(Sender* sender, Signal signal, const QObject* context
     });
 }
 
-}  // namespace ui
+} // namespace ui

@@ -15,12 +15,12 @@ bool askYesNo(const QString& text, QWidget* parent) {
 }
 
 bool confirm(const QString& text, QWidget* parent) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text, QMessageBox::Ok | QMessageBox::Cancel,
-                    parent ? parent : QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text,
+                    QMessageBox::Ok | QMessageBox::Cancel, parent ? parent : QApplication::activeWindow());
     box.setObjectName(QStringLiteral("ConfirmBox"));
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
 }
 
-}  // namespace ui
+} // namespace ui

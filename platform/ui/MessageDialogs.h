@@ -12,4 +12,4 @@ bool askYesNo(const QString& text, QWidget* parent = nullptr);
 // Question icon, OK and Cancel, captioned "Confirm"; true for OK.
 bool confirm(const QString& text, QWidget* parent = nullptr);
 
-}  // namespace ui
+} // namespace ui

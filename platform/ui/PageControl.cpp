@@ -30,4 +30,6 @@ TabSheet::TabSheet(PageControl* owner, const QString& name, const QString& capti
     owner->addTab(this, caption);
 }
 
-void TabSheet::showPage() { owner_->setCurrentWidget(this); }
+void TabSheet::showPage() {
+    owner_->setCurrentWidget(this);
+}

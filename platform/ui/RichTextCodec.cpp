@@ -12,6 +12,8 @@ QString store(const QTextDocument& document) {
     return rtf::writeString(document);
 }
 
-void load(const QString& stored, QTextDocument& document) { rtf::load(stored, document); }
+void load(const QString& stored, QTextDocument& document) {
+    rtf::load(stored, document);
+}
 
-}  // namespace richtext
+} // namespace richtext

@@ -11,4 +11,4 @@ namespace richtext {
 QString store(const QTextDocument& document);
 void load(const QString& stored, QTextDocument& document);
 
-}  // namespace richtext
+} // namespace richtext

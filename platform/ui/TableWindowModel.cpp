@@ -28,7 +28,9 @@ void TableWindowModel::reload() {
     endResetModel();
 }
 
-int TableWindowModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int TableWindowModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
 
 int TableWindowModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(fieldNames_.size());
@@ -59,7 +61,8 @@ const std::vector<Record>* TableWindowModel::page(int number) const {
     } else {
         // Forward from the nearest earlier page whose last record is known.
         int from = number - 1;
-        while (from >= 0 && !lastOfPage_.count(from)) --from;
+        while (from >= 0 && !lastOfPage_.count(from))
+            --from;
         for (int p = from + 1; p <= number; ++p) {
             const Record* after = p > 0 ? &lastOfPage_.at(p - 1) : nullptr;
             rows = table_->readRows(after, pageSize, true);
@@ -85,7 +88,8 @@ int TableWindowModel::currentRow() const {
     if (!table_ || !table_->active() || table_->isEmpty()) return -1;
     // The dataset does not show its row id, so the current record is recognised by its values.
     QVector<QVariant> current;
-    for (size_t i = 0; i < table_->fields().size(); ++i) current << table_->fieldValue(int(i));
+    for (size_t i = 0; i < table_->fields().size(); ++i)
+        current << table_->fieldValue(int(i));
     for (const auto& [number, rows] : pages_)
         for (size_t i = 0; i < rows.size(); ++i)
             if (rows[i].values == current) return number * pageSize + int(i);

@@ -40,7 +40,7 @@ private:
     QVector<int> fieldIndexes_;
     int rows_ = 0;
     mutable std::map<int, std::vector<Record>> pages_;
-    mutable std::map<int, Record> lastOfPage_;  // the last record of each page read, to go on from
-    mutable std::vector<int> usage_;            // page numbers, most recently used last
+    mutable std::map<int, Record> lastOfPage_; // the last record of each page read, to go on from
+    mutable std::vector<int> usage_;           // page numbers, most recently used last
     mutable int pagesRead_ = 0;
 };

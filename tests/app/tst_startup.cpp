@@ -91,20 +91,27 @@ void TestStartup::opensOnTheDecreePageWithBothJournalsOnTheirLastRecord() {
     QCOMPARE(tabs->tabText(0), QStringLiteral("Регистрация постановлений, распоряжений губернатора и главы"));
     QCOMPARE(tabs->tabText(1), QStringLiteral("Регистрация писем, заявлений, жалоб граждан"));
     QCOMPARE(tabs->tabText(2), QStringLiteral("Исходящие документы"));
-    QCOMPARE(f.windowTitle(), QStringLiteral("Делопроизводство. Журнал регистрации входящих и исходящих документов"));
+    QCOMPARE(f.windowTitle(),
+             QStringLiteral("Делопроизводство. Журнал регистрации входящих и исходящих документов"));
     QCOMPARE(f.PageControl1->size(), QSize(792, 406));
 }
 
 void TestStartup::mainMenu_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<QStringList>("items");  // name=caption, with "-" after a disabled one
-    QTest::newRow("N1") << "N1" << "Журналы"
-                        << QStringList{"N4=Постановления Губернатора и главы", "N3=Письма и жалобы", "N21=Исходящие"};
-    QTest::newRow("N9") << "N9" << "Запросы" << QStringList{"N13=Письма и жалобы-", "N14=Постановления-"};
-    QTest::newRow("N18") << "N18" << "Справочники"
-                         << QStringList{"N19=Исполнителей", "N20=Кураторов", "N5=Типов документов", "N6=Организаций"};
-    QTest::newRow("N15") << "N15" << "О программе" << QStringList{"N16=Помощь", "N17=Автор"};
+    QTest::addColumn<QStringList>("items"); // name=caption, with "-" after a disabled one
+    QTest::newRow("N1") << "N1"
+                        << "Журналы"
+                        << QStringList{"N4=Постановления Губернатора и главы", "N3=Письма и жалобы",
+                                       "N21=Исходящие"};
+    QTest::newRow("N9") << "N9"
+                        << "Запросы" << QStringList{"N13=Письма и жалобы-", "N14=Постановления-"};
+    QTest::newRow("N18") << "N18"
+                         << "Справочники"
+                         << QStringList{"N19=Исполнителей", "N20=Кураторов", "N5=Типов документов",
+                                        "N6=Организаций"};
+    QTest::newRow("N15") << "N15"
+                         << "О программе" << QStringList{"N16=Помощь", "N17=Автор"};
 }
 
 void TestStartup::mainMenu() {
@@ -130,9 +137,12 @@ void TestStartup::mainMenu() {
 void TestStartup::pageItemsSwitchPagesOnly_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("page");
-    QTest::newRow("N3") << "N3" << "TabSheet2";
-    QTest::newRow("N21") << "N21" << "TabSheet1";
-    QTest::newRow("N4") << "N4" << "TabSheet3";
+    QTest::newRow("N3") << "N3"
+                        << "TabSheet2";
+    QTest::newRow("N21") << "N21"
+                         << "TabSheet1";
+    QTest::newRow("N4") << "N4"
+                        << "TabSheet3";
 }
 
 void TestStartup::pageItemsSwitchPagesOnly() {
@@ -150,10 +160,14 @@ void TestStartup::pageItemsSwitchPagesOnly() {
 void TestStartup::referenceListIsModal_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("window");
-    QTest::newRow("N19") << "N19" << "Form3";
-    QTest::newRow("N20") << "N20" << "Form4";
-    QTest::newRow("N5") << "N5" << "Form10";
-    QTest::newRow("N6") << "N6" << "Form15";
+    QTest::newRow("N19") << "N19"
+                         << "Form3";
+    QTest::newRow("N20") << "N20"
+                         << "Form4";
+    QTest::newRow("N5") << "N5"
+                        << "Form10";
+    QTest::newRow("N6") << "N6"
+                        << "Form15";
 }
 
 void TestStartup::referenceListIsModal() {
@@ -179,14 +193,14 @@ void TestStartup::aboutIsModeless() {
     QTRY_VERIFY(p->Form8->isVisible());
     QVERIFY(p->Form1->isEnabled());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    choose(p->Form1->N15, p->Form1->N17);  // again: brought to the front, still one window
+    choose(p->Form1->N15, p->Form1->N17); // again: brought to the front, still one window
     QVERIFY(QTest::qWaitForWindowActive(p->Form8.get()));
     p->Form8->close();
 }
 
 void TestStartup::organisationsAlreadyOpenCannotBeModal() {
     start();
-    Application::showModeless(p->Form15.get());  // as the outgoing page's "Добавить" opens it
+    Application::showModeless(p->Form15.get()); // as the outgoing page's "Добавить" opens it
     p->Form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(p->Form1.get()));
     auto box = answerNextModal(QMessageBox::Ok);

@@ -20,7 +20,8 @@ UiFixture::~UiFixture() = default;
 
 void UiFixture::add(Table& table, const QList<QPair<QString, QString>>& fields) {
     table.insert();
-    for (const auto& [name, text] : fields) table.fieldByName(name).setText(text);
+    for (const auto& [name, text] : fields)
+        table.fieldByName(name).setText(text);
     table.post();
 }
 

@@ -12,8 +12,8 @@
 
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 class TestApplication : public QObject {
     Q_OBJECT
@@ -52,16 +52,26 @@ void TestApplication::cleanup() {
 void TestApplication::fullStop_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Table3: Dataset not in edit or insert mode" << "Table3: Dataset not in edit or insert mode.";
-    QTest::newRow("Cyrillic") << "Запись занята" << "Запись занята.";
-    QTest::newRow("digit") << "Ошибка 5" << "Ошибка 5.";
-    QTest::newRow("full stop") << "Done." << "Done.";
-    QTest::newRow("question mark sorts after") << "Delete record?" << "Delete record?.";
-    QTest::newRow("exclamation sorts before") << "Стоп!" << "Стоп!";
-    QTest::newRow("closing parenthesis sorts before") << "(см. выше)" << "(см. выше)";
-    QTest::newRow("apostrophe sorts before") << "'31.02.2024' is not a valid date'" << "'31.02.2024' is not a valid date'";
-    QTest::newRow("colon sorts after") << "Итого:" << "Итого:.";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "Table3: Dataset not in edit or insert mode"
+                            << "Table3: Dataset not in edit or insert mode.";
+    QTest::newRow("Cyrillic") << "Запись занята"
+                              << "Запись занята.";
+    QTest::newRow("digit") << "Ошибка 5"
+                           << "Ошибка 5.";
+    QTest::newRow("full stop") << "Done."
+                               << "Done.";
+    QTest::newRow("question mark sorts after") << "Delete record?"
+                                               << "Delete record?.";
+    QTest::newRow("exclamation sorts before") << "Стоп!"
+                                              << "Стоп!";
+    QTest::newRow("closing parenthesis sorts before") << "(см. выше)"
+                                                      << "(см. выше)";
+    QTest::newRow("apostrophe sorts before") << "'31.02.2024' is not a valid date'"
+                                             << "'31.02.2024' is not a valid date'";
+    QTest::newRow("colon sorts after") << "Итого:"
+                                       << "Итого:.";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestApplication::fullStop() {
@@ -76,7 +86,7 @@ void TestApplication::anErrorEndsTheHandlerAndReachesTheBox() {
     ui::on(button, &QPushButton::clicked, main.get(), [&] {
         steps << "first";
         throw DbError::forDataset("Table3", "Dataset not in edit or insert mode");
-        steps << "second";  // never reached
+        steps << "second"; // never reached
     });
     main->show();
     QVERIFY(QTest::qWaitForWindowActive(main.get()));
@@ -124,7 +134,7 @@ void TestApplication::modalDisablesEveryOtherWindow() {
         Application::showModal(&dialog);
         returned = true;
     });
-    QTRY_VERIFY(returned);  // the nested loop ends when the window closes
+    QTRY_VERIFY(returned); // the nested loop ends when the window closes
     QVERIFY(dialogShown);
     QVERIFY(!mainEnabled);
     QVERIFY(!otherEnabled);
@@ -201,7 +211,7 @@ void TestApplication::editClickIsAMouseClick() {
     main->show();
     QVERIFY(QTest::qWaitForWindowActive(main.get()));
     first->setFocus();
-    QTest::keyClick(first, Qt::Key_Tab);  // arriving by Tab is no click
+    QTest::keyClick(first, Qt::Key_Tab); // arriving by Tab is no click
     QTRY_VERIFY(second->hasFocus());
     QCOMPARE(clicks.size(), 0);
     QCOMPARE(exits.size(), 1);

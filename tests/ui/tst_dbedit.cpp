@@ -116,7 +116,7 @@ void TestDBEdit::dateMask() {
         QCOMPARE(fx->dm->Table3.fieldByName("Date").asDate(), stored);
         QCOMPARE(fx->dm->Table3.state(), Dataset::State::Browse);
     } else {
-        QCOMPARE(fx->dm->Table3.state(), Dataset::State::Edit);  // the record stays in edit
+        QCOMPARE(fx->dm->Table3.state(), Dataset::State::Edit); // the record stays in edit
         QVERIFY(e->hasPendingText());
     }
 }
@@ -150,7 +150,7 @@ void TestDBEdit::escapeBringsBackTheField() {
     QTest::keyClick(e, Qt::Key_Escape);
     QVERIFY(!e->hasPendingText());
     QCOMPARE(e->text(), QStringLiteral("01.02.2024"));
-    fx->dm->Table3.post();  // nothing refused: the typed text is gone
+    fx->dm->Table3.post(); // nothing refused: the typed text is gone
     QCOMPARE(fx->dm->Table3.fieldByName("Date").asDate(), QDate(2024, 2, 1));
 }
 
@@ -189,7 +189,7 @@ void TestDBEdit::typingPutsTheDatasetIntoEdit_data() {
 void TestDBEdit::typingPutsTheDatasetIntoEdit() {
     QFETCH(QString, kind);
     QFETCH(bool, emptyTable);
-    Table& t = fx->dm->Table2;  // the letters journal, empty
+    Table& t = fx->dm->Table2; // the letters journal, empty
     if (!emptyTable) {
         UiFixture::add(t, {{"Nom", "7"}, {"Fabula", "старый"}, {"Arh", "01.04"}, {"Isp", "Петров"}});
         t.first();

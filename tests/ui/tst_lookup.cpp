@@ -31,7 +31,8 @@ private:
 
 void TestLookup::init() {
     fx = std::make_unique<UiFixture>();
-    for (const char* name : {"Алексеев", "Борисов", "борщов", "Васильев"}) UiFixture::add(fx->dm->Table4, {{"Fio", name}});
+    for (const char* name : {"Алексеев", "Борисов", "борщов", "Васильев"})
+        UiFixture::add(fx->dm->Table4, {{"Fio", name}});
     fx->dm->Table4.first();
     UiFixture::add(fx->dm->Table3, {{"Nom", "1"}, {"Isp", "Борисов"}});
     UiFixture::add(fx->dm->Table3, {{"Nom", "2"}, {"Isp", "Уволенный"}});
@@ -62,18 +63,18 @@ void TestLookup::showsTheBoundNameAndMovesTheList() {
     QCOMPARE(box->shownText(), QStringLiteral("Борисов"));
     QCOMPARE(listName(), QStringLiteral("Борисов"));
     fx->dm->Table4.last();
-    fx->dm->Table3.refresh();  // the record shown again: the list goes back to its name
+    fx->dm->Table3.refresh(); // the record shown again: the list goes back to its name
     QCOMPARE(listName(), QStringLiteral("Борисов"));
 }
 
 void TestLookup::aNameMissingFromTheListShowsNothing() {
-    fx->dm->Table3.next();  // "Уволенный" is no longer an executor
+    fx->dm->Table3.next(); // "Уволенный" is no longer an executor
     QCOMPARE(box->shownText(), QString());
     QCOMPARE(box->currentIndex(), -1);
-    QCOMPARE(listName(), QStringLiteral("Борисов"));  // the list stays where it was
+    QCOMPARE(listName(), QStringLiteral("Борисов")); // the list stays where it was
     QCOMPARE(fx->dm->Table3.fieldByName("Isp").asString(), QStringLiteral("Уволенный"));
     QCOMPARE(fx->dm->Table3.state(), Dataset::State::Browse);
-    fx->dm->Table3.next();  // an empty field shows nothing too
+    fx->dm->Table3.next(); // an empty field shows nothing too
     QCOMPARE(box->shownText(), QString());
 }
 
@@ -81,13 +82,27 @@ void TestLookup::selection_data() {
     QTest::addColumn<QString>("way");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("selected");
-    QTest::newRow("drop-down row") << "popup" << "3" << "Васильев";
-    QTest::newRow("drop-down, the name shown") << "popup" << "1" << "Борисов";
-    QTest::newRow("Down") << "key" << "down" << "борщов";
-    QTest::newRow("Up") << "key" << "up" << "Алексеев";
-    QTest::newRow("typed prefix") << "type" << "вас" << "Васильев";
-    QTest::newRow("typed prefix in capitals") << "type" << "БОРЩ" << "борщов";
-    QTest::newRow("typed prefix, first match") << "type" << "бор" << "Борисов";
+    QTest::newRow("drop-down row") << "popup"
+                                   << "3"
+                                   << "Васильев";
+    QTest::newRow("drop-down, the name shown") << "popup"
+                                               << "1"
+                                               << "Борисов";
+    QTest::newRow("Down") << "key"
+                          << "down"
+                          << "борщов";
+    QTest::newRow("Up") << "key"
+                        << "up"
+                        << "Алексеев";
+    QTest::newRow("typed prefix") << "type"
+                                  << "вас"
+                                  << "Васильев";
+    QTest::newRow("typed prefix in capitals") << "type"
+                                              << "БОРЩ"
+                                              << "борщов";
+    QTest::newRow("typed prefix, first match") << "type"
+                                               << "бор"
+                                               << "Борисов";
 }
 
 void TestLookup::selection() {
@@ -125,7 +140,7 @@ void TestLookup::clickFiresOnlyOnSelection() {
     QTRY_VERIFY(!box->view()->isVisible());
     fx->dm->Table3.next();
     fx->dm->Table3.prior();
-    typeText(box, "я");  // no name begins so
+    typeText(box, "я"); // no name begins so
     QCOMPARE(clicks.size(), 0);
     QCOMPARE(fx->dm->Table3.state(), Dataset::State::Browse);
     // Up on the first name selects it again, and that is a selection.

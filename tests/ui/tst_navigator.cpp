@@ -46,14 +46,16 @@ void TestNavigator::cleanup() {
 }
 
 void TestNavigator::fill(int records) {
-    for (int i = 0; i < records; ++i) UiFixture::add(fx->dm->Table7, {{"Nazv", QStringLiteral("Тип %1").arg(i)}});
+    for (int i = 0; i < records; ++i)
+        UiFixture::add(fx->dm->Table7, {{"Nazv", QStringLiteral("Тип %1").arg(i)}});
     fx->dm->Table7.first();
 }
 
 void TestNavigator::buttonsInTheWindowsOrder() {
     nav->setButtons({B::Post, B::Insert, B::Delete});
     QStringList names;
-    for (auto* b : nav->findChildren<QAbstractButton*>()) names << b->objectName();
+    for (auto* b : nav->findChildren<QAbstractButton*>())
+        names << b->objectName();
     QCOMPARE(names, QStringList({"Post", "Insert", "Delete"}));
     QVERIFY(nav->button(B::Post)->x() < nav->button(B::Insert)->x());
     QVERIFY(nav->button(B::Insert)->x() < nav->button(B::Delete)->x());
@@ -63,14 +65,20 @@ void TestNavigator::buttonsInTheWindowsOrder() {
 void TestNavigator::enabledByState_data() {
     QTest::addColumn<int>("records");
     QTest::addColumn<QString>("step");
-    QTest::addColumn<QString>("enabled");  // F P N L I D E S C R: first, prior, next, last, insert, delete,
-                                           // edit, post (S), cancel, refresh
-    QTest::newRow("empty table") << 0 << "" << "I E R";
-    QTest::newRow("on the first of three") << 3 << "" << "N L I D E R";
-    QTest::newRow("in the middle") << 3 << "next" << "F P N L I D E R";
-    QTest::newRow("on the last") << 3 << "last" << "F P I D E R";
-    QTest::newRow("in edit") << 3 << "edit" << "N L I D S C R";
-    QTest::newRow("in insert") << 3 << "insert" << "F P N L I D S C R";
+    QTest::addColumn<QString>("enabled"); // F P N L I D E S C R: first, prior, next, last, insert, delete,
+                                          // edit, post (S), cancel, refresh
+    QTest::newRow("empty table") << 0 << ""
+                                 << "I E R";
+    QTest::newRow("on the first of three") << 3 << ""
+                                           << "N L I D E R";
+    QTest::newRow("in the middle") << 3 << "next"
+                                   << "F P N L I D E R";
+    QTest::newRow("on the last") << 3 << "last"
+                                 << "F P I D E R";
+    QTest::newRow("in edit") << 3 << "edit"
+                             << "N L I D S C R";
+    QTest::newRow("in insert") << 3 << "insert"
+                               << "F P N L I D S C R";
 }
 
 void TestNavigator::enabledByState() {
@@ -83,7 +91,7 @@ void TestNavigator::enabledByState() {
     if (step == "last") t.last();
     if (step == "edit") t.edit();
     if (step == "insert") t.insert();
-    const QList<QPair<QString, B>> letters{{"F", B::First}, {"P", B::Prior}, {"N", B::Next}, {"L", B::Last},
+    const QList<QPair<QString, B>> letters{{"F", B::First},  {"P", B::Prior},  {"N", B::Next}, {"L", B::Last},
                                            {"I", B::Insert}, {"D", B::Delete}, {"E", B::Edit}, {"S", B::Post},
                                            {"C", B::Cancel}, {"R", B::Refresh}};
     QStringList on;
