@@ -1,7 +1,7 @@
 // Dataset operations on a decree journal of a million records, each beside the bare SQLite statement
 // that does the same lookup, in the same run.
 
-#include "BaseFolder.h"
+#include "BenchJournal.h"
 #include "Collation.h"
 #include "Database.h"
 #include "TDM.h"
@@ -20,7 +20,7 @@ namespace {
 constexpr int journalSize = 1'000'000;
 
 QString folder() {
-    static const QString path = QDir::tempPath() + QStringLiteral("/vedomir-bench-journal");
+    static const QString path = benchjournal::folder(journalSize);
     return path;
 }
 
@@ -31,56 +31,10 @@ void check(int rc, sqlite3* db) {
     }
 }
 
-// Makes the folder once; a folder left by an earlier run with the full journal is used again.
-void makeJournal() {
-    const QString path = QDir(folder()).filePath("J3.db");
-    if (QFile::exists(path)) {
-        TDM dm(folder());
-        if (dm.Table3.recordCount() == journalSize) return;
-    }
-    QDir(folder()).removeRecursively();
-    basefolder::create(folder());
-    sqlite3* db = nullptr;
-    check(sqlite3_open(path.toUtf8().constData(), &db), db);
-    collation::registerOn(db);
-    check(sqlite3_exec(db, "PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr), db);
-    sqlite3_stmt* ins = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "INSERT INTO \"J3.db\"(Nom,\"Date\",Nom_a,Date_a,Tip,Fabula,Isp,Arh,Control,Kurator) "
-                             "VALUES(?1,?2,?3,?4,'Распоряжение',?5,?6,'01.05',?7,'Белов')",
-                             -1, &ins, nullptr),
-          db);
-    QRandomGenerator random(7);
-    const char* executors[] = {"Иванова", "Петров", "Сидоренко", "Кузнецова", "Смирнов"};
-    const QByteArray fabula = "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0\\fs20 "
-                              "\\'ce \\'f0\\'e5\\'ec\\'ee\\'ed\\'f2\\'e5 \\'e4\\'ee\\'f0\\'ee\\'e3\\'e8\\par}";
-    for (int i = 1; i <= journalSize; ++i) {
-        const QDate date = QDate(2000, 1, 1).addDays(i / 150);
-        const QByteArray nom = QByteArray::number(i), nomA = QByteArray::number(random.bounded(900000)) + "-р";
-        const QByteArray iso = date.toString(Qt::ISODate).toUtf8(), control = date.addDays(30).toString(Qt::ISODate).toUtf8();
-        sqlite3_bind_text(ins, 1, nom.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(ins, 2, iso.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(ins, 3, nomA.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(ins, 4, iso.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(ins, 5, fabula.constData(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(ins, 6, executors[i % 5], -1, SQLITE_STATIC);
-        sqlite3_bind_text(ins, 7, control.constData(), -1, SQLITE_TRANSIENT);
-        check(sqlite3_step(ins), db);
-        sqlite3_reset(ins);
-    }
-    sqlite3_finalize(ins);
-    check(sqlite3_exec(db, "COMMIT; ANALYZE", nullptr, nullptr, nullptr), db);
-    sqlite3_close(db);
-}
-
 struct Fixture {
     Fixture() {
-        makeJournal();
         dm = std::make_unique<TDM>(folder());
-        check(sqlite3_open_v2(QDir(folder()).filePath("J3.db").toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE,
-                              nullptr),
-              raw);
-        collation::registerOn(raw);
+        raw = benchjournal::openRaw(folder());
     }
     ~Fixture() { sqlite3_close(raw); }
     std::unique_ptr<TDM> dm;

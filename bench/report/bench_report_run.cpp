@@ -1,7 +1,8 @@
-// A register-like report over many records: the run into spooled pages (time to the first page, pages
+// A register-like report over a decree journal the benchmark makes: the run into spooled pages (time to the first page, pages
 // per second, peak memory), and the bare cost of drawing the same text with QPainter into a QPdfWriter.
 
-#include "Dataset.h"
+#include "BenchJournal.h"
+#include "TDM.h"
 #include "PageStore.h"
 #include "ReportRun.h"
 #include "ReportTemplate.h"
@@ -12,47 +13,12 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 using namespace report;
 
 namespace {
-
-// Rows made on the fly: a journal of `count` records, read one at a time like a table's cursor.
-class GeneratedJournal : public Dataset {
-public:
-    explicit GeneratedJournal(qint64 count)
-        : Dataset(QStringLiteral("Table3"))
-        , count_(count) {
-        setFieldDefs({{QStringLiteral("Nom"), FieldType::String, 10, {}},
-                      {QStringLiteral("Date"), FieldType::Date, 0, {}},
-                      {QStringLiteral("Tip"), FieldType::String, 40, {}},
-                      {QStringLiteral("Isp"), FieldType::String, 40, {}},
-                      {QStringLiteral("Fabula"), FieldType::Memo, 0, {}}});
-    }
-
-protected:
-    bool make(qint64 i, Record& out) {
-        if (i < 0 || i >= count_) return false;
-        out.rowid = i + 1;
-        out.values = {QString::number(i + 1), QDate(2020, 1, 1).addDays(i % 2000), QStringLiteral("Распоряжение"),
-                      QStringLiteral("Иванова"), QStringLiteral("О выделении средств на ремонт дороги %1").arg(i)};
-        return true;
-    }
-    void engineOpen() override {}
-    void engineClose() override {}
-    bool readFirst(Record& out) override { return make(0, out); }
-    bool readLast(Record& out) override { return make(count_ - 1, out); }
-    bool readNext(const Record& from, Record& out) override { return make(from.rowid, out); }
-    bool readPrior(const Record& from, Record& out) override { return make(from.rowid - 2, out); }
-    bool readAgain(const Record& r, Record& out) override { return make(r.rowid - 1, out); }
-    qint64 storeNew(const Record&) override { return 0; }
-    void storeChanged(const Record&) override {}
-    void erase(const Record&) override {}
-
-private:
-    qint64 count_;
-};
 
 constexpr int rowsPerPage = 17;  // landscape, 10.6 mm bands under a 26.2 mm title on page 1
 
@@ -90,10 +56,9 @@ long peakRssMb() {
 
 void BM_RegisterRun(benchmark::State& state) {
     const qint64 pages = state.range(0);
-    GeneratedJournal ds(pages * rowsPerPage - 5);
-    ds.open();
+    TDM dm(benchjournal::folder(int(pages * rowsPerPage - 5)));
     ReportTemplate t(QStringLiteral("QR7"));
-    registerTemplate(t, &ds);
+    registerTemplate(t, &dm.Table3);
     double first = 0;
     int made = 0;
     for (auto _ : state) {
@@ -109,6 +74,27 @@ void BM_RegisterRun(benchmark::State& state) {
     state.counters["peak_rss_mb"] = double(peakRssMb());
 }
 BENCHMARK(BM_RegisterRun)->Arg(1000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The baseline: reading the same rows, in the same order, with bare SQLite statements.
+void BM_BareSqliteRead(benchmark::State& state) {
+    const qint64 pages = state.range(0);
+    sqlite3* db = benchjournal::openRaw(benchjournal::folder(int(pages * rowsPerPage - 5)));
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT Nom, \"Date\", Tip, Fabula, Isp FROM \"J3.db\" ORDER BY _key_Nom, _key_Date, rowid",
+                       -1, &s, nullptr);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            for (int c = 0; c < 5; ++c) benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+            ++rows;
+        }
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_BareSqliteRead)->Arg(1000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The baseline: the same number of text lines drawn straight into a PDF with QPainter, no run, no model.
 void BM_BareQPainterPdf(benchmark::State& state) {

@@ -1,0 +1,79 @@
+#include "BenchJournal.h"
+
+#include "BaseFolder.h"
+#include "Collation.h"
+#include "TDM.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace benchjournal {
+namespace {
+
+void check(int rc, sqlite3* db) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+        std::abort();
+    }
+}
+
+void fill(const QString& path, int records) {
+    sqlite3* db = openRaw(QFileInfo(path).path());
+    check(sqlite3_exec(db, "PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr), db);
+    sqlite3_stmt* ins = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "INSERT INTO \"J3.db\"(Nom,\"Date\",Nom_a,Date_a,Tip,Fabula,Isp,Arh,Control,Kurator) "
+                             "VALUES(?1,?2,?3,?4,'Распоряжение',?5,?6,'01.05',?7,'Белов')",
+                             -1, &ins, nullptr),
+          db);
+    QRandomGenerator random(7);
+    const char* executors[] = {"Иванова", "Петров", "Сидоренко", "Кузнецова", "Смирнов"};
+    const QByteArray fabula = "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0\\fs20 "
+                              "\\'ce \\'f0\\'e5\\'ec\\'ee\\'ed\\'f2\\'e5 \\'e4\\'ee\\'f0\\'ee\\'e3\\'e8\\par}";
+    for (int i = 1; i <= records; ++i) {
+        const QDate date = QDate(2000, 1, 1).addDays(i / 150);
+        const QByteArray nom = QByteArray::number(i), nomA = QByteArray::number(random.bounded(900000)) + "-р";
+        const QByteArray iso = date.toString(Qt::ISODate).toUtf8();
+        const QByteArray control = date.addDays(30).toString(Qt::ISODate).toUtf8();
+        sqlite3_bind_text(ins, 1, nom.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 2, iso.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 3, nomA.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 4, iso.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 5, fabula.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(ins, 6, executors[i % 5], -1, SQLITE_STATIC);
+        sqlite3_bind_text(ins, 7, control.constData(), -1, SQLITE_TRANSIENT);
+        check(sqlite3_step(ins), db);
+        sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+    check(sqlite3_exec(db, "COMMIT; ANALYZE", nullptr, nullptr, nullptr), db);
+    sqlite3_close(db);
+}
+
+}  // namespace
+
+sqlite3* openRaw(const QString& folder) {
+    sqlite3* db = nullptr;
+    check(sqlite3_open_v2(QDir(folder).filePath("J3.db").toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
+    collation::registerOn(db);
+    return db;
+}
+
+QString folder(int records) {
+    const QString path = QDir::tempPath() + QStringLiteral("/vedomir-bench-journal-%1").arg(records);
+    if (QFile::exists(QDir(path).filePath("J3.db"))) {
+        TDM dm(path);
+        if (dm.Table3.recordCount() == records) return path;
+    }
+    QDir(path).removeRecursively();
+    basefolder::create(path);
+    fill(QDir(path).filePath("J3.db"), records);
+    return path;
+}
+
+}  // namespace benchjournal
