@@ -7,10 +7,14 @@ PageControl::PageControl(QWidget* parent)
     : QTabWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     tabBar()->setFocusPolicy(Qt::StrongFocus);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
+    focusConnection_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
 }
 
-PageControl::~PageControl() = default;
+PageControl::~PageControl() {
+    // Focus moves while the pages are being destroyed must not reach a half-destroyed control.
+    disconnect(focusConnection_);
+}
 
 void PageControl::focusMoved(QWidget* now) {
     // Only moves within this window count: the focus going to another window, or to none while the

@@ -20,6 +20,7 @@ signals:
 private:
     void focusMoved(QWidget* now);
     bool inside_ = false;
+    QMetaObject::Connection focusConnection_;
 };
 
 // One page of a PageControl, added at its end with its caption.
