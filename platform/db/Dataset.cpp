@@ -52,6 +52,11 @@ void Dataset::showRecord(const Record& record, bool found) {
     emit recordChanged();
 }
 
+void Dataset::showFound(const Record& record) {
+    bof_ = eof_ = false;
+    showRecord(record, true);
+}
+
 QVariant Dataset::fieldValue(int index) const {
     if (index < 0 || index >= buffer_.values.size()) return {};
     return buffer_.values[index];
@@ -309,8 +314,7 @@ bool Dataset::locate(const QString& fieldName, const QVariant& value) {
     Record r;
     for (bool found = readFirst(r); found; found = readNext(Record(r), r)) {
         if (r.values[field.index()] == value) {
-            bof_ = eof_ = false;
-            showRecord(r, true);
+            showFound(r);
             return true;
         }
     }

@@ -67,6 +67,10 @@ public:
     void registerEditor(PendingEditor* editor);
     void unregisterEditor(PendingEditor* editor);
 
+    // The current record as read (with any pending changes), for views that show several records.
+    const Record& currentRecord() const { return buffer_; }
+    bool hasCurrentRecord() const { return hasRecord_; }
+
     QVariant fieldValue(int index) const;
     void setFieldValue(int index, const QVariant& value);
 
@@ -80,6 +84,8 @@ protected:
     [[noreturn]] void fail(const QString& text) const;
     void checkActive() const;
     void showRecord(const Record& record, bool found);
+    // A record found by a search or a jump: current, and neither at the beginning nor past the end.
+    void showFound(const Record& record);
     const Record& current() const { return buffer_; }
     bool hasRecord() const { return hasRecord_; }
 

@@ -195,9 +195,9 @@ void Table::setIndexName(const QString& name) {
     prepare();
     Record r;
     if (hasRecord() && readAgain(current(), r))
-        showRecord(r, true);
+        showFound(r);
     else
-        showRecord(r, readFirst(r));
+        first();
 }
 
 void Table::findNearest(const QString& text) {
@@ -210,8 +210,10 @@ void Table::findNearest(const QString& text) {
         stmt.bind(1, text.toLongLong());
     else
         stmt.bind(1, collation::lowerBound(text));
-    bool found = fetch(stmt, r) || readLast(r);
-    showRecord(r, found);
+    if (fetch(stmt, r) || readLast(r))
+        showFound(r);
+    else
+        showRecord(r, false);
 }
 
 bool Table::locate(const QString& fieldName, const QVariant& value) {
@@ -232,7 +234,17 @@ bool Table::locate(const QString& fieldName, const QVariant& value) {
     stmt.bind(1, storedValue(probe, field.index()));
     Record r;
     if (!fetch(stmt, r)) return false;
-    showRecord(r, true);
+    showFound(r);
+    return true;
+}
+
+bool Table::moveTo(qint64 rowid) {
+    checkActive();
+    settle();
+    Record probe, r;
+    probe.rowid = rowid;
+    if (!readAgain(probe, r)) return false;
+    showFound(r);
     return true;
 }
 

@@ -25,6 +25,8 @@ public:
     // Nearest-key search on the first field of the current index.
     void findNearest(const QString& text);
     bool locate(const QString& fieldName, const QVariant& value) override;
+    // Settles the pending edit and makes the record of that row id current; false when it is gone.
+    bool moveTo(qint64 rowid);
     qint64 recordCount();
     // Up to `count` records after (or before) `from` in the current order, for views that show a screen
     // of rows; from the first (or last) record when `from` is null.

@@ -49,6 +49,7 @@ private slots:
     void nearestKey_data();
     void nearestKey();
     void switchIndexKeepsRecord();
+    void jumpsLeaveTheEdges();
     void failedPostKeepsValues();
     void blankKeysConflict();
     void yearlyNumberingAllowed();
@@ -226,6 +227,27 @@ void TestDataset::switchIndexKeepsRecord() {
     } catch (const DbError& e) {
         QCOMPARE(e.message(), QStringLiteral("Table7: No index currently active"));
     }
+}
+
+// A search or a jump puts the cursor on a record: a walk to the end starts afresh from there.
+void TestDataset::jumpsLeaveTheEdges() {
+    DbFixture db;
+    Table& t = db.dm->Table3;
+    for (const char* nom : {"1", "2", "3"}) DbFixture::add(t, nom);
+    t.last();
+    t.next();
+    QVERIFY(t.eof());
+    t.findNearest("2");
+    QVERIFY(!t.eof() && !t.bof());
+    const qint64 second = t.currentRecord().rowid;
+    t.first();
+    QVERIFY(t.bof());
+    QVERIFY(t.moveTo(second));
+    QVERIFY(!t.bof());
+    QCOMPARE(t.fieldByName("Nom").asString(), QStringLiteral("2"));
+    t.remove();
+    QVERIFY(!t.moveTo(second));
+    QCOMPARE(t.fieldByName("Nom").asString(), QStringLiteral("3"));
 }
 
 void TestDataset::failedPostKeepsValues() {
