@@ -1,6 +1,6 @@
 #include "ParadoxHeader.h"
 
-#include "CodePages.h"
+#include "TableCodePage.h"
 #include "ParadoxError.h"
 
 #include <QByteArray>
@@ -283,13 +283,12 @@ TableHeader parseHeader(const unsigned char* d, qint64 size, const QString& file
     }
 
     const int codePage = chooseCodePage(h.codePage, h.sortOrderName, requestedCodePage, fallbackCodePage);
-    const char16_t* table = codePageTable(codePage);
-    if (table == nullptr)
+    if (!codepage::known(codePage))
         fail(fileName, QStringLiteral("кодовая страница %1 не поддерживается").arg(codePage));
     if (textCodePage) *textCodePage = codePage;
-    h.tableName = decodeText(rawTableName.constData(), rawTableName.size(), table);
+    h.tableName = codepage::decode(rawTableName.constData(), rawTableName.size(), codePage);
     for (int i = 0; i < fieldCount; ++i)
-        h.fields[i].name = decodeText(rawNames[i].constData(), rawNames[i].size(), table);
+        h.fields[i].name = codepage::decode(rawNames[i].constData(), rawNames[i].size(), codePage);
     return h;
 }
 

@@ -1,6 +1,6 @@
 #include "ParadoxTable.h"
 
-#include "CodePages.h"
+#include "TableCodePage.h"
 #include "FileNames.h"
 #include "ParadoxError.h"
 #include "ValueDecoder.h"
@@ -71,11 +71,10 @@ void ParadoxTable::openMemo(const QString& path) {
 }
 
 void ParadoxTable::init(const ReadOptions& options) {
-    if (options.codePage != 0 && codePageTable(options.codePage) == nullptr)
+    if (options.codePage != 0 && !codepage::known(options.codePage))
         throw ParadoxError(QStringLiteral("Кодовая страница %1 не поддерживается.").arg(options.codePage));
     m_header =
         parseHeader(m_data, m_size, m_fileName, options.codePage, options.fallbackCodePage, &m_codePage);
-    m_table = codePageTable(m_codePage);
 
     // Walk the chain once: every block inside the file, none twice, record counts that add up.
     const int blocks = m_header.fileBlocks;
@@ -153,7 +152,7 @@ bool ParadoxTable::readNext(QVariantList& values) {
     values.resize(fields.size());
     for (int i = 0; i < fields.size(); ++i) {
         const FieldInfo& f = fields[i];
-        values[i] = isBlobType(f.type) ? blobValue(i) : decodeFixedField(f, m_current + f.offset, m_table);
+        values[i] = isBlobType(f.type) ? blobValue(i) : decodeFixedField(f, m_current + f.offset, m_codePage);
     }
     return true;
 }
@@ -206,7 +205,7 @@ QVariant ParadoxTable::blobValue(int field) const {
     while (end > 0 && bytes[end - 1] == '\0')
         --end;
     if (end == 0) return {};
-    return decodeText(bytes.constData(), end, m_table);
+    return codepage::decode(bytes.constData(), end, m_codePage);
 }
 
 } // namespace paradox

@@ -74,7 +74,6 @@ private:
     BlobFile m_blobs;
     TableHeader m_header;
     int m_codePage = 0;
-    const char16_t* m_table = nullptr;
     QList<Block> m_blocks;
     int m_blockIndex = 0;
     int m_inBlock = 0;

@@ -1,6 +1,6 @@
 #include "ValueDecoder.h"
 
-#include "CodePages.h"
+#include "TableCodePage.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -97,12 +97,12 @@ QString bcdText(const unsigned char* p, int decimals) {
     return text;
 }
 
-QVariant decodeFixedField(const FieldInfo& field, const unsigned char* p, const char16_t* table) {
+QVariant decodeFixedField(const FieldInfo& field, const unsigned char* p, int codePage) {
     if (isBlank(p, field.width)) return {};
     switch (field.type) {
     case FieldType::Alpha: {
         const auto len = qstrnlen(reinterpret_cast<const char*>(p), field.width);
-        return decodeText(reinterpret_cast<const char*>(p), qsizetype(len), table);
+        return codepage::decode(reinterpret_cast<const char*>(p), qsizetype(len), codePage);
     }
     case FieldType::Short:
         return flippedInteger(p, 2);

@@ -14,8 +14,8 @@ namespace paradox {
 
 bool isBlank(const unsigned char* p, int size);
 
-// `table` is the code page table for alpha fields.
-QVariant decodeFixedField(const FieldInfo& field, const unsigned char* p, const char16_t* table);
+// `codePage` is the code page of alpha fields.
+QVariant decodeFixedField(const FieldInfo& field, const unsigned char* p, int codePage);
 
 // The day count of date fields (1 is 1 January of year 1) as a date, and back.
 QDate dateFromDayNumber(qint64 days);

@@ -1,6 +1,6 @@
 #include "Rtf.h"
 
-#include "CodePages.h"
+#include "RtfCharsets.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
 
@@ -79,7 +79,7 @@ void load(const QByteArray& memo, QTextDocument& document) {
         text.clear();
         text.reserve(memo.size());
         for (char b : memo)
-            text += QChar(decodeByte(uint8_t(b), 1251));
+            text += QChar(codepage::decodeByte(uint8_t(b), 1251));
     }
     setPlain(text, document);
 }

@@ -1,6 +1,6 @@
 #include "RtfReader.h"
 
-#include "CodePages.h"
+#include "RtfCharsets.h"
 #include "RtfLexer.h"
 #include "RtfUnits.h"
 
@@ -554,7 +554,7 @@ private:
             } else {
                 const int cp = codePageOf(font);
                 for (char b : std::as_const(font.nameBytes))
-                    name += QChar(decodeByte(uint8_t(b), cp));
+                    name += QChar(codepage::decodeByte(uint8_t(b), cp));
             }
             font.family = plainFamily(name);
             font.nameBytes.clear();
@@ -600,7 +600,7 @@ private:
         }
         const int cp = textCodePage();
         for (char b : run)
-            addChar(decodeByte(uint8_t(b), cp));
+            addChar(codepage::decodeByte(uint8_t(b), cp));
     }
 
     int codePageOf(const FontEntry& font) const {

@@ -1,6 +1,6 @@
 #include "RtfWriter.h"
 
-#include "CodePages.h"
+#include "RtfCharsets.h"
 #include "RtfUnits.h"
 
 #include <QColor>
@@ -195,7 +195,7 @@ private:
                 if (m_afterWord) m_out += ' ';
                 m_out += char(c);
                 m_afterWord = false;
-            } else if (const uint8_t b = encodeCp1251(c)) {
+            } else if (const uint8_t b = codepage::encode(c, 1251)) {
                 static const char hex[] = "0123456789abcdef";
                 m_out += "\\'";
                 m_out += hex[b >> 4];

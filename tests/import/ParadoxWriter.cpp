@@ -111,9 +111,8 @@ Writer::Writer(QList<Field> fields, int codePage, QString sortOrder)
     , m_sortOrder(std::move(sortOrder)) {
     for (const Field& f : m_fields)
         m_recordSize += widthOf(f);
-    const char16_t* table = paradox::codePageTable(m_codePage);
     for (int b = 255; b >= 0; --b)
-        m_encoder.insert(table[b], char(b));
+        m_encoder.insert(codepage::decodeByte(uint8_t(b), m_codePage), char(b));
 }
 
 void Writer::add(const QVariantList& values) {

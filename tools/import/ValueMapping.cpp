@@ -1,6 +1,6 @@
 #include "ValueMapping.h"
 
-#include "CodePages.h"
+#include "TableCodePage.h"
 #include "DateFormat.h"
 #include "ParadoxTable.h"
 
@@ -20,11 +20,10 @@ constexpr int kLastYear = 9999;
 QString bytesText(const QByteArray& bytes, int codePage) {
     // RTF is stored as it is, one character per byte, so that the codec reads back the very bytes.
     if (paradox::isRtf(bytes)) return QString::fromLatin1(bytes);
-    const char16_t* table = paradox::codePageTable(codePage);
     qsizetype end = bytes.size();
     while (end > 0 && bytes[end - 1] == '\0')
         --end;
-    return table ? paradox::decodeText(bytes.constData(), end, table) : QString::fromLatin1(bytes.left(end));
+    return codepage::known(codePage) ? codepage::decode(bytes.constData(), end, codePage) : QString::fromLatin1(bytes.left(end));
 }
 
 QString asText(const QVariant& v, int codePage) {

@@ -1,6 +1,5 @@
-#include "CodePages.h"
+#include "RtfCharsets.h"
 
-#include <array>
 
 namespace rtf {
 
@@ -69,26 +68,6 @@ int charsetOfCodePage(int codePage) {
     default:
         return 0;
     }
-}
-
-char16_t decodeByte(uint8_t byte, int codePage) {
-    if (byte < 0x80) return byte;
-    const char16_t* table = upperHalf(codePage);
-    if (!table) table = upperHalf(1252);
-    return table[byte - 0x80];
-}
-
-uint8_t encodeCp1251(char16_t ch) {
-    if (ch < 0x80) return static_cast<uint8_t>(ch);
-    // Built once: 64 KB mapping every UTF-16 unit to its cp1251 byte or 0.
-    static const std::array<uint8_t, 0x10000> reverse = [] {
-        std::array<uint8_t, 0x10000> r{};
-        const char16_t* table = upperHalf(1251);
-        for (int i = 0; i < 128; ++i)
-            r[table[i]] = static_cast<uint8_t>(0x80 + i);
-        return r;
-    }();
-    return reverse[ch];
 }
 
 } // namespace rtf

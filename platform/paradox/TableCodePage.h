@@ -1,16 +1,12 @@
 #pragma once
-// Text of old tables: byte-to-character tables of the code pages they were written in, and the choice of
-// the code page from what the table header says (its code page and its sort order).
+// Text of old tables: the choice of the code page to read them with, from what the table header says
+// (its code page and its sort order). The byte tables are in CodePages.h.
+
+#include "CodePages.h"
 
 #include <QString>
 
 namespace paradox {
-
-// The 256 characters of a code page we know (437, 850, 866, 1250, 1251, 1252), or nullptr.
-const char16_t* codePageTable(int codePage);
-
-// Decodes bytes through a table from codePageTable(); no byte is ever dropped or replaced.
-QString decodeText(const char* bytes, qsizetype size, const char16_t* table);
 
 bool isCyrillicCodePage(int codePage);
 

@@ -1,14 +1,6 @@
-#include "CodePages.h"
+#include "TableCodePage.h"
 
 namespace paradox {
-
-QString decodeText(const char* bytes, qsizetype size, const char16_t* table) {
-    QString text(size, Qt::Uninitialized);
-    QChar* out = text.data();
-    for (qsizetype i = 0; i < size; ++i)
-        out[i] = QChar(table[static_cast<unsigned char>(bytes[i])]);
-    return text;
-}
 
 bool isCyrillicCodePage(int codePage) {
     return codePage == 866 || codePage == 1251 || codePage == 855 || codePage == 20866 || codePage == 10007;
@@ -30,7 +22,7 @@ int codePageOfSortOrder(const QString& sortOrderName) {
 int chooseCodePage(int headerCodePage, const QString& sortOrderName, int requested, int fallback) {
     if (requested != 0) return requested;
     const int bySort = codePageOfSortOrder(sortOrderName);
-    if (codePageTable(headerCodePage) != nullptr) {
+    if (codepage::known(headerCodePage)) {
         if (bySort != 0 && isCyrillicCodePage(bySort) && !isCyrillicCodePage(headerCodePage)) return bySort;
         return headerCodePage;
     }

@@ -1,8 +1,8 @@
-// Upper halves (bytes 0x80-0xFF) of the single-byte code pages that RTF memos use.
+// Upper halves (bytes 0x80-0xFF) of the single-byte code pages that old tables and RTF memos use.
 // Bytes a code page leaves undefined map to the code point of the same value, as Windows does.
 #include "CodePages.h"
 
-namespace rtf {
+namespace codepage {
 namespace {
 
 // Eight characters a row, as code page charts show them.
@@ -312,4 +312,4 @@ const char16_t* upperHalf(int codePage) {
     }
 }
 
-} // namespace rtf
+} // namespace codepage
