@@ -33,15 +33,10 @@ void DBComboBox::setItems(const QStringList& items) {
     showField();
 }
 
-void DBComboBox::setPendingText(bool pending) {
-    pending_ = pending;
-    link_->setPending(this, pending);
-}
-
 void DBComboBox::showField() {
     Field* f = link_->field();
     QString text = f ? f->asString() : QString();
-    setPendingText(false);
+    link_->setPending(this, false);
     setEnabled(true);
     if (QLineEdit* line = lineEdit()) {
         line->setReadOnly(!link_->canModify());
@@ -59,35 +54,23 @@ void DBComboBox::picked(int index) {
             showField();
             return;
         }
-        setPendingText(false);
+        link_->setPending(this, false);
         link_->field()->setText(item);
     });
 }
 
 void DBComboBox::typed() {
-    Application::guard([this] {
-        bool editing = false;
-        try {
-            editing = link_->beginUserChange();
-        } catch (...) {
-            showField();
-            throw;
-        }
-        if (editing)
-            setPendingText(true);
-        else
-            showField();
-    });
+    link_->userTyped(this);
 }
 
 void DBComboBox::writePendingText() {
-    if (!pending_) return;
+    if (!link_->pending()) return;
     if (Field* f = link_->field()) f->setText(currentText());
-    if (pending_) setPendingText(false);
+    if (link_->pending()) link_->setPending(this, false);
 }
 
 void DBComboBox::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && pending_) {
+    if (event->key() == Qt::Key_Escape && link_->pending()) {
         showField();
         event->accept();
         return;
@@ -97,6 +80,5 @@ void DBComboBox::keyPressEvent(QKeyEvent* event) {
 
 void DBComboBox::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
-    if (pending_ && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        Application::guard([this] { writePendingText(); });
+    link_->focusLeft(this, event->reason());
 }

@@ -16,7 +16,7 @@ public:
     void bind(DataSource* source, const QString& fieldName);
     void setItems(const QStringList& items);
     FieldLink& link() { return *link_; }
-    bool hasPendingText() const { return pending_; }
+    bool hasPendingText() const { return link_->pending(); }
     void writePendingText() override;
 
 protected:
@@ -27,9 +27,7 @@ private:
     void showField();
     void picked(int index);
     void typed();
-    void setPendingText(bool pending);
     void connectLineEdit();
 
     FieldLink* link_;
-    bool pending_ = false;
 };

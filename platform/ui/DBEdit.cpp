@@ -20,11 +20,6 @@ void DBEdit::bind(DataSource* source, const QString& fieldName) {
     link_->bind(source, fieldName);
 }
 
-void DBEdit::setPendingText(bool pending) {
-    pending_ = pending;
-    link_->setPending(this, pending);
-}
-
 void DBEdit::showField() {
     Field* f = link_->field();
     QString mask = f ? f->editMask() : QString();
@@ -35,28 +30,16 @@ void DBEdit::showField() {
     }
     setMaxLength(f && f->type() == FieldType::String && f->size() > 0 && mask_.isEmpty() ? f->size() : 32767);
     setReadOnly(!link_->canModify());
-    setPendingText(false);
+    link_->setPending(this, false);
     setText(f ? f->asString() : QString());
 }
 
 void DBEdit::userEdited() {
-    Application::guard([this] {
-        bool editing = false;
-        try {
-            editing = link_->beginUserChange();
-        } catch (...) {
-            showField();
-            throw;
-        }
-        if (editing)
-            setPendingText(true);
-        else
-            showField();
-    });
+    link_->userTyped(this);
 }
 
 void DBEdit::writePendingText() {
-    if (!pending_) return;
+    if (!link_->pending()) return;
     Field* f = link_->field();
     if (!f) return;
     QString text = this->text();
@@ -72,11 +55,11 @@ void DBEdit::writePendingText() {
     }
     // Writing changes the field, which shows it here again and ends the pending state.
     f->setText(text);
-    if (pending_) setPendingText(false);
+    if (link_->pending()) link_->setPending(this, false);
 }
 
 void DBEdit::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && pending_) {
+    if (event->key() == Qt::Key_Escape && link_->pending()) {
         showField();
         selectAll();
         event->accept();
@@ -98,7 +81,7 @@ void DBEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* event) {
-    if (!leavesForControl(event) || !pending_) {
+    if (!leavesForControl(event) || !link_->pending()) {
         Edit::focusOutEvent(event);
         return;
     }

@@ -15,7 +15,7 @@ public:
 
     void bind(DataSource* source, const QString& fieldName);
     FieldLink& link() { return *link_; }
-    bool hasPendingText() const { return pending_; }
+    bool hasPendingText() const { return link_->pending(); }
 
     // Writes the typed text into the field. An incomplete masked value fails with "Invalid input value.
     // Use escape key to abandon changes"; a text the field cannot take fails with the field's error.
@@ -28,10 +28,8 @@ protected:
 private:
     void showField();
     void userEdited();
-    void setPendingText(bool pending);
 
     FieldLink* link_;
     EditMask mask_;
     QString maskText_;
-    bool pending_ = false;
 };

@@ -21,44 +21,27 @@ void DBMemo::bind(DataSource* source, const QString& fieldName) {
     link_->bind(source, fieldName);
 }
 
-void DBMemo::setPendingText(bool pending) {
-    pending_ = pending;
-    link_->setPending(this, pending);
-}
-
 void DBMemo::showField() {
     Field* f = link_->field();
     setReadOnly(!link_->canModify());
-    setPendingText(false);
+    link_->setPending(this, false);
     showing_ = true;
     setPlainText(f ? f->asString() : QString());
     showing_ = false;
 }
 
 void DBMemo::userChanged() {
-    Application::guard([this] {
-        bool editing = false;
-        try {
-            editing = link_->beginUserChange();
-        } catch (...) {
-            showField();
-            throw;
-        }
-        if (editing)
-            setPendingText(true);
-        else
-            showField();
-    });
+    link_->userTyped(this);
 }
 
 void DBMemo::writePendingText() {
-    if (!pending_) return;
+    if (!link_->pending()) return;
     if (Field* f = link_->field()) f->setText(toPlainText());
-    if (pending_) setPendingText(false);
+    if (link_->pending()) link_->setPending(this, false);
 }
 
 void DBMemo::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && pending_) {
+    if (event->key() == Qt::Key_Escape && link_->pending()) {
         showField();
         event->accept();
         return;
@@ -68,6 +51,5 @@ void DBMemo::keyPressEvent(QKeyEvent* event) {
 
 void DBMemo::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);
-    if (pending_ && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        Application::guard([this] { writePendingText(); });
+    link_->focusLeft(this, event->reason());
 }

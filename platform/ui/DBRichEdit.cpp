@@ -22,44 +22,27 @@ void DBRichEdit::bind(DataSource* source, const QString& fieldName) {
     link_->bind(source, fieldName);
 }
 
-void DBRichEdit::setPendingText(bool pending) {
-    pending_ = pending;
-    link_->setPending(this, pending);
-}
-
 void DBRichEdit::showField() {
     Field* f = link_->field();
     setReadOnly(!link_->canModify());
-    setPendingText(false);
+    link_->setPending(this, false);
     showing_ = true;
     richtext::load(f ? f->asString() : QString(), *document());
     showing_ = false;
 }
 
 void DBRichEdit::userChanged() {
-    Application::guard([this] {
-        bool editing = false;
-        try {
-            editing = link_->beginUserChange();
-        } catch (...) {
-            showField();
-            throw;
-        }
-        if (editing)
-            setPendingText(true);
-        else
-            showField();
-    });
+    link_->userTyped(this);
 }
 
 void DBRichEdit::writePendingText() {
-    if (!pending_) return;
+    if (!link_->pending()) return;
     if (Field* f = link_->field()) f->setText(richtext::store(*document()));
-    if (pending_) setPendingText(false);
+    if (link_->pending()) link_->setPending(this, false);
 }
 
 void DBRichEdit::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && pending_) {
+    if (event->key() == Qt::Key_Escape && link_->pending()) {
         showField();
         event->accept();
         return;
@@ -69,6 +52,5 @@ void DBRichEdit::keyPressEvent(QKeyEvent* event) {
 
 void DBRichEdit::focusOutEvent(QFocusEvent* event) {
     QTextEdit::focusOutEvent(event);
-    if (pending_ && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        Application::guard([this] { writePendingText(); });
+    link_->focusLeft(this, event->reason());
 }

@@ -15,7 +15,7 @@ public:
 
     void bind(DataSource* source, const QString& fieldName);
     FieldLink& link() { return *link_; }
-    bool hasPendingText() const { return pending_; }
+    bool hasPendingText() const { return link_->pending(); }
     void writePendingText() override;
 
 protected:
@@ -25,9 +25,7 @@ protected:
 private:
     void showField();
     void userChanged();
-    void setPendingText(bool pending);
 
     FieldLink* link_;
     bool showing_ = false;
-    bool pending_ = false;
 };

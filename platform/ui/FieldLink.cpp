@@ -1,5 +1,7 @@
 #include "FieldLink.h"
 
+#include "Application.h"
+
 FieldLink::FieldLink(QObject* owner, std::function<void()> refresh)
     : QObject(owner)
     , refresh_(std::move(refresh)) {}
@@ -56,10 +58,32 @@ void FieldLink::setPending(PendingEditor* editor, bool pending) {
     if (registeredWith_ && editor_) registeredWith_->unregisterEditor(editor_);
     registeredWith_ = nullptr;
     editor_ = editor;
-    if (pending && editor && dataset()) {
+    pending_ = pending && editor;
+    if (pending_ && dataset()) {
         registeredWith_ = dataset();
         registeredWith_->registerEditor(editor);
     }
+}
+
+void FieldLink::userTyped(PendingEditor* editor) {
+    Application::guard([&] {
+        bool editing = false;
+        try {
+            editing = beginUserChange();
+        } catch (...) {
+            if (refresh_) refresh_();
+            throw;
+        }
+        if (editing)
+            setPending(editor, true);
+        else if (refresh_)
+            refresh_();
+    });
+}
+
+void FieldLink::focusLeft(PendingEditor* editor, Qt::FocusReason reason) {
+    if (pending_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        Application::guard([editor] { editor->writePendingText(); });
 }
 
 void FieldLink::notify() {

@@ -33,6 +33,14 @@ public:
 
     // The control holds typed text not yet in the field (or no longer).
     void setPending(PendingEditor* editor, bool pending);
+    bool pending() const { return pending_; }
+    // The user typed into the control: the automatic edit, after which the typed text is pending with the
+    // dataset; when the dataset cannot be edited the control shows the field again. Errors reach the
+    // error box.
+    void userTyped(PendingEditor* editor);
+    // The control lost the focus to another control (not to another window or a popup): its pending
+    // text is written now. Errors reach the error box.
+    void focusLeft(PendingEditor* editor, Qt::FocusReason reason);
 
 private:
     void notify();
@@ -43,5 +51,6 @@ private:
     PendingEditor* editor_ = nullptr;
     QString fieldName_;
     bool suppressed_ = false;
+    bool pending_ = false;
     QMetaObject::Connection connections_[3];
 };
