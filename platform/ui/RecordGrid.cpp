@@ -194,6 +194,9 @@ public:
         }
     }
 
+    using QAbstractTableModel::beginResetModel;
+    using QAbstractTableModel::endResetModel;
+
     void currentFieldChanged() {
         if (current < 0 || columns.isEmpty()) return;
         emit dataChanged(index(current, 0), index(current, int(columns.size()) - 1));
