@@ -1,5 +1,7 @@
 #include "ReportFont.h"
 
+#include "FontFaces.h"
+
 namespace report {
 
 PageFont pageFont(const ReportFont& font) {
@@ -19,14 +21,6 @@ QFont toQFont(const PageFont& font) {
     return f;
 }
 
-void installFontSubstitutes() {
-    static const bool done = [] {
-        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-        QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-        return true;
-    }();
-    (void)done;
-}
+void installFontSubstitutes() { fontfaces::installSubstitutions(); }
 
 }  // namespace report

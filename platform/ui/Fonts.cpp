@@ -1,14 +1,12 @@
 #include "Fonts.h"
 
+#include "FontFaces.h"
+
 #include <cmath>
 
 namespace ui {
 
-void installFontSubstitutions() {
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-}
+void installFontSubstitutions() { fontfaces::installSubstitutions(); }
 
 int pixelsForPoints(int points) {
     return int(std::lround(points * 96.0 / 72.0));
