@@ -1,0 +1,51 @@
+#include "CoExecutorDialog.h"
+
+#include "ControlTable.h"
+#include "DBEdit.h"
+#include "DBLookupComboBox.h"
+#include "FormGeometry.h"
+#include "TDM.h"
+
+#include <QLabel>
+
+CoExecutorDialog::CoExecutorDialog(const QString& name, TDM& dm, DataSource& journal, QSize outer,
+                                   QPoint position)
+    : QWidget(nullptr,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName(name);
+    setWindowTitle(QStringLiteral("Добавление исполнителя"));
+    setFont(ui::font(QStringLiteral("MS Sans Serif"), 8));
+    ui::setOuterSize(this, outer.width(), outer.height());
+    move(position);
+
+    // Focusable controls first, in their tab order.
+    auto executor = [&](const char* control, int top, const char* field) {
+        auto* box = place<DBLookupComboBox>(
+            this, {.name = control, .geometry = {8, top, 145, 21}, .source = &journal, .field = field});
+        box->setList(&dm.DataSource4, QStringLiteral("Fio"), QStringLiteral("Fio"));
+        box->setMaxVisibleItems(7);
+        return box;
+    };
+    DBLookupComboBox1 = executor("DBLookupComboBox1", 32, "Isp1");
+    DBLookupComboBox2 = executor("DBLookupComboBox2", 64, "Isp2");
+    DBLookupComboBox3 = executor("DBLookupComboBox3", 96, "Isp3");
+    DBEdit1 = place<DBEdit>(
+        this, {.name = "DBEdit1", .geometry = {160, 32, 97, 21}, .source = &journal, .field = "Punkt1"});
+    DBEdit2 = place<DBEdit>(
+        this, {.name = "DBEdit2", .geometry = {160, 64, 97, 21}, .source = &journal, .field = "Punkt2"});
+    DBEdit3 = place<DBEdit>(
+        this, {.name = "DBEdit3", .geometry = {160, 96, 97, 21}, .source = &journal, .field = "Punkt3"});
+    Label1 =
+        place<QLabel>(this, {.name = "Label1", .geometry = {8, 8, 95, 13}, .caption = "ФИО исполнителя"});
+    Label2 = place<QLabel>(this, {.name = "Label2", .geometry = {160, 8, 30, 13}, .caption = "Пункт"});
+
+    QWidget* order[] = {DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3, DBEdit1, DBEdit2, DBEdit3};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+TForm6::TForm6(TDM& dm)
+    : CoExecutorDialog(QStringLiteral("Form6"), dm, dm.DataSource3, {275, 151}, {569, 470}) {}
+
+TForm26::TForm26(TDM& dm)
+    : CoExecutorDialog(QStringLiteral("Form26"), dm, dm.DataSource2, {271, 151}, {572, 472}) {}

@@ -1,0 +1,43 @@
+#pragma once
+// The co-executor dialog "Добавление исполнителя" of a journal: three executors chosen from the executors
+// list and the item of each, bound straight to the journal's data source. It has no buttons and saves
+// nothing; the page's operations save or drop what it changed. The close button only hides it.
+
+#include <QWidget>
+
+class DBEdit;
+class DBLookupComboBox;
+class DataSource;
+class QLabel;
+class TDM;
+
+class CoExecutorDialog : public QWidget {
+    Q_OBJECT
+public:
+    DBLookupComboBox* DBLookupComboBox1;
+    DBLookupComboBox* DBLookupComboBox2;
+    DBLookupComboBox* DBLookupComboBox3;
+    DBEdit* DBEdit1;
+    DBEdit* DBEdit2;
+    DBEdit* DBEdit3;
+    QLabel* Label1;
+    QLabel* Label2;
+
+protected:
+    // `journal` is the journal's data source; the window stands at `position` on the screen.
+    CoExecutorDialog(const QString& name, TDM& dm, DataSource& journal, QSize outer, QPoint position);
+};
+
+// Of the decree journal, opened by "Добавить исполнителя" of the decree page.
+class TForm6 : public CoExecutorDialog {
+    Q_OBJECT
+public:
+    explicit TForm6(TDM& dm);
+};
+
+// Of the letters journal, opened by "Добавить исполнителя" of the letters page.
+class TForm26 : public CoExecutorDialog {
+    Q_OBJECT
+public:
+    explicit TForm26(TDM& dm);
+};
