@@ -3,6 +3,7 @@
 #include "ControlTable.h"
 #include "Fonts.h"
 #include "Handler.h"
+#include "JournalPages.h"
 #include "Program.h"
 
 #include <QCloseEvent>
@@ -91,8 +92,10 @@ void TForm1::buildMenu() {
     N17 = item(N15, "N17", QStringLiteral("Автор"), &TForm1::N17Click);
 }
 
-void TForm1::bindData(TDM&) {
-    // The pages' controls are bound here once the pages are built.
+void TForm1::bindData(TDM& dm) {
+    const journals::Pages pages = journals::buildPages(*TabSheet3, *TabSheet2, dm);
+    DecreePage = pages.decree;
+    LettersPage = pages.letters;
 }
 
 void TForm1::FormCreate() {

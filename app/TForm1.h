@@ -10,6 +10,8 @@
 
 struct Program;
 class TDM;
+class TDecreePage;
+class TLettersPage;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -25,6 +27,8 @@ public:
     TabSheet* TabSheet2;                       // letters journal
     TabSheet* TabSheet1;                       // outgoing documents
     DateTimePicker* DateTimePicker1 = nullptr; // on the decree page, made by FormCreate
+    TDecreePage* DecreePage = nullptr;         // the controls of TabSheet3, built by bindData
+    TLettersPage* LettersPage = nullptr;       // the controls of TabSheet2, built by bindData
 
     QMenu* N1;
     QAction* N4;
