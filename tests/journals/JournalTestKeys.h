@@ -1,6 +1,8 @@
 #pragma once
-// Typing text of any alphabet key by key (QTest::keyClicks sends Latin-1 only).
+// Typing text of any alphabet key by key (QTest::keyClicks sends Latin-1 only), and the check that a test
+// left no window open.
 
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
 
@@ -15,3 +17,9 @@ inline void typeText(QWidget* widget, const QString& text) {
 }
 
 } // namespace testkeys
+
+inline bool noWindowLeft() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) return false;
+    return true;
+}
