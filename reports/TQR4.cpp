@@ -1,0 +1,11 @@
+#include "TQR4.h"
+
+#include "ControlCardSheet.h"
+#include "TDM.h"
+
+TQR4::TQR4(TDM& dm, QObject* parent)
+    : report::ReportTemplate(QStringLiteral("QR4"), parent)
+    , journal(dm.Table2) {
+    // The letter card is the shared sheet as it stands.
+    controlcard::buildSheet(*this, &journal, {{}, {}, true});
+}

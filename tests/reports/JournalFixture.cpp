@@ -1,0 +1,83 @@
+#include "JournalFixture.h"
+
+#include "BaseFolder.h"
+#include "PagePainter.h"
+#include "ReportFont.h"
+#include "ReportRun.h"
+#include "Rtf.h"
+
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTextCursor>
+#include <QTextDocument>
+
+Journals::Journals() {
+    basefolder::create(dir.path());
+    dm = std::make_unique<TDM>(dir.path());
+}
+
+void addRecord(Table& table, const QVariantMap& values) {
+    table.insert();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        table.fieldByName(it.key()).setValue(it.value());
+    table.post();
+}
+
+QString rtfSummary(const QString& text, bool bold) {
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextCharFormat f;
+    f.setFontFamilies({QStringLiteral("Arial")});
+    f.setFontPointSize(10);
+    if (bold) f.setFontWeight(QFont::Bold);
+    c.insertText(text, f);
+    return rtf::writeString(doc);
+}
+
+std::vector<report::Page> run(report::ReportTemplate& t) {
+    CollectedPages out;
+    report::runReport(t, out, {runDay, false, {}});
+    return std::move(out.pages);
+}
+
+QStringList texts(const report::Page& page) {
+    QStringList out;
+    for (const auto& op : page.ops)
+        if (op.kind == report::OpKind::Text) out << op.text;
+    return out;
+}
+
+QImage render(const report::Page& page, double dpi) {
+    const double s = dpi / report::unitsPerInch;
+    QImage image(int(page.width * s + 0.5), int(page.height * s + 0.5), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    report::setUnitTransform(p, dpi, dpi);
+    report::paintPage(p, page);
+    return image;
+}
+
+bool inked(const QImage& image, double dpi, const QRectF& mm) {
+    const double k = dpi / 25.4;
+    const QRect px = QRectF(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k).toAlignedRect();
+    for (int y = px.top(); y <= px.bottom(); ++y)
+        for (int x = px.left(); x <= px.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 160) return true;
+    return false;
+}
+
+QString pdfText(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool haveFonts() {
+    report::installFontSubstitutes();
+    const QStringList families = QFontDatabase::families();
+    return families.contains(QStringLiteral("Liberation Sans")) &&
+           families.contains(QStringLiteral("Liberation Serif"));
+}
