@@ -263,6 +263,11 @@ protected:
             if (t && at.row() != grid_.model_->current) {
                 qint64 rowid = grid_.rowId(at.row());
                 Application::guard([&] { t->moveTo(rowid); });
+                // The click that chose the record is no click on a selected cell: typing right after it
+                // edits at once, without the wait for a double click.
+                grid_.refilling_ = true;
+                selectionModel()->clearSelection();
+                grid_.refilling_ = false;
             }
         }
         QTableView::mousePressEvent(e);

@@ -125,8 +125,8 @@ private slots:
         typeIntoGrid("A77");
         QCOMPARE(journal().state(), Dataset::State::Edit);
         QCOMPARE(grid()->view()->model()->headerData(2, Qt::Vertical).toString(), QStringLiteral("I"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(journal().fieldByName("Nom_a").asString(), QStringLiteral("A77"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // the editor commits from the loop
+        QTRY_COMPARE(journal().fieldByName("Nom_a").asString(), QStringLiteral("A77"));
         QCOMPARE(f->decree->DBEdit3->text(), QStringLiteral("A77"));
         if (navigatorCancel) {
             QTest::mouseClick(Form27->DBNavigator1->button(DBNavigator::Button::Cancel), Qt::LeftButton);
