@@ -436,6 +436,206 @@ private slots:
                                     .arg(r.width)));
         }
     }
+
+    // "Карточка" prints the record as it stands, values typed and not yet saved included, and leaves the
+    // journal as it was: still being edited, nothing saved, not moved.
+    void pendingRecordPrintsTypedValues_data() {
+        QTest::addColumn<bool>("decree");
+        QTest::addColumn<bool>("inserting");
+        QTest::newRow("QR4, letter being edited") << false << false;
+        QTest::newRow("QR4, new letter") << false << true;
+        QTest::newRow("QR5, decree being edited") << true << false;
+        QTest::newRow("QR5, new decree") << true << true;
+    }
+    void pendingRecordPrintsTypedValues() {
+        QFETCH(bool, decree);
+        QFETCH(bool, inserting);
+        Card card(decree);
+        Table& journal = *card.journal;
+        addRecord(journal, cardRecord(decree));
+        QVariantMap next = cardRecord(decree);
+        next.insert("Nom", "18");
+        addRecord(journal, next);
+        journal.first();
+        if (inserting)
+            journal.insert();
+        else
+            journal.edit();
+        journal.fieldByName("Nom").setValue("19");
+        journal.fieldByName("Isp").setValue("Новикова");
+        journal.fieldByName("Fabula").setValue(rtfSummary("Набрано, не сохранено"));
+
+        QStringList shown;
+        QString summary;
+        int pageCount = 0;
+        whilePreviewing([&](PreviewWindow* w) {
+            if (!runEnded(w)) return false;
+            pageCount = w->pages().pageCount();
+            const PagePtr page = w->pages().page(0);
+            shown = texts(*page);
+            for (const PageOp& op : page->ops)
+                if (op.kind == OpKind::RichText) summary = op.text;
+            w->close();
+            return true;
+        });
+        card.preview(decree);
+        QCOMPARE(pageCount, 1);
+        QCOMPARE(shown.count("19"), 4);
+        QCOMPARE(shown.count("Новикова"), 1);
+        QVERIFY(!shown.contains("17"));
+        QVERIFY2(summary.contains("Набрано, не сохранено"), qPrintable(summary));
+
+        QCOMPARE(journal.state(), inserting ? Dataset::State::Insert : Dataset::State::Edit);
+        QVERIFY(journal.modified());
+        QCOMPARE(journal.fieldByName("Isp").asString(), QStringLiteral("Новикова"));
+        QCOMPARE(journal.recordCount(), qint64(2));
+        journal.cancel(); // back to the record that was current, as stored
+        QCOMPARE(journal.fieldByName("Nom").asString(), QStringLiteral("17"));
+        QCOMPARE(journal.fieldByName("Isp").asString(), QStringLiteral("Иванова"));
+    }
+
+    // Every field prints on one line in full. A long value of the executor card runs past the card's
+    // border and the separator line, drawn before it, and its white box hides them; on the letter card
+    // what passes 108.0 mm lies under the rectangle of co-executor card 1, drawn when the page is finished.
+    void longValueRunsPastItsCard_data() {
+        QTest::addColumn<bool>("decree");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<double>("left"); // of the field on the sheet
+        QTest::newRow("QR4, applicant") << false << QStringLiteral("ШАХМАГОМЕДОВА-ЩЕРБИНИНА") << 50.2;
+        QTest::newRow("QR5, document type") << true << QStringLiteral("ЗАЩИЩЁННОЕ ШИФРОСООБЩЕНИЕ") << 31.2;
+    }
+    void longValueRunsPastItsCard() {
+        QFETCH(bool, decree);
+        QFETCH(QString, value);
+        QFETCH(double, left);
+        Card card(decree);
+        QVariantMap record = cardRecord(decree);
+        record.insert(decree ? "Tip" : "Zaiav", value);
+        addRecord(*card.journal, record);
+        const std::vector<Page> pages = run(*card.t);
+        QCOMPARE(pages.size(), size_t(1));
+        const Page& page = pages[0];
+
+        const auto [box, line] = textBox(page, value); // the executor card's, the band being drawn first
+        QVERIFY(box);
+        QCOMPARE(line->text, value); // in full, on one line
+        QCOMPARE(box->box.topLeft(), QPoint(mm(left), mm(26.9)));
+        const QRectF white = mmRect(box->box);
+        const double lineBottom = toMm(line->box.y() + line->box.height());
+        QVERIFY2(white.right() > 104.5, qPrintable(QString::number(white.right())));
+
+        const qsizetype drawn = indexOf(page, box);
+        const qsizetype border =
+            findOp(page, OpKind::Rectangle, QRect(mm(12.1), mm(12.1), mm(87.0), mm(137.8)));
+        const qsizetype separator = findOp(page, OpKind::Line, QRect(mm(103.8), mm(10.0), 0, mm(277.5)));
+        const qsizetype card1 =
+            findOp(page, OpKind::Rectangle, QRect(mm(108.0), mm(12.7), mm(87.0), mm(137.8)));
+        QVERIFY(border >= 0 && separator >= 0 && card1 >= 0);
+        QVERIFY(border < drawn && separator < drawn && drawn < card1);
+
+        const double dpi = 200;
+        const QImage image = render(page, dpi);
+        // Under the text line, inside the white box, neither the border nor the separator shows...
+        const double strip = white.bottom() - lineBottom - 0.2;
+        QVERIFY(strip > 0.2);
+        QVERIFY(!inked(image, dpi, QRectF(98.8, lineBottom + 0.1, 0.6, strip)));
+        QVERIFY(!inked(image, dpi, QRectF(103.5, lineBottom + 0.1, 0.6, strip)));
+        // ...while both go on right under the box.
+        QVERIFY(inked(image, dpi, QRectF(98.8, white.bottom() + 0.3, 0.6, 3.0)));
+        QVERIFY(inked(image, dpi, QRectF(103.5, white.bottom() + 0.3, 0.6, 3.0)));
+        // The text shows between the border and 108.0 mm; past it, card 1 covers it up to its own texts.
+        QVERIFY(inked(image, dpi, QRectF(100.0, white.top() + 0.3, 3.0, white.height() - 0.6)));
+        if (white.right() > 109.0)
+            QVERIFY(!inked(image, dpi,
+                           QRectF(108.4, white.top() + 0.3, std::min(white.right(), 124.0) - 108.6,
+                                  white.height() - 0.6)));
+        else
+            QVERIFY2(decree, "the applicant must run past 108.0 mm to show the covering card");
+    }
+
+    // A summary longer than its box is cut off at the bottom of the box, keeping its formatting: 42.6 mm
+    // on the upper cards, 40.5 mm on the lower ones.
+    void longSummaryCutAtItsBox_data() {
+        QTest::addColumn<bool>("decree");
+        QTest::newRow("QR4") << false;
+        QTest::newRow("QR5") << true;
+    }
+    void longSummaryCutAtItsBox() {
+        QFETCH(bool, decree);
+        Card card(decree);
+        QVariantMap record = cardRecord(decree);
+        QStringList lines;
+        for (int i = 1; i <= 60; ++i)
+            lines << QStringLiteral("Строка %1 краткого содержания документа").arg(i);
+        record.insert("Fabula", rtfSummary(lines.join(u'\n'), true));
+        addRecord(*card.journal, record);
+        const std::vector<Page> pages = run(*card.t);
+        const Page& page = pages.at(0);
+
+        QList<QRect> boxes;
+        for (const PageOp& op : page.ops)
+            if (op.kind == OpKind::RichText) {
+                boxes << op.box;
+                QVERIFY2(op.text.contains("font-weight:700"), qPrintable(op.text)); // bold, as stored
+            }
+        // Executor card, then co-executor cards 1, 3 and 2.
+        QCOMPARE(boxes, (QList<QRect>{QRect(mm(18.5), mm(43.9), mm(76.5), mm(42.6)),
+                                      QRect(mm(114.3), mm(44.5), mm(76.5), mm(42.6)),
+                                      QRect(mm(114.3), mm(184.2), mm(76.5), mm(40.5)),
+                                      QRect(mm(19.1), mm(184.2), mm(76.5), mm(40.5))}));
+
+        const double dpi = 150;
+        const QImage image = render(page, dpi);
+        for (const QRect& b : boxes) {
+            const QRectF r = mmRect(b);
+            QVERIFY(inked(image, dpi, QRectF(r.left() + 1.0, r.bottom() - 3.0, r.width() - 2.0, 2.8)));
+        }
+        // Nothing of it below its box, up to the rows under it.
+        QVERIFY(!inked(image, dpi, QRectF(18.7, 86.7, 76.0, 1.4)));
+        QVERIFY(!inked(image, dpi, QRectF(114.5, 87.3, 76.0, 1.4)));
+        QVERIFY(!inked(image, dpi, QRectF(60.0, 224.9, 34.5, 4.4)));
+        QVERIFY(!inked(image, dpi, QRectF(155.0, 224.9, 34.5, 4.4)));
+    }
+
+    // Print in the preview makes a new run, which reads the record that is current at that moment; the
+    // preview keeps the pages it shows. Printed here through the printer's PDF output.
+    void printingFromPreviewReadsTheNewRecord_data() {
+        QTest::addColumn<bool>("decree");
+        QTest::newRow("QR4") << false;
+        QTest::newRow("QR5") << true;
+    }
+    void printingFromPreviewReadsTheNewRecord() {
+        QFETCH(bool, decree);
+        Card card(decree);
+        Table& journal = *card.journal;
+        addRecord(journal, cardRecord(decree));
+        QVariantMap other = cardRecord(decree);
+        other.insert("Nom", "18");
+        other.insert("Isp", "Григорьева");
+        addRecord(journal, other);
+        journal.first();
+        const QString pdf = card.journals.dir.filePath("card.pdf");
+        card.t->printChoices.outputFile = pdf;
+
+        QStringList shown, shownAfterPrint;
+        whilePreviewing([&](PreviewWindow* w) {
+            if (!runEnded(w)) return false;
+            shown = texts(*w->pages().page(0));
+            journal.next();
+            clickCommand(w, "Print");
+            shownAfterPrint = texts(*w->pages().page(0));
+            w->close();
+            return true;
+        });
+        card.preview(decree);
+        QVERIFY(shown.contains("Иванова"));
+        QCOMPARE(shownAfterPrint, shown);
+
+        const QString printed = pdfText(pdf);
+        QVERIFY2(printed.contains("Григорьева") && !printed.contains("Иванова"), qPrintable(printed));
+        QCOMPARE(printed.count(u'\f'), 1);
+        QCOMPARE(journal.fieldByName("Nom").asString(), QStringLiteral("18"));
+    }
 };
 
 QTEST_MAIN(TestControlCards)
