@@ -8,7 +8,9 @@
 #include "PageControl.h"
 #include "TDM.h"
 
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
 
 struct JournalFixture {
@@ -33,4 +35,47 @@ struct JournalFixture {
     static void add(Table& table, const QList<QPair<QString, QString>>& fields);
     // The number of stored records, read afresh from the table's file.
     qint64 stored(const Table& table);
+    // A field of the stored record numbered `nom`, read afresh; null when there is no such record.
+    QString storedField(const Table& table, const QString& nom, const QString& field);
+    // Records numbered 1, 2 and 3 (administration numbers a1, a2, a3) in both journals, each journal on
+    // the second.
+    void addThreeEach();
+
+    TabSheet* sheet(const struct PageDrive& page) const;
+    Table& journal(const PageDrive& page) const;
+    QWidget* control(const PageDrive& page, const QString& name) const;
+    // A real mouse click on a control of the page, which must exist.
+    void click(const PageDrive& page, const QString& name) const;
+    // Clicks into an edit, selects its text and types over it.
+    void typeInto(const PageDrive& page, const QString& name, const QString& text) const;
+};
+
+// While it lives, answers every modal box that comes up by a click on its `button`, and keeps what each
+// box showed.
+class ModalWatch {
+public:
+    struct Box {
+        QString caption;
+        QString text;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton;
+        QMessageBox::StandardButton escapeButton;
+    };
+    explicit ModalWatch(QMessageBox::StandardButton button);
+    ~ModalWatch();
+    QList<Box> boxes;
+
+private:
+    QTimer timer_;
+};
+
+// The names of one page's controls that the tests drive, so that one test runs on either page.
+struct PageDrive {
+    QString sheet;
+    QString table;
+    QString newButton, editButton, saveButton, refreshButton, deleteButton, leftButton, rightButton;
+    QString dateEdit, controlEdit, numberEdit, adminNumberEdit;
+    static PageDrive decree();
+    static PageDrive letters();
 };

@@ -8,8 +8,8 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-#include <memory>
 #include <QWidget>
+#include <memory>
 
 namespace testkeys {
 
@@ -43,8 +43,10 @@ inline std::shared_ptr<BoxAnswer> answerNextBox(QMessageBox::StandardButton butt
             answer->seen = true;
             answer->caption = box->windowTitle();
             answer->text = box->text();
-            if (QAbstractButton* b = box->button(button)) QTest::mouseClick(b, Qt::LeftButton);
-            else box->reject();
+            if (QAbstractButton* b = box->button(button))
+                QTest::mouseClick(b, Qt::LeftButton);
+            else
+                box->reject();
         } else if (clock->elapsed() > timeoutMs) {
             timer->stop();
             timer->deleteLater();

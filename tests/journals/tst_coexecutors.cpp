@@ -23,9 +23,11 @@ class tst_CoExecutors : public QObject {
 private slots:
     void init() {
         f = std::make_unique<JournalFixture>();
-        for (QString name : {"Иванов", "Петров", "Сидоров"}) JournalFixture::add(f->dm->Table4, {{"Fio", name}});
+        for (QString name : {"Иванов", "Петров", "Сидоров"})
+            JournalFixture::add(f->dm->Table4, {{"Fio", name}});
         JournalFixture::add(decree(), {{"Nom", "1"}, {"Isp1", "Иванов"}, {"Punkt1", "1.1"}});
-        JournalFixture::add(decree(), {{"Nom", "2"}, {"Isp1", "Сидоров"}, {"Punkt1", "2.4"}, {"Isp3", "Петров"}});
+        JournalFixture::add(decree(),
+                            {{"Nom", "2"}, {"Isp1", "Сидоров"}, {"Punkt1", "2.4"}, {"Isp3", "Петров"}});
         JournalFixture::add(f->dm->Table2, {{"Nom", "1"}});
         Form6 = std::make_unique<TForm6>(*f->dm);
         Form26 = std::make_unique<TForm26>(*f->dm);

@@ -29,7 +29,8 @@ class tst_QuickSearch : public QObject {
 private slots:
     void init() {
         f = std::make_unique<JournalFixture>();
-        for (const auto& [nom, noma] : decrees) JournalFixture::add(journal(), {{"Nom", nom}, {"Nom_a", noma}});
+        for (const auto& [nom, noma] : decrees)
+            JournalFixture::add(journal(), {{"Nom", nom}, {"Nom_a", noma}});
         journals::attachQuickSearches(*f->decree, *f->letters, *f->dm);
         QVERIFY(f->show());
         journal().last();
@@ -110,11 +111,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&table));
         journal().first();
         QStringList rows;
-        for (int r = 0; r < table.DBGrid1->rowCount(); ++r) rows << table.DBGrid1->cellText(r, 2);
+        for (int r = 0; r < table.DBGrid1->rowCount(); ++r)
+            rows << table.DBGrid1->cellText(r, 2);
         QCOMPARE(rows, byAdministration);
 
         QStringList walk;
-        for (journal().first(); !journal().eof(); journal().next()) walk << journal().fieldByName("Nom_a").asString();
+        for (journal().first(); !journal().eof(); journal().next())
+            walk << journal().fieldByName("Nom_a").asString();
         QCOMPARE(walk, byAdministration);
         table.hide();
 

@@ -1,12 +1,12 @@
 // The decree table window over the decree page's journal: one current record for both, in-place editing,
 // the navigator, and a grid that reads only the rows it shows.
 
+#include "CoExecutorDialog.h"
 #include "DBNavigator.h"
 #include "DBRichEdit.h"
 #include "JournalFixture.h"
 #include "JournalTestKeys.h"
 #include "JournalWindows.h"
-#include "CoExecutorDialog.h"
 #include "RecordGrid.h"
 #include "TForm27.h"
 
@@ -38,7 +38,9 @@ class tst_TableWindow : public QObject {
     void open(int records) {
         f = std::make_unique<JournalFixture>();
         for (int i = 1; i <= records; ++i)
-            JournalFixture::add(journal(), {{"Nom", number(i)}, {"Nom_a", number(10000 - i)}, {"Fabula", "Сводка " + number(i)}});
+            JournalFixture::add(
+                journal(),
+                {{"Nom", number(i)}, {"Nom_a", number(10000 - i)}, {"Fabula", "Сводка " + number(i)}});
         journal().first();
         Form6 = std::make_unique<TForm6>(*f->dm);
         Form26 = std::make_unique<TForm26>(*f->dm);
@@ -62,7 +64,8 @@ class tst_TableWindow : public QObject {
     // The grid's current row is the journal's current record.
     // Keys go where the focus is, as on a desktop: the first opens the cell editor, the rest go into it.
     void typeIntoGrid(const char* text) {
-        for (const char* c = text; *c; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), *c);
     }
     bool sameRecord() {
         int row = grid()->currentRow();
@@ -103,7 +106,8 @@ private slots:
         QFETCH(int, steps);
         open(60);
         backToPage();
-        for (int i = 0; i < steps; ++i) QTest::mouseClick(f->decree->BitBtn4, Qt::LeftButton);
+        for (int i = 0; i < steps; ++i)
+            QTest::mouseClick(f->decree->BitBtn4, Qt::LeftButton);
         QCOMPARE(nom(), number(std::min(1 + steps, 60)));
         QVERIFY(sameRecord());
         QCOMPARE(grid()->rowCount(), grid()->visibleRows());
@@ -138,7 +142,8 @@ private slots:
         Table check(QStringLiteral("Check"), f->dm->database, journal().definition());
         check.open();
         QVERIFY(check.locate(QStringLiteral("Nom"), number(3)));
-        QCOMPARE(check.fieldByName("Nom_a").asString(), navigatorCancel ? number(9997) : QStringLiteral("A77"));
+        QCOMPARE(check.fieldByName("Nom_a").asString(),
+                 navigatorCancel ? number(9997) : QStringLiteral("A77"));
         QCOMPARE(grid()->cellText(2, 2), check.fieldByName("Nom_a").asString());
     }
 
@@ -224,7 +229,8 @@ private slots:
         QVERIFY2(grid()->rowsRead() - before <= 4 * grid()->visibleRows(),
                  qPrintable(QString::number(grid()->rowsRead() - before)));
         QStringList shown;
-        for (int r = 0; r < grid()->rowCount(); ++r) shown << grid()->cellText(r, 0);
+        for (int r = 0; r < grid()->rowCount(); ++r)
+            shown << grid()->cellText(r, 0);
         QStringList sorted = shown;
         sorted.sort();
         QCOMPARE(shown, sorted);
