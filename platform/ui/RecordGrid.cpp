@@ -263,11 +263,6 @@ protected:
             if (t && at.row() != grid_.model_->current) {
                 qint64 rowid = grid_.rowId(at.row());
                 Application::guard([&] { t->moveTo(rowid); });
-                // The click that chose the record is no click on a selected cell: typing right after it
-                // edits at once, without the wait for a double click.
-                grid_.refilling_ = true;
-                selectionModel()->clearSelection();
-                grid_.refilling_ = false;
             }
         }
         QTableView::mousePressEvent(e);
@@ -381,8 +376,10 @@ RecordGrid::RecordGrid(QWidget* parent)
     view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // No editing by a click on the selected cell: the view would wait a double-click time before it, and
+    // keys typed meanwhile would be lost. Typing, F2 and a double click open the cell.
     view_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
-                           QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked);
+                           QAbstractItemView::DoubleClicked);
     view_->setTabKeyNavigation(true);
     view_->setWordWrap(false);
     view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
