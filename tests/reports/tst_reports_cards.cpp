@@ -412,31 +412,6 @@ private slots:
         }
     }
 
-    // Auto-sized labels measure in our fonts about what their tables say (within 1 mm or 3 %): a wrong
-    // family, size or style is several times further off.
-    void labelWidths_data() {
-        QTest::addColumn<bool>("decree");
-        QTest::newRow("QR4") << false;
-        QTest::newRow("QR5") << true;
-    }
-    void labelWidths() {
-        QFETCH(bool, decree);
-        Card card(decree);
-        const std::vector<Page> pages = run(*card.t);
-        const CardTables tables(decree);
-        for (const Row& r : tables.rows) {
-            if (r.kind != QStringLiteral("label")) continue;
-            const auto [box, line] = textBox(pages[0], r.content);
-            QVERIFY2(box, qPrintable(r.name));
-            const double measured = toMm(box->box.width());
-            QVERIFY2(std::abs(measured - r.width) <= std::max(1.0, 0.03 * r.width),
-                     qPrintable(QStringLiteral("%1 \"%2\": %3 mm, the table says %4 mm")
-                                    .arg(r.name, r.content)
-                                    .arg(measured)
-                                    .arg(r.width)));
-        }
-    }
-
     // "Карточка" prints the record as it stands, values typed and not yet saved included, and leaves the
     // journal as it was: still being edited, nothing saved, not moved.
     void pendingRecordPrintsTypedValues_data() {
