@@ -120,7 +120,9 @@ ModalWatch::ModalWatch(QMessageBox::StandardButton button) {
                      box->standardButtons(),
                      box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton,
                      escape};
-        if (QAbstractButton* b = box->button(button))
+        if (button == QMessageBox::NoButton)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (QAbstractButton* b = box->button(button))
             QTest::mouseClick(b, Qt::LeftButton);
         else
             box->reject();

@@ -50,8 +50,8 @@ struct JournalFixture {
     void typeInto(const PageDrive& page, const QString& name, const QString& text) const;
 };
 
-// While it lives, answers every modal box that comes up by a click on its `button`, and keeps what each
-// box showed.
+// While it lives, answers every modal box that comes up by a click on its `button` (NoButton: by the
+// Escape key), and keeps what each box showed.
 class ModalWatch {
 public:
     struct Box {
