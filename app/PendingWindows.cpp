@@ -11,16 +11,6 @@ PendingReport::PendingReport(const QString& name) {
     setObjectName(name);
 }
 
-TForm3::TForm3()
-    : PendingWindow("Form3", QStringLiteral("Исполнители"), {300, 400}) {}
-TForm4::TForm4()
-    : PendingWindow("Form4", QStringLiteral("Кураторы"), {300, 400}) {}
-TForm8::TForm8()
-    : PendingWindow("Form8", QStringLiteral("О программе"), {320, 240}) {}
-TForm10::TForm10()
-    : PendingWindow("Form10", QStringLiteral("Тип документа"), {300, 400}) {}
-TForm15::TForm15()
-    : PendingWindow("Form15", QStringLiteral("Справочник организаций"), {600, 400}) {}
 TForm16::TForm16()
     : PendingWindow("Form16", QString(), {300, 200}) {}
 TForm17::TForm17()

@@ -20,21 +20,6 @@ public:
 };
 
 // Windows (pending).
-struct TForm3 : PendingWindow {
-    TForm3();
-}; // executors list "Исполнители"
-struct TForm4 : PendingWindow {
-    TForm4();
-}; // curators list "Кураторы"
-struct TForm8 : PendingWindow {
-    TForm8();
-}; // About window "О программе"
-struct TForm10 : PendingWindow {
-    TForm10();
-}; // document types list "Тип документа"
-struct TForm15 : PendingWindow {
-    TForm15();
-}; // organisations list "Справочник организаций"
 struct TForm16 : PendingWindow {
     TForm16();
 }; // control query dialog, administration documents journal
@@ -55,10 +40,6 @@ struct TForm27 : PendingWindow {
 }; // decree table window
 
 // Report templates (pending).
-struct TQR2 : PendingReport {
-    TQR2()
-        : PendingReport("QR2") {}
-}; // outgoing letter
 struct TQR4 : PendingReport {
     TQR4()
         : PendingReport("QR4") {}
@@ -83,10 +64,6 @@ struct TQR11 : PendingReport {
     TQR11()
         : PendingReport("QR11") {}
 }; // the same, by executor
-struct TQR12 : PendingReport {
-    TQR12()
-        : PendingReport("QR12") {}
-}; // outgoing register
 struct TQR13 : PendingReport {
     TQR13()
         : PendingReport("QR13") {}

@@ -1,6 +1,8 @@
 #include "Program.h"
 
 #include "Fonts.h"
+#include "OutgoingPrint.h"
+#include "TOutgoingPage.h"
 
 #include <QApplication>
 
@@ -14,25 +16,27 @@ std::unique_ptr<Program> create(const QString& folder) {
     p->application->setTitle(title);
     ui::installFontSubstitutions();
     p->Form1 = std::make_unique<TForm1>(*p);
-    p->Form3 = std::make_unique<TForm3>();
-    p->Form4 = std::make_unique<TForm4>();
+    p->Form3 = std::make_unique<TForm3>(p->Form1.get());
+    p->Form4 = std::make_unique<TForm4>(p->Form1.get());
     p->DM = std::make_unique<TDM>(folder);
     // The main window's data-aware controls are bound as soon as the data module exists.
     p->Form1->bindData(*p->DM);
-    p->QR2 = std::make_unique<TQR2>();
+    p->Form3->bindData(*p->DM);
+    p->Form4->bindData(*p->DM);
+    p->QR2 = std::make_unique<TQR2>(*p->DM);
     p->Form8 = std::make_unique<TForm8>();
-    p->Form10 = std::make_unique<TForm10>();
+    p->Form10 = std::make_unique<TForm10>(*p->DM);
     p->QR4 = std::make_unique<TQR4>();
     p->QR5 = std::make_unique<TQR5>();
     p->QR6 = std::make_unique<TQR6>();
     p->QR7 = std::make_unique<TQR7>();
-    p->Form15 = std::make_unique<TForm15>();
+    p->Form15 = std::make_unique<TForm15>(*p->DM);
     p->Form16 = std::make_unique<TForm16>();
     p->Form17 = std::make_unique<TForm17>();
     p->Form18 = std::make_unique<TForm18>();
     p->QR10 = std::make_unique<TQR10>();
     p->QR11 = std::make_unique<TQR11>();
-    p->QR12 = std::make_unique<TQR12>();
+    p->QR12 = std::make_unique<TQR12>(*p->DM);
     p->QR13 = std::make_unique<TQR13>();
     p->QR15 = std::make_unique<TQR15>();
     p->QR14 = std::make_unique<TQR14>();
@@ -40,6 +44,12 @@ std::unique_ptr<Program> create(const QString& folder) {
     p->Form6 = std::make_unique<TForm6>();
     p->Form26 = std::make_unique<TForm26>();
     p->Form27 = std::make_unique<TForm27>();
+    // The outgoing page's window and reports exist only now.
+    Program* q = p.get();
+    TOutgoingPage::Hooks& outgoing = p->Form1->OutgoingPage->hooks;
+    outgoing.showOrganisations = [q] { Application::showModeless(q->Form15.get()); };
+    outgoing.previewLetter = [q] { reports::previewOutgoingLetter(*q->QR2); };
+    outgoing.previewRegister = [q] { reports::previewOutgoingRegister(*q->QR12); };
     return p;
 }
 

@@ -7,6 +7,11 @@
 #include "PendingWindows.h"
 #include "TDM.h"
 #include "TForm1.h"
+#include "TForm15.h"
+#include "TForm3.h"
+#include "TForm8.h"
+#include "TQR12.h"
+#include "TQR2.h"
 
 #include <memory>
 

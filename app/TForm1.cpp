@@ -4,7 +4,9 @@
 #include "Fonts.h"
 #include "Handler.h"
 #include "JournalPages.h"
+#include "NumberTransfer.h"
 #include "Program.h"
+#include "TOutgoingPage.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -38,7 +40,7 @@ TForm1::TForm1(Program& program)
         new TabSheet(PageControl1, QStringLiteral("TabSheet1"), QStringLiteral("Исходящие документы"));
     setCentralWidget(PageControl1);
     ui::on(PageControl1, &PageControl::entered, this, [this] { PageControl1Enter(); });
-    // PageControl1Exit belongs to the outgoing number transfer and is connected there.
+    // PageControl1Exit belongs to the outgoing number transfer and is connected with it, in bindData.
 
     buildMenu();
 
@@ -96,6 +98,12 @@ void TForm1::bindData(TDM& dm) {
     const journals::Pages pages = journals::buildPages(*TabSheet3, *TabSheet2, dm);
     DecreePage = pages.decree;
     LettersPage = pages.letters;
+    OutgoingPage = new TOutgoingPage(*TabSheet1, dm);
+    OutgoingTransfer = new NumberTransfer(*OutgoingPage, *TabSheet1, {TabSheet3, &dm.Table3, DecreePage->DBEdit1},
+                                          {TabSheet2, &dm.Table2, LettersPage->DBEdit7});
+    DecreePage->hooks.transferOutgoing = [this] { OutgoingTransfer->DBEdit21Click(); };
+    LettersPage->hooks.transferOutgoing = [this] { OutgoingTransfer->DBEdit22Click(); };
+    ui::on(PageControl1, &PageControl::exited, this, [this] { PageControl1Exit(); });
 }
 
 void TForm1::FormCreate() {
@@ -113,6 +121,10 @@ void TForm1::PageControl1Enter() {
     if (!program_.DM) return;
     program_.DM->Table2.last();
     program_.DM->Table3.last();
+}
+
+void TForm1::PageControl1Exit() {
+    if (OutgoingTransfer) OutgoingTransfer->PageControl1Exit();
 }
 
 void TForm1::N4Click() {

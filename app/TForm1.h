@@ -12,6 +12,8 @@ struct Program;
 class TDM;
 class TDecreePage;
 class TLettersPage;
+class TOutgoingPage;
+class NumberTransfer;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -29,6 +31,8 @@ public:
     DateTimePicker* DateTimePicker1 = nullptr; // on the decree page, made by FormCreate
     TDecreePage* DecreePage = nullptr;         // the controls of TabSheet3, built by bindData
     TLettersPage* LettersPage = nullptr;       // the controls of TabSheet2, built by bindData
+    TOutgoingPage* OutgoingPage = nullptr;     // the controls of TabSheet1, built by bindData
+    NumberTransfer* OutgoingTransfer = nullptr; // its transfer box GroupBox2, built by bindData
 
     QMenu* N1;
     QAction* N4;
@@ -48,6 +52,7 @@ public:
 
     void FormCreate();
     void PageControl1Enter();
+    void PageControl1Exit();
     void N4Click();
     void N3Click();
     void N21Click();
