@@ -9,9 +9,9 @@
 #include "DBText.h"
 #include "Edit.h"
 #include "JournalPage.h"
+#include "PageGroupBox.h"
 #include "PageToolBar.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -44,7 +44,7 @@ public:
     DBEdit* DBEdit20;
     DBComboBox* DBComboBox3;
     DBEdit* DBEdit21;
-    QGroupBox* GroupBox3;
+    PageGroupBox* GroupBox3;
     Edit* Edit5;
     Edit* Edit6;
     QLabel* Label40;
@@ -54,7 +54,7 @@ public:
     DBComboBox* DBComboBox1;
     QPushButton* BitBtn1;
     DBEdit* DBEdit23;
-    QGroupBox* GroupBox4;
+    PageGroupBox* GroupBox4;
     DBText* DBText1;
     DBText* DBText2;
     DBText* DBText3;

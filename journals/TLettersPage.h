@@ -10,9 +10,9 @@
 #include "DBText.h"
 #include "Edit.h"
 #include "JournalPage.h"
+#include "PageGroupBox.h"
 #include "PageToolBar.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -44,7 +44,7 @@ public:
     DBEdit* DBEdit13;
     DBComboBox* DBComboBox2;
     DBEdit* DBEdit22;
-    QGroupBox* GroupBox1;
+    PageGroupBox* GroupBox1;
     Edit* Edit1;
     Edit* Edit2;
     Edit* Edit7;
@@ -54,7 +54,7 @@ public:
     DBEdit* DBEdit24;
     DBComboBox* DBComboBox4;
     QPushButton* BitBtn8;
-    QGroupBox* GroupBox5;
+    PageGroupBox* GroupBox5;
     DBText* DBText7;
     DBText* DBText8;
     DBText* DBText9;

@@ -5,6 +5,7 @@
 #include "JournalFixture.h"
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -158,7 +159,7 @@ const char* classOf(const QByteArray& kind) {
                                                         {"tool bar", "PageToolBar"},
                                                         {"button", "QPushButton"},
                                                         {"data combo box", "DBComboBox"},
-                                                        {"group box", "QGroupBox"},
+                                                        {"group box", "PageGroupBox"},
                                                         {"plain edit", "Edit"},
                                                         {"label", "QLabel"},
                                                         {"date picker", "DateTimePicker"},
@@ -287,6 +288,12 @@ void TestJournalControls::everyControl() {
         QCOMPARE(shown(w), QString());
     } else if (kind == "date picker") {
         QCOMPARE(qobject_cast<QDateTimeEdit*>(w)->date(), QDate::currentDate());
+        // The drop-down calendar's dates in the page's ink.
+        QCalendarWidget* calendar = qobject_cast<QDateTimeEdit*>(w)->calendarWidget();
+        QVERIFY(calendar);
+        QCOMPARE(calendar->palette().color(QPalette::Text), QColor(QString::fromLatin1(r.ink)));
+        QCOMPARE(calendar->weekdayTextFormat(Qt::Wednesday).foreground().color(),
+                 QColor(QString::fromLatin1(r.ink)));
     }
 }
 
