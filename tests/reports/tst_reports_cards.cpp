@@ -14,7 +14,10 @@
 #include "TQR4.h"
 #include "TQR5.h"
 
+#include "DBEdit.h"
+
 #include <QImage>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace report;
@@ -610,6 +613,45 @@ private slots:
         QVERIFY2(printed.contains("Григорьева") && !printed.contains("Иванова"), qPrintable(printed));
         QCOMPARE(printed.count(u'\f'), 1);
         QCOMPARE(journal.fieldByName("Nom").asString(), QStringLiteral("18"));
+    }
+
+    // On a page, a click on "Карточка" takes the focus from the edit being typed in, which writes its
+    // text into the field: the card shows what was typed, and nothing is saved.
+    void textTypedIntoAControlPrints() {
+        Card card(true);
+        addRecord(*card.journal, cardRecord(true));
+        QWidget page;
+        DBEdit edit(&page);
+        edit.bind(&card.journals.dm->DataSource3, QStringLiteral("Isp"));
+        QPushButton button(QStringLiteral("Карточка"), &page);
+        button.move(0, 40);
+        QObject::connect(&button, &QPushButton::clicked, &page,
+                         [&] { reports::previewDecreeCard(static_cast<TQR5&>(*card.t)); });
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        edit.setFocus();
+        edit.selectAll();
+        for (QChar c : QStringLiteral("Новикова")) { // as typed, key by key
+            const auto key = Qt::Key(c.toUpper().unicode());
+            QTest::sendKeyEvent(QTest::Press, &edit, key, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, &edit, key, QString(c), Qt::NoModifier);
+        }
+        QVERIFY(edit.hasPendingText());
+
+        QStringList shown;
+        whilePreviewing([&](PreviewWindow* w) {
+            if (!runEnded(w)) return false;
+            shown = texts(*w->pages().page(0));
+            w->close();
+            return true;
+        });
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QVERIFY2(shown.contains(QStringLiteral("Новикова")), qPrintable(shown.join(u'|')));
+        QVERIFY(!shown.contains(QStringLiteral("Иванова")));
+        QCOMPARE(card.journal->state(), Dataset::State::Edit);
+        QCOMPARE(card.journal->recordCount(), qint64(1));
+        card.journal->cancel();
+        QCOMPARE(card.journal->fieldByName("Isp").asString(), QStringLiteral("Иванова"));
     }
 };
 
