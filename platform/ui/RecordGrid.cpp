@@ -57,7 +57,7 @@ public:
     bool newRow = false;  // the current row is a record being inserted
     Record anchor;        // the record current before an insert began
     bool hasAnchor = false;
-    bool atFirst = true, atLast = true;
+    bool startReached = true, endReached = true; // the screen holds the table's first / last record
     int capacity = 1;
     qint64 rowsRead = 0;
 
@@ -112,7 +112,7 @@ public:
     void rebuild() {
         std::vector<Record> result;
         int cur = -1;
-        bool first = true, last = true;
+        bool start = true, end = true;
         const bool inserting = table && table->state() == Dataset::State::Insert;
         if (table && table->active()) {
             const int n = std::max(1, capacity);
@@ -144,41 +144,36 @@ public:
                 if (inserting) {
                     result.emplace_back();
                     cur = 0;
-                    first = last = false;
                 }
             } else {
                 pos = std::clamp(pos, 0, stored - 1);
                 std::vector<Record> before = table->readRows(&center, pos, false);
-                bool startReached = int(before.size()) < pos;
+                bool startHit = int(before.size()) < pos;
                 int wantAfter = stored - 1 - int(before.size());
                 std::vector<Record> after = table->readRows(&center, wantAfter, true);
-                bool endReached = int(after.size()) < wantAfter;
+                bool endHit = int(after.size()) < wantAfter;
                 int missing = wantAfter - int(after.size());
-                if (missing > 0 && !startReached) {
+                if (missing > 0 && !startHit) {
                     std::vector<Record> more =
                         table->readRows(before.empty() ? &center : &before.back(), missing, false);
-                    rowsRead += qint64(more.size());
+                    startHit = int(more.size()) < missing;
                     before.insert(before.end(), more.begin(), more.end());
                 }
                 rowsRead += qint64(before.size() + after.size()) + 1;
                 std::reverse(before.begin(), before.end());
                 result = std::move(before);
-                if (inserting) {
-                    cur = int(result.size());
-                    result.emplace_back();
-                    first = last = false;
-                } else {
-                    cur = int(result.size());
-                    first = cur == 0;
-                    last = after.empty() && endReached;
-                }
+                cur = int(result.size());
+                if (inserting) result.emplace_back();
+                // A screen that ends at the current record knows an end only from the dataset's flags.
+                start = startHit || (cur == 0 && !inserting && table->bof());
+                end = endHit || (after.empty() && !inserting && table->eof());
                 result.push_back(center);
                 result.insert(result.end(), after.begin(), after.end());
                 if (inserting && int(result.size()) > n) result.resize(size_t(n));
             }
         }
-        atFirst = first;
-        atLast = last;
+        startReached = start;
+        endReached = end;
         if (result.size() != rows.size()) {
             beginResetModel();
             rows = std::move(result);
@@ -192,6 +187,42 @@ public:
             if (!rows.empty()) emit dataChanged(index(0, 0), index(int(rows.size()) - 1, int(columns.size()) - 1));
             emit headerDataChanged(Qt::Vertical, 0, std::max(0, int(rows.size()) - 1));
         }
+    }
+
+    bool atFirst() const { return !newRow && current == 0 && startReached; }
+    bool atLast() const { return !newRow && current >= 0 && current == int(rows.size()) - 1 && endReached; }
+
+    // The current record moved one step from row `from` to the record `now`, right after (or before) it:
+    // the screen follows without reading it again, moving by one row at its edge.
+    bool step(int from, const Record& now, bool forward) {
+        const int last = int(rows.size()) - 1;
+        if (forward && from < last && rows[size_t(from + 1)].rowid == now.rowid) {
+            current = from + 1;
+        } else if (!forward && from > 0 && rows[size_t(from - 1)].rowid == now.rowid) {
+            current = from - 1;
+        } else if (forward && from == last) {
+            if (int(rows.size()) >= capacity) {
+                rows.erase(rows.begin());
+                startReached = false;
+            }
+            rows.push_back(now);
+            current = int(rows.size()) - 1;
+        } else if (!forward && from == 0) {
+            rows.insert(rows.begin(), now);
+            if (int(rows.size()) > capacity) {
+                rows.pop_back();
+                endReached = false;
+            }
+            current = 0;
+        } else {
+            return false;
+        }
+        rows[size_t(current)] = now;
+        anchor = now;
+        hasAnchor = true;
+        emit dataChanged(index(0, 0), index(int(rows.size()) - 1, int(columns.size()) - 1));
+        emit headerDataChanged(Qt::Vertical, 0, int(rows.size()) - 1);
+        return true;
     }
 
     using QAbstractTableModel::beginResetModel;
@@ -445,7 +476,7 @@ void RecordGrid::bind(DataSource* source) {
         t = table();
         if (t) t->registerEditor(this);
         connections_[0] = connect(source, &DataSource::stateChanged, this, &RecordGrid::refill);
-        connections_[1] = connect(source, &DataSource::recordChanged, this, &RecordGrid::refill);
+        connections_[1] = connect(source, &DataSource::recordChanged, this, &RecordGrid::follow);
         connections_[2] = connect(source, &DataSource::fieldChanged, this, [this] { model_->currentFieldChanged(); });
     }
     applyWidths();
@@ -508,13 +539,57 @@ qint64 RecordGrid::rowsRead() const {
     return model_->rowsRead;
 }
 
+void RecordGrid::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    if (stale_) refill();
+}
+
 void RecordGrid::refill() {
     if (refilling_) return;
+    if (!isVisible()) {
+        stale_ = true;
+        return;
+    }
     refilling_ = true;
     model_->capacity = visibleRows();
     // The grid follows the dataset from its signals, so a failed read is shown here and goes no further.
     Application::guard([&] { model_->rebuild(); });
     refilling_ = false;
+    Table* t = table();
+    stale_ = false;
+    shownRowid_ = t && t->hasCurrentRecord() && !model_->newRow ? t->currentRecord().rowid : 0;
+    shownIndex_ = t ? t->indexName() : QString();
+    updateCurrentCell();
+    updateScrollBar();
+}
+
+void RecordGrid::follow() {
+    if (refilling_) return;
+    if (!isVisible()) {
+        stale_ = true;
+        return;
+    }
+    Table* t = table();
+    if (!t || stale_ || t->state() != Dataset::State::Browse || model_->newRow || model_->current < 0 ||
+        !t->hasCurrentRecord() || t->indexName() != shownIndex_ || t->currentRecord().rowid == shownRowid_ ||
+        shownRowid_ == 0)
+        return refill();
+    // A step is told from a jump, or from the loss of the record that was current, by the neighbour of
+    // the new current record: it must be the record shown as current until now.
+    const Record now = t->currentRecord();
+    bool followed = false;
+    Application::guard([&] {
+        for (bool forward : {true, false}) {
+            std::vector<Record> neighbour = t->readRows(&now, 1, !forward);
+            model_->rowsRead += qint64(neighbour.size());
+            if (!neighbour.empty() && neighbour.front().rowid == shownRowid_) {
+                followed = model_->step(model_->current, now, forward);
+                return;
+            }
+        }
+    });
+    if (!followed) return refill();
+    shownRowid_ = now.rowid;
     updateCurrentCell();
     updateScrollBar();
 }
@@ -533,7 +608,7 @@ void RecordGrid::updateCurrentCell() {
 
 void RecordGrid::updateScrollBar() {
     QSignalBlocker block(scrollBar_);
-    int v = model_->atFirst ? scrollTop : model_->atLast ? scrollBottom : scrollMiddle;
+    int v = model_->atFirst() ? scrollTop : model_->atLast() ? scrollBottom : scrollMiddle;
     scrollBar_->setSliderPosition(v);
     scrollBar_->setValue(v);
 }
@@ -565,7 +640,7 @@ void RecordGrid::scrollAction(int action) {
             return;  // dragging: the release decides
         }
     });
-    int v = model_->atFirst ? scrollTop : model_->atLast ? scrollBottom : scrollMiddle;
+    int v = model_->atFirst() ? scrollTop : model_->atLast() ? scrollBottom : scrollMiddle;
     scrollBar_->setSliderPosition(v);
 }
 

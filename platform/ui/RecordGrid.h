@@ -56,6 +56,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     class Model;
@@ -65,7 +66,10 @@ private:
     friend class Delegate;
 
     Table* table() const;
+    // The screen read anew around the current record; a hidden grid only notes that it must be.
     void refill();
+    // After a move: one step is followed from the rows on the screen, anything else read anew.
+    void follow();
     void updateCurrentCell();
     void updateScrollBar();
     void scrollAction(int action);
@@ -84,5 +88,8 @@ private:
     int editorColumn_ = -1;
     int column_ = 0; // the current cell's column
     bool refilling_ = false;
+    bool stale_ = true;      // the screen must be read anew before it is shown
+    qint64 shownRowid_ = 0;  // the current record when the screen was last brought up to date
+    QString shownIndex_;
     QMetaObject::Connection connections_[3];
 };

@@ -197,6 +197,25 @@ private slots:
         QCOMPARE(f->stored(journal()), qint64(ok ? 3 : 4));
         QCOMPARE(nom(), number(ok ? 3 : 2));
         QVERIFY(sameRecord());
+        QCOMPARE(grid()->rowCount(), ok ? 3 : 4);
+        QCOMPARE(grid()->cellText(1, 0), number(ok ? 3 : 2));
+    }
+
+    // A hidden window reads nothing while the journal is walked (as the register walks it), and shows
+    // the record the walk ended on when it is shown again.
+    void hiddenWindowReadsNothing() {
+        open(200);
+        Form27->close();
+        const qint64 before = grid()->rowsRead();
+        for (journal().first(); !journal().eof(); journal().next()) {
+        }
+        QCOMPARE(grid()->rowsRead(), before);
+        backToPage();
+        QTest::mouseClick(f->decree->BitBtn9, Qt::LeftButton);
+        QVERIFY(Form27->isVisible());
+        QCOMPARE(nom(), number(200));
+        QVERIFY(sameRecord());
+        QCOMPARE(grid()->currentRow(), grid()->rowCount() - 1);
     }
 
     void emptyJournalShowsEmptyGrid() {
@@ -214,6 +233,7 @@ private slots:
         QTest::newRow("nearest in the middle") << "nearest";
         QTest::newRow("page down") << "page";
         QTest::newRow("first") << "first";
+        QTest::newRow("next") << "next";
     }
     void jumpsReadOneScreen() {
         QFETCH(QString, jump);
@@ -224,6 +244,11 @@ private slots:
         if (jump == "nearest") journal().findNearest(number(200));
         if (jump == "page") QTest::keyClick(grid()->view(), Qt::Key_PageDown);
         if (jump == "first") journal().first();
+        if (jump == "next") {
+            // Steps are followed on the screen: a step reads the neighbour that proves it, no screen.
+            for (int i = 0; i < 3 * grid()->visibleRows(); ++i) journal().next();
+            QVERIFY(grid()->rowsRead() - before <= 3 * grid()->visibleRows() * 2);
+        }
         QVERIFY(sameRecord());
         QCOMPARE(grid()->rowCount(), grid()->visibleRows());
         QVERIFY2(grid()->rowsRead() - before <= 4 * grid()->visibleRows(),
