@@ -1,13 +1,18 @@
 // Pictures of both journal pages over the demonstration records, for comparing them with their tables:
-//   journal_screens <folder>   writes <folder>/TabSheet3.png and <folder>/TabSheet2.png, and lists each
-//                              label's width in the table beside the width its text needs.
+//   journal_screens <folder>   writes <folder>/TabSheet3.png and <folder>/TabSheet2.png (the pages at
+//                              784 x 378), <folder>/Form1-TabSheet3.png and <folder>/Form1-TabSheet2.png
+//                              (the whole main window on each page), and lists each label's width in the
+//                              table beside the width its text needs.
 // Run it on a real display or under xvfb-run.
 
+#include "DemoData.h"
 #include "JournalFixture.h"
+#include "Program.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
@@ -34,6 +39,21 @@ int main(int argc, char** argv) {
             std::printf("%s %s: table %d, text %d\n", qPrintable(sheet->objectName()),
                         qPrintable(label->objectName()), label->width(), label->sizeHint().width());
         }
+    }
+    fx.window->hide();
+
+    QTemporaryDir base;
+    demodata::fill(base.path(), QDate(2026, 12, 22));
+    auto program = program::create(base.path());
+    TForm1& form = *program->Form1;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) return 1;
+    for (TabSheet* sheet : {form.TabSheet3, form.TabSheet2}) {
+        sheet->showPage();
+        QTest::qWait(100);
+        form.grab().save(
+            out.filePath(QStringLiteral("Form1-") + sheet->objectName() + QStringLiteral(".png")));
+        std::printf("Form1 %s: %d x %d\n", qPrintable(sheet->objectName()), sheet->width(), sheet->height());
     }
     return 0;
 }
