@@ -20,11 +20,11 @@ QPixmap printerPixmap(const Ink& ink, bool shadow) {
         g.translate(offset);
         g.setPen(outline);
         g.setBrush(paper);
-        g.drawRect(4, 1, 7, 5);   // the tray's sheet
+        g.drawRect(4, 1, 7, 5); // the tray's sheet
         g.setBrush(body);
-        g.drawRect(1, 6, 13, 5);  // the body
+        g.drawRect(1, 6, 13, 5); // the body
         g.setBrush(paper);
-        g.drawRect(3, 10, 9, 4);  // the printed sheet
+        g.drawRect(3, 10, 9, 4); // the printed sheet
         g.drawLine(5, 12, 10, 12);
         g.restore();
     };
@@ -38,9 +38,9 @@ QPixmap printerPixmap(const Ink& ink, bool shadow) {
 QIcon printer() {
     QIcon icon;
     icon.addPixmap(printerPixmap({QColor(0xC0, 0xC0, 0xC0), Qt::white, Qt::black}, false), QIcon::Normal);
-    icon.addPixmap(printerPixmap({QColor(0x80, 0x80, 0x80), QColor(0xC0, 0xC0, 0xC0), QColor(0x80, 0x80, 0x80)},
-                                 true),
-                   QIcon::Disabled);
+    icon.addPixmap(
+        printerPixmap({QColor(0x80, 0x80, 0x80), QColor(0xC0, 0xC0, 0xC0), QColor(0x80, 0x80, 0x80)}, true),
+        QIcon::Disabled);
     return icon;
 }
 

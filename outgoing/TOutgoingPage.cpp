@@ -47,8 +47,8 @@ TOutgoingPage::TOutgoingPage(QWidget& sheet, TDM& dm)
     // clang-format on
 
     // Tab walks the focusable controls in table order; a memo passes Tab on instead of typing it.
-    QWidget* order[] = {DBEdit5, DBEdit6, DBMemo1, DBMemo2, DBLookupComboBox5, DBEdit14, DBEdit15,
-                        DBEdit16, DBMemo3, DBEdit17, DBEdit18, DBEdit19, Edit3};
+    QWidget* order[] = {DBEdit5,  DBEdit6, DBMemo1,  DBMemo2,  DBLookupComboBox5, DBEdit14, DBEdit15,
+                        DBEdit16, DBMemo3, DBEdit17, DBEdit18, DBEdit19,          Edit3};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
     for (DBMemo* m : {DBMemo1, DBMemo2, DBMemo3})
