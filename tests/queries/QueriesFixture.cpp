@@ -4,13 +4,18 @@
 #include "Tables.h"
 #include "Units.h"
 
-QueriesFixture::QueriesFixture() {
+#include <QFile>
+
+QueriesFixture::QueriesFixture(bool adminJournal) {
     application = std::make_unique<Application>();
     application->setTitle(QStringLiteral("Делопроизводство Ворнеталь"));
     basefolder::create(dir.path());
+    if (!adminJournal) QFile::remove(dir.filePath(QStringLiteral("J1.DB")));
     DM = std::make_unique<TDM>(dir.path());
-    J1 = std::make_unique<Table>(QStringLiteral("J1"), DM->database, tables::adminJournal());
-    J1->open();
+    if (adminJournal) {
+        J1 = std::make_unique<Table>(QStringLiteral("J1"), DM->database, tables::adminJournal());
+        J1->open();
+    }
     TableDef letters = tables::letters();
     letters.fields += letters.undeclared;
     letters.undeclared.clear();

@@ -21,7 +21,8 @@
 #include <memory>
 
 struct QueriesFixture {
-    QueriesFixture();
+    // Without the administration documents journal file when `adminJournal` is false.
+    explicit QueriesFixture(bool adminJournal = true);
     ~QueriesFixture();
 
     QTemporaryDir dir;
