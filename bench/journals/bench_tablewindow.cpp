@@ -131,7 +131,7 @@ void BM_ScrollTopToBottom(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["screens"] = double(screens);
-    state.counters["per_screen_us"] =
+    state.counters["seconds_per_screen"] =
         benchmark::Counter(double(screens) * double(state.iterations()), benchmark::Counter::kIsRate |
                                                                               benchmark::Counter::kInvert);
     state.counters["rows_read_per_screen"] = double(rowsRead) / double(std::max<qint64>(screens, 1));
