@@ -183,8 +183,8 @@ void TestOutgoingControls::everyControl() {
     }
     if (kind == "label") {
         // Labels size themselves to their text: the text needs no more room than the table gives it, but
-        // for a pixel or two by which our face runs wider than the old one at 8 pt.
-        QVERIFY2(w->sizeHint().width() <= r.geometry.width() + 2,
+        // for the up to 3 % by which our face runs wider than the old one.
+        QVERIFY2(w->sizeHint().width() <= r.geometry.width() * 103 / 100 + 1,
                  qPrintable(QString::number(w->sizeHint().width())));
     }
     if (kind == "speed button" || kind == "navigator" || kind == "label" || kind == "group box")
