@@ -11,12 +11,6 @@ PendingReport::PendingReport(const QString& name) {
     setObjectName(name);
 }
 
-TForm16::TForm16()
-    : PendingWindow("Form16", QString(), {300, 200}) {}
-TForm17::TForm17()
-    : PendingWindow("Form17", QString(), {300, 200}) {}
-TForm18::TForm18()
-    : PendingWindow("Form18", QString(), {300, 200}) {}
 TForm6::TForm6()
     : PendingWindow("Form6", QStringLiteral("Добавление исполнителя"), {400, 300}) {}
 TForm26::TForm26()

@@ -20,15 +20,6 @@ public:
 };
 
 // Windows (pending).
-struct TForm16 : PendingWindow {
-    TForm16();
-}; // control query dialog, administration documents journal
-struct TForm17 : PendingWindow {
-    TForm17();
-}; // control query dialog, letters journal
-struct TForm18 : PendingWindow {
-    TForm18();
-}; // control query dialog, decree journal
 struct TForm6 : PendingWindow {
     TForm6();
 }; // decree co-executor dialog "Добавление исполнителя"
@@ -56,27 +47,3 @@ struct TQR7 : PendingReport {
     TQR7()
         : PendingReport("QR7") {}
 }; // decree journal register
-struct TQR10 : PendingReport {
-    TQR10()
-        : PendingReport("QR10") {}
-}; // control register, administration journal
-struct TQR11 : PendingReport {
-    TQR11()
-        : PendingReport("QR11") {}
-}; // the same, by executor
-struct TQR13 : PendingReport {
-    TQR13()
-        : PendingReport("QR13") {}
-}; // control register, letters journal
-struct TQR14 : PendingReport {
-    TQR14()
-        : PendingReport("QR14") {}
-}; // the same, by executor
-struct TQR15 : PendingReport {
-    TQR15()
-        : PendingReport("QR15") {}
-}; // control register, decree journal
-struct TQR16 : PendingReport {
-    TQR16()
-        : PendingReport("QR16") {}
-}; // the same, by executor

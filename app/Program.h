@@ -8,9 +8,18 @@
 #include "TDM.h"
 #include "TForm1.h"
 #include "TForm15.h"
+#include "TForm16.h"
+#include "TForm17.h"
+#include "TForm18.h"
 #include "TForm3.h"
 #include "TForm8.h"
+#include "TQR10.h"
+#include "TQR11.h"
 #include "TQR12.h"
+#include "TQR13.h"
+#include "TQR14.h"
+#include "TQR15.h"
+#include "TQR16.h"
 #include "TQR2.h"
 
 #include <memory>
