@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         QTest::qWait(100);
         const QPixmap picture = sheet->grab();
         picture.save(out.filePath(sheet->objectName() + QStringLiteral(".png")));
-        // The tool bar four times enlarged, to see the pictures and the captions' colour.
+X
         picture.copy(0, 350, 784, 28)
             .scaled(784 * 2, 28 * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation)
             .save(out.filePath(sheet->objectName() + QStringLiteral("-toolbar.png")));
