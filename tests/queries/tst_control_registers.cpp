@@ -2,7 +2,7 @@
 // its row puts it, in its font and drawing order, the detail band repeated at its height for every row
 // of the query, the title once; and a query without rows giving one page with an empty row.
 
-#include "ElementRows.h"
+#include "RegisterRows.h"
 #include "PageSink.h"
 #include "QueriesFixture.h"
 #include "RegisterTables.h"

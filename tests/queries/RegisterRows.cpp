@@ -1,4 +1,4 @@
-#include "ElementRows.h"
+#include "RegisterRows.h"
 
 #include <QRegularExpression>
 #include <QStringList>
