@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         QTest::qWait(100);
         const QPixmap picture = sheet->grab();
         picture.save(out.filePath(sheet->objectName() + QStringLiteral(".png")));
-X
+        // The tool bar enlarged (twice across, four times in height), to see the pictures and captions.
         picture.copy(0, 350, 784, 28)
             .scaled(784 * 2, 28 * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation)
             .save(out.filePath(sheet->objectName() + QStringLiteral("-toolbar.png")));
