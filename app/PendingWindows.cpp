@@ -7,10 +7,6 @@ PendingWindow::PendingWindow(const QString& name, const QString& caption, QSize 
     resize(size);
 }
 
-PendingReport::PendingReport(const QString& name) {
-    setObjectName(name);
-}
-
 TForm6::TForm6()
     : PendingWindow("Form6", QStringLiteral("Добавление исполнителя"), {400, 300}) {}
 TForm26::TForm26()

@@ -13,12 +13,6 @@ public:
     PendingWindow(const QString& name, const QString& caption, QSize size);
 };
 
-class PendingReport : public QObject {
-    Q_OBJECT
-public:
-    explicit PendingReport(const QString& name);
-};
-
 // Windows (pending).
 struct TForm6 : PendingWindow {
     TForm6();
@@ -29,21 +23,3 @@ struct TForm26 : PendingWindow {
 struct TForm27 : PendingWindow {
     TForm27();
 }; // decree table window
-
-// Report templates (pending).
-struct TQR4 : PendingReport {
-    TQR4()
-        : PendingReport("QR4") {}
-}; // letter control card
-struct TQR5 : PendingReport {
-    TQR5()
-        : PendingReport("QR5") {}
-}; // decree control card
-struct TQR6 : PendingReport {
-    TQR6()
-        : PendingReport("QR6") {}
-}; // letters journal register
-struct TQR7 : PendingReport {
-    TQR7()
-        : PendingReport("QR7") {}
-}; // decree journal register

@@ -2,6 +2,9 @@
 
 #include "Fonts.h"
 #include "OutgoingPrint.h"
+#include "PrintButtons.h"
+#include "TDecreePage.h"
+#include "TLettersPage.h"
 #include "TOutgoingPage.h"
 
 #include <QApplication>
@@ -26,10 +29,10 @@ std::unique_ptr<Program> create(const QString& folder) {
     p->QR2 = std::make_unique<TQR2>(*p->DM);
     p->Form8 = std::make_unique<TForm8>();
     p->Form10 = std::make_unique<TForm10>(*p->DM);
-    p->QR4 = std::make_unique<TQR4>();
-    p->QR5 = std::make_unique<TQR5>();
-    p->QR6 = std::make_unique<TQR6>();
-    p->QR7 = std::make_unique<TQR7>();
+    p->QR4 = std::make_unique<TQR4>(*p->DM);
+    p->QR5 = std::make_unique<TQR5>(*p->DM);
+    p->QR6 = std::make_unique<TQR6>(*p->DM);
+    p->QR7 = std::make_unique<TQR7>(*p->DM);
     p->Form15 = std::make_unique<TForm15>(*p->DM);
     p->Form16 = std::make_unique<TForm16>(*p->DM, p->QR10, p->QR11);
     p->Form17 = std::make_unique<TForm17>(*p->DM, p->QR13, p->QR14);
@@ -50,6 +53,12 @@ std::unique_ptr<Program> create(const QString& folder) {
     outgoing.showOrganisations = [q] { Application::showModeless(q->Form15.get()); };
     outgoing.previewLetter = [q] { reports::previewOutgoingLetter(*q->QR2); };
     outgoing.previewRegister = [q] { reports::previewOutgoingRegister(*q->QR12); };
+    JournalPage::Hooks& decree = p->Form1->DecreePage->hooks;
+    decree.previewCard = [q] { reports::previewDecreeCard(*q->QR5); };
+    decree.previewRegister = [q] { reports::previewDecreeRegister(*q->QR7); };
+    JournalPage::Hooks& letters = p->Form1->LettersPage->hooks;
+    letters.previewCard = [q] { reports::previewLetterCard(*q->QR4); };
+    letters.previewRegister = [q] { reports::previewLettersRegister(*q->QR6); };
     return p;
 }
 

@@ -21,6 +21,10 @@
 #include "TQR15.h"
 #include "TQR16.h"
 #include "TQR2.h"
+#include "TQR4.h"
+#include "TQR5.h"
+#include "TQR6.h"
+#include "TQR7.h"
 
 #include <memory>
 
