@@ -11,7 +11,7 @@ const ControlDialogDifferences form16{
     .name = "Form16",
     .caption = QStringLiteral("Запросы . Документы Администрации"),
     .outerSize = {312, 119},
-    .labelColour = QColor(), // clWindowText
+    .labelColour = QColor(), // the window text colour
     .firstLabel = {"Label1", {16, 16, 226, 16}},
     .firstLabelCaption = QStringLiteral("Неисполненные (на контроле)"),
     .secondLabel = {"Label5", {16, 48, 124, 16}},

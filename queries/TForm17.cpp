@@ -11,7 +11,7 @@ const ControlDialogDifferences form17{
     .name = "Form17",
     .caption = QStringLiteral("Запросы по жалобам и письмам"),
     .outerSize = {320, 115},
-    .labelColour = QColor(0x80, 0x00, 0x00), // clMaroon
+    .labelColour = QColor(0x80, 0x00, 0x00), // maroon
     .firstLabel = {"Label1", {16, 24, 120, 16}},
     .firstLabelCaption = QStringLiteral("Неисполненные"),
     .secondLabel = {"Label3", {16, 48, 124, 16}},

@@ -11,7 +11,7 @@ const ControlDialogDifferences form18{
     .name = "Form18",
     .caption = QStringLiteral("Запросы Совет и Глава города"),
     .outerSize = {318, 117},
-    .labelColour = QColor(0x00, 0x00, 0x80), // clNavy
+    .labelColour = QColor(0x00, 0x00, 0x80), // navy
     .firstLabel = {"Label1", {16, 16, 226, 16}},
     .firstLabelCaption = QStringLiteral("Неисполненные (на контроле)"),
     .secondLabel = {"Label5", {16, 48, 124, 16}},

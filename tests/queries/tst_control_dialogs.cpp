@@ -23,7 +23,7 @@ const QColor navy(0x00, 0x00, 0x80), maroon(0x80, 0x00, 0x00);
 
 // The controls of the three dialogs, as the description's control table and table of differences give
 // them. No colour: the window text colour. Rows of the executor box: its drop-down list.
-struct ControlSpec {
+struct ControlCase {
     const char* dialog;
     const char* name;
     const char* kind;
@@ -34,7 +34,7 @@ struct ControlSpec {
     int rows;
 };
 // clang-format off
-const ControlSpec controlRows[] = {
+const ControlCase controlRows[] = {
     {"Form18", "Label1",            "label",  {16, 16, 226, 16},  "Неисполненные (на контроле)", navy,     true,  0},
     {"Form18", "Label5",            "label",  {16, 48, 124, 16},  "По исполнителю",              navy,     true,  0},
     {"Form18", "SpeedButton1",      "button", {272, 16, 23, 22},  "",                            {},       true,  0},
@@ -54,7 +54,7 @@ const ControlSpec controlRows[] = {
 // clang-format on
 
 // Each dialog with its journal, its two buttons and the registers they preview.
-struct DialogSpec {
+struct DialogCase {
     const char* name;
     const char* caption;
     QSize outer;
@@ -63,14 +63,14 @@ struct DialogSpec {
     const char* allRegister;
     const char* executorRegister;
 };
-const DialogSpec dialogs[] = {
+const DialogCase dialogs[] = {
     {"Form18", "Запросы Совет и Глава города", {318, 117}, "J3.db", "SpeedButton2", "QR15", "QR16"},
     {"Form17", "Запросы по жалобам и письмам", {320, 115}, "J2.db", "SpeedButton3", "QR13", "QR14"},
     {"Form16", "Запросы . Документы Администрации", {312, 119}, "J1.DB", "SpeedButton2", "QR10", "QR11"},
 };
 
-const DialogSpec& dialogSpec(const QString& name) {
-    for (const DialogSpec& d : dialogs)
+const DialogCase& dialogCase(const QString& name) {
+    for (const DialogCase& d : dialogs)
         if (name == d.name) return d;
     return dialogs[0];
 }
@@ -156,17 +156,17 @@ private slots:
 
     void window_data() {
         QTest::addColumn<QString>("name");
-        for (const DialogSpec& d : dialogs)
+        for (const DialogCase& d : dialogs)
             QTest::newRow(d.name) << QString(d.name);
     }
     void window() {
         QFETCH(QString, name);
-        const DialogSpec& spec = dialogSpec(name);
+        const DialogCase& d = dialogCase(name);
         ControlQueryDialog* w = dialog(name);
         QCOMPARE(w->objectName(), name);
-        QCOMPARE(w->windowTitle(), QString::fromUtf8(spec.caption));
-        QVERIFY(!w->isVisible());                       // created hidden
-        QCOMPARE(w->size(), spec.outer - QSize(8, 27)); // the classic frame: 4 px each side, 19 px title bar
+        QCOMPARE(w->windowTitle(), QString::fromUtf8(d.caption));
+        QVERIFY(!w->isVisible());                    // created hidden
+        QCOMPARE(w->size(), d.outer - QSize(8, 27)); // the classic frame: 4 px each side, 19 px title bar
         const Qt::WindowFlags flags = w->windowFlags();
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
@@ -190,7 +190,7 @@ private slots:
     }
     void controls() {
         QFETCH(int, row);
-        const ControlSpec& c = controlRows[row];
+        const ControlCase& c = controlRows[row];
         QWidget* w = dialog(c.dialog)->findChild<QWidget*>(c.name);
         QVERIFY(w);
         QCOMPARE(w->geometry(), c.geometry);
@@ -267,19 +267,19 @@ private slots:
     // records without a control date never.
     void allRecords() {
         QFETCH(QString, name);
-        const DialogSpec& spec = dialogSpec(name);
-        addRecords(spec.journal, {{"раньше", "Алексеев", dateText(today.addDays(-400))},
-                                  {"вчера", "Иванов", dateText(today.addDays(-1))},
-                                  {"сегодня", "Алексеев", dateText(today)},
-                                  {"завтра", "Иванов", dateText(today.addDays(1))},
-                                  {"без срока", "Иванов", QString()},
-                                  {"пустой срок", "Иванов", "  .  .20  "}});
+        const DialogCase& d = dialogCase(name);
+        addRecords(d.journal, {{"раньше", "Алексеев", dateText(today.addDays(-400))},
+                               {"вчера", "Иванов", dateText(today.addDays(-1))},
+                               {"сегодня", "Алексеев", dateText(today)},
+                               {"завтра", "Иванов", dateText(today.addDays(1))},
+                               {"без срока", "Иванов", QString()},
+                               {"пустой срок", "Иванов", "  .  .20  "}});
         ControlQueryDialog* w = dialog(name);
         show(w);
         auto shown = readNextPreview();
         QTest::mouseClick(w->SpeedButton1, Qt::LeftButton);
         QVERIFY(shown->opened); // the click returned once the preview was closed
-        QCOMPARE(shown->templateName, QString(spec.allRegister));
+        QCOMPARE(shown->templateName, QString(d.allRegister));
         QCOMPARE(sorted(shown->numbers), sorted({"раньше", "вчера", "сегодня"}));
         QVERIFY(shown->texts.contains(dateText(today))); // the date of the run in the title
         QVERIFY(!w->SpeedButton1->isEnabled());
@@ -306,16 +306,16 @@ private slots:
     // in the name included), with today's date.
     void byExecutor() {
         QFETCH(QString, name);
-        const DialogSpec& spec = dialogSpec(name);
-        addRecords(spec.journal, {{"1", "Д'Артаньян", dateText(today.addDays(-3))},
-                                  {"2", "Д'Артаньян", dateText(today)},
-                                  {"3", "Д'Артаньян", dateText(today.addDays(1))},
-                                  {"4", "Д'Артаньян", QString()},
-                                  {"5", "Иванов", dateText(today.addDays(-3))},
-                                  {"6", "д'артаньян", dateText(today.addDays(-3))},
-                                  {"7", "Алексеев", dateText(today)}});
+        const DialogCase& d = dialogCase(name);
+        addRecords(d.journal, {{"1", "Д'Артаньян", dateText(today.addDays(-3))},
+                               {"2", "Д'Артаньян", dateText(today)},
+                               {"3", "Д'Артаньян", dateText(today.addDays(1))},
+                               {"4", "Д'Артаньян", QString()},
+                               {"5", "Иванов", dateText(today.addDays(-3))},
+                               {"6", "д'артаньян", dateText(today.addDays(-3))},
+                               {"7", "Алексеев", dateText(today)}});
         ControlQueryDialog* w = dialog(name);
-        SpeedButton* b = button(name, spec.executorButton);
+        SpeedButton* b = button(name, d.executorButton);
         show(w);
         QVERIFY(QTest::qWaitForWindowActive(w));
         QVERIFY(!b->isEnabled());
@@ -332,7 +332,7 @@ private slots:
         auto shown = readNextPreview();
         QTest::mouseClick(b, Qt::LeftButton);
         QVERIFY(shown->opened);
-        QCOMPARE(shown->templateName, QString(spec.executorRegister));
+        QCOMPARE(shown->templateName, QString(d.executorRegister));
         QCOMPARE(sorted(shown->numbers), sorted({"1", "2"}));
         QVERIFY(shown->texts.contains(QStringLiteral("Д'Артаньян"))); // the executor in the title
         QVERIFY(!b->isEnabled());

@@ -2,9 +2,9 @@
 // its row puts it, in its font and drawing order, the detail band repeated at its height for every row
 // of the query, the title once; and a query without rows giving one page with an empty row.
 
-#include "RegisterRows.h"
 #include "PageSink.h"
 #include "QueriesFixture.h"
+#include "RegisterRows.h"
 #include "RegisterTables.h"
 #include "ReportRun.h"
 #include "TextMeasure.h"
