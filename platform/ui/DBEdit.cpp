@@ -32,6 +32,8 @@ void DBEdit::showField() {
     setReadOnly(!link_->canModify());
     link_->setPending(this, false);
     setText(f ? f->asString() : QString());
+    // A long value shows its beginning, as an edit shows a value it has not been typed into.
+    if (!hasFocus()) setCursorPosition(0);
 }
 
 void DBEdit::userEdited() {

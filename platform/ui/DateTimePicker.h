@@ -7,4 +7,9 @@ class DateTimePicker : public QDateEdit {
     Q_OBJECT
 public:
     explicit DateTimePicker(QWidget* parent = nullptr);
+
+protected:
+    // Tab moves on to the next control, as in every other control of a window, instead of stepping
+    // between the day, the month and the year.
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 };

@@ -474,11 +474,6 @@ void TestJournalControls::tabOrder() {
             now = now->parentWidget();
         walked << (now ? now->objectName() : QString());
     }
-    const int picker = int(order.indexOf(QStringLiteral("DateTimePicker1")));
-    QCOMPARE(walked.mid(0, picker < 0 ? walked.size() : picker + 1),
-             order.mid(0, picker < 0 ? order.size() : picker + 1));
-    // The kit's date picker still takes Tab to step between its day, month and year instead of passing it on.
-    QEXPECT_FAIL("decree", "the date picker keeps Tab for its own sections", Continue);
     QCOMPARE(walked, order);
 }
 
