@@ -93,6 +93,12 @@ void TOutgoingPage::SpeedButton13Click() {
     if (hooks.previewRegister) hooks.previewRegister();
 }
 
+// The letter shows the record as typed so far. "Печать" takes no focus, so the text still being typed
+// into one of the record's controls is written into the record first, without saving it; a date that
+// does not fit its mask is reported as on leaving the edit, and nothing is previewed.
 void TOutgoingPage::SpeedButton11Click() {
+    for (PendingEditor* control : std::initializer_list<PendingEditor*>{
+             DBEdit5, DBEdit6, DBMemo1, DBMemo2, DBMemo3, DBEdit17, DBEdit18, DBEdit19})
+        control->writePendingText();
     if (hooks.previewLetter) hooks.previewLetter();
 }

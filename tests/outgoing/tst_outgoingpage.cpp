@@ -47,6 +47,7 @@ private slots:
     void addOrganisation();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
+    void printLetterLeavesTheRecordAsItIs_data();
     void printLetterLeavesTheRecordAsItIs();
     void printRegisterEndsOnTheLastRecord_data();
     void printRegisterEndsOnTheLastRecord();
@@ -315,15 +316,35 @@ void TestOutgoingPage::deleteAsksFirst() {
     QCOMPARE(number(), shown);
 }
 
-// The letter reads the record as it stands: a record being edited stays in edit, on its place.
+// The letter reads the record as it stands, with the text still being typed into one of its controls:
+// the record stays in edit, unsaved, on its place. The button takes no focus; pressed with the focus
+// left where it was, the typed text is in the record all the same.
+void TestOutgoingPage::printLetterLeavesTheRecordAsItIs_data() {
+    QTest::addColumn<bool>("mouse");
+    QTest::newRow("mouse click") << true;
+    QTest::newRow("the focus left in the edit") << false;
+}
+
 void TestOutgoingPage::printLetterLeavesTheRecordAsItIs() {
+    QFETCH(bool, mouse);
     start(ProgramFixture::threeOutgoing);
     fx->click(fx->page->DBNavigator1->button(DBNavigator::Button::Next));
     fx->typeInto("DBEdit18", QStringLiteral("а"));
     bool seen = false;
-    closeWhenDone(&seen);
-    fx->click("SpeedButton11");
+    QString printedIsp;
+    whilePreviewing([&](report::PreviewWindow* w) {
+        if (!runEnded(w)) return false;
+        seen = true;
+        printedIsp = t6().fieldByName("Isp").asString();
+        w->close();
+        return true;
+    });
+    if (mouse)
+        fx->click("SpeedButton11");
+    else
+        fx->page->SpeedButton11->click();
     QVERIFY(seen);
+    QCOMPARE(printedIsp, QStringLiteral("Орловаа"));
     QCOMPARE(t6().state(), Dataset::State::Edit);
     QCOMPARE(number(), QStringLiteral("12"));
     QCOMPARE(fx->stored(t6(), num, "12", "Isp"), QStringLiteral("Орлова"));
