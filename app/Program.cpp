@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "Fonts.h"
+#include "JournalWindows.h"
 #include "OutgoingPrint.h"
 #include "PrintButtons.h"
 #include "TDecreePage.h"
@@ -44,9 +45,9 @@ std::unique_ptr<Program> create(const QString& folder) {
     p->QR15 = std::make_unique<TQR15>(*p->DM);
     p->QR14 = std::make_unique<TQR14>(*p->DM);
     p->QR16 = std::make_unique<TQR16>(*p->DM);
-    p->Form6 = std::make_unique<TForm6>();
-    p->Form26 = std::make_unique<TForm26>();
-    p->Form27 = std::make_unique<TForm27>();
+    p->Form6 = std::make_unique<TForm6>(*p->DM);
+    p->Form26 = std::make_unique<TForm26>(*p->DM);
+    p->Form27 = std::make_unique<TForm27>(*p->DM);
     // The outgoing page's window and reports exist only now.
     Program* q = p.get();
     TOutgoingPage::Hooks& outgoing = p->Form1->OutgoingPage->hooks;
@@ -59,6 +60,9 @@ std::unique_ptr<Program> create(const QString& folder) {
     JournalPage::Hooks& letters = p->Form1->LettersPage->hooks;
     letters.previewCard = [q] { reports::previewLetterCard(*q->QR4); };
     letters.previewRegister = [q] { reports::previewLettersRegister(*q->QR6); };
+    // The pages' quick searches, and the co-executor dialogs and the table window their buttons show.
+    journals::attachQuickSearches(*p->Form1->DecreePage, *p->Form1->LettersPage, *p->DM);
+    journals::connectWindows(*p->Form1->DecreePage, *p->Form1->LettersPage, *p->Form6, *p->Form26, *p->Form27);
     return p;
 }
 

@@ -4,13 +4,14 @@
 // program.DM, program.QR5). Tests create and destroy the whole program around a folder of their own.
 
 #include "Application.h"
-#include "PendingWindows.h"
+#include "CoExecutorDialog.h"
 #include "TDM.h"
 #include "TForm1.h"
 #include "TForm15.h"
 #include "TForm16.h"
 #include "TForm17.h"
 #include "TForm18.h"
+#include "TForm27.h"
 #include "TForm3.h"
 #include "TForm8.h"
 #include "TQR10.h"

@@ -1,0 +1,64 @@
+// The quick searches, the co-executor dialogs and the decree table window inside the real program:
+// created at start-up, hidden, and reached from the journal pages.
+
+#include "BaseFolder.h"
+#include "CoExecutorDialog.h"
+#include "JournalTestKeys.h"
+#include "Program.h"
+#include "RecordGrid.h"
+#include "TDecreePage.h"
+#include "TForm27.h"
+#include "TLettersPage.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_WindowsWiring : public QObject {
+    Q_OBJECT
+private slots:
+    void windowsFromThePages() {
+        QTemporaryDir dir;
+        basefolder::create(dir.path());
+        {
+            auto p = program::create(dir.path());
+            Table& decree = p->DM->Table3;
+            for (QString nom : {"1", "12", "2"}) {
+                decree.insert();
+                decree.fieldByName("Nom").setText(nom);
+                decree.post();
+            }
+            QVERIFY(!p->Form6->isVisible() && !p->Form26->isVisible() && !p->Form27->isVisible());
+            p->Form1->show();
+            QVERIFY(QTest::qWaitForWindowActive(p->Form1.get()));
+            TDecreePage& page = *p->Form1->DecreePage;
+
+            QTest::mouseClick(page.Edit6, Qt::LeftButton);
+            QTest::keyClicks(page.Edit6, "12");
+            QCOMPARE(decree.fieldByName("Nom").asString(), QStringLiteral("12"));
+
+            // "Таблица" takes the focus from the search, which empties it: the journal is on its first
+            // record when the window comes up.
+            QTest::mouseClick(page.BitBtn9, Qt::LeftButton);
+            QVERIFY(p->Form27->isVisible());
+            RecordGrid& grid = *p->Form27->DBGrid1;
+            QCOMPARE(grid.currentRow(), 0);
+            QCOMPARE(grid.cellText(0, 0), QStringLiteral("1"));
+            QVERIFY(p->Form1->isEnabled());
+
+            p->Form1->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(p->Form1.get()));
+            QTest::mouseClick(page.BitBtn1, Qt::LeftButton);
+            QVERIFY(p->Form6->isVisible());
+            p->Form1->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(p->Form1.get()));
+            p->Form1->TabSheet2->showPage();
+            QTest::mouseClick(p->Form1->LettersPage->BitBtn8, Qt::LeftButton);
+            QVERIFY(p->Form26->isVisible());
+            QVERIFY(p->Form6->isVisible());
+        }
+        QVERIFY(noWindowLeft());
+    }
+};
+
+QTEST_MAIN(tst_WindowsWiring)
+#include "tst_windows_wiring.moc"
