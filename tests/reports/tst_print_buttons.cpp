@@ -1,0 +1,73 @@
+// The print buttons of the journal pages inside the whole program: "Карточка" previews the card of the
+// record on the page without saving or moving it; "Реестр" saves the pending record, previews the whole
+// journal and leaves the page on its last record.
+
+#include "DemoData.h"
+#include "PreviewDriver.h"
+#include "Program.h"
+#include "TDecreePage.h"
+#include "TLettersPage.h"
+
+#include <QTemporaryDir>
+
+class TestPrintButtons : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    std::unique_ptr<Program> program_;
+
+    // Presses a button and returns the name of the template whose preview came up, once its run ended.
+    QString previewOf(QAbstractButton* button) {
+        QString shown;
+        whilePreviewing([&](report::PreviewWindow* w) {
+            if (!runEnded(w)) return false;
+            shown = w->reportTemplate().objectName();
+            w->close();
+            return true;
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        return shown;
+    }
+
+private slots:
+    void initTestCase() {
+        demodata::fill(dir_.path(), QDate(2026, 12, 22));
+        program_ = program::create(dir_.path());
+        program_->Form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(program_->Form1.get()));
+    }
+    void cleanupTestCase() { program_.reset(); }
+
+    void cardPrintsThePendingRecordWhereItIs() {
+        Table& t = program_->DM->Table3;
+        TDecreePage& page = *program_->Form1->DecreePage;
+        program_->Form1->TabSheet3->showPage();
+        t.first();
+        t.next();
+        t.edit();
+        t.fieldByName("Isp").setValue(QStringLiteral("Новиков"));
+        QCOMPARE(previewOf(page.BitBtn42), QStringLiteral("QR5"));
+        QCOMPARE(t.state(), Dataset::State::Edit);
+        QCOMPARE(t.fieldByName("Isp").asString(), QStringLiteral("Новиков"));
+        t.cancel();
+    }
+
+    void registerSavesAndEndsOnTheLastRecord() {
+        Table& t = program_->DM->Table2;
+        TLettersPage& page = *program_->Form1->LettersPage;
+        program_->Form1->TabSheet2->showPage();
+        t.first();
+        t.edit();
+        t.fieldByName("Zaiav").setValue(QStringLiteral("Тихонова Вера"));
+        QCOMPARE(previewOf(page.BitBtn5), QStringLiteral("QR6"));
+        QCOMPARE(t.state(), Dataset::State::Browse);
+        QVERIFY(t.eof());
+        t.first();
+        QCOMPARE(t.fieldByName("Zaiav").asString(), QStringLiteral("Тихонова Вера"));
+        QCOMPARE(previewOf(page.BitBtn30), QStringLiteral("QR4"));
+        QCOMPARE(previewOf(program_->Form1->DecreePage->BitBtn2), QStringLiteral("QR7"));
+        QVERIFY(program_->DM->Table3.eof());
+    }
+};
+
+QTEST_MAIN(TestPrintButtons)
+#include "tst_print_buttons.moc"
