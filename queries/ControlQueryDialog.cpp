@@ -46,6 +46,9 @@ ControlQueryDialog::ControlQueryDialog(TDM& dm, const ControlDialogDifferences& 
                                         .caption = QStringLiteral("По исполнителю"),
                                         .textColour = d.labelColour,
                                         .font = labelFont});
+    // Labels size themselves to their text from their place, so that no face draws a caption cut short.
+    for (QLabel* l : {static_cast<QLabel*>(Label1), secondLabel_})
+        l->adjustSize();
     SpeedButton1 = checkButton(this, d.allButton);
     executorButton_ = checkButton(this, d.executorButton);
     DBLookupComboBox1 =

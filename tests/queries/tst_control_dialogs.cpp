@@ -193,18 +193,25 @@ private slots:
         const ControlCase& c = controlRows[row];
         QWidget* w = dialog(c.dialog)->findChild<QWidget*>(c.name);
         QVERIFY(w);
-        QCOMPARE(w->geometry(), c.geometry);
         QCOMPARE(w->isEnabled(), c.enabled);
         const QString kind = c.kind;
         if (kind == "label") {
             auto* label = qobject_cast<QLabel*>(w);
             QVERIFY(label);
+            // Its place as described; its size its caption's, whole, short of the controls to its right.
+            QCOMPARE(label->pos(), c.geometry.topLeft());
+            QCOMPARE(label->size(), label->sizeHint());
+            for (QWidget* other : w->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (other != w)
+                    QVERIFY2(!other->geometry().intersects(label->geometry()),
+                             qPrintable(other->objectName()));
             QCOMPARE(label->text(), QString::fromUtf8(c.caption));
             QCOMPARE(label->font().pixelSize(), 13); // MS Sans Serif 10 pt, bold
             QVERIFY(label->font().bold());
             QCOMPARE(label->palette().color(QPalette::WindowText),
                      c.colour.isValid() ? c.colour : QApplication::palette().color(QPalette::WindowText));
         } else if (kind == "button") {
+            QCOMPARE(w->geometry(), c.geometry);
             auto* b = qobject_cast<SpeedButton*>(w);
             QVERIFY(b);
             QVERIFY(b->text().isEmpty());
@@ -216,6 +223,7 @@ private slots:
             QCOMPARE(on.convertToFormat(QImage::Format_ARGB32), bitmap.copy(0, 0, 16, 16));
             QCOMPARE(off.convertToFormat(QImage::Format_ARGB32), bitmap.copy(16, 0, 16, 16));
         } else {
+            QCOMPARE(w->geometry(), c.geometry);
             auto* box = qobject_cast<DBLookupComboBox*>(w);
             QVERIFY(box);
             QCOMPARE(box->maxVisibleItems(), c.rows);
