@@ -88,16 +88,19 @@ void BM_PaintBareTableView(benchmark::State& state) {
     RecordGrid& grid = *window.DBGrid1;
     QStandardItemModel model(grid.rowCount(), grid.view()->model()->columnCount());
     for (int r = 0; r < model.rowCount(); ++r)
-        for (int c = 0; c < model.columnCount(); ++c) model.setItem(r, c, new QStandardItem(grid.cellText(r, c)));
+        for (int c = 0; c < model.columnCount(); ++c)
+            model.setItem(r, c, new QStandardItem(grid.cellText(r, c)));
     QTableView bare;
     bare.setModel(&model);
     bare.setFont(grid.view()->font());
     bare.setGeometry(grid.view()->geometry());
-    for (int c = 0; c < model.columnCount(); ++c) bare.setColumnWidth(c, grid.view()->columnWidth(c));
+    for (int c = 0; c < model.columnCount(); ++c)
+        bare.setColumnWidth(c, grid.view()->columnWidth(c));
     bare.verticalHeader()->setDefaultSectionSize(grid.view()->verticalHeader()->defaultSectionSize());
     bare.show();
     QCoreApplication::processEvents();
-    for (auto _ : state) bare.viewport()->repaint();
+    for (auto _ : state)
+        bare.viewport()->repaint();
 }
 BENCHMARK(BM_PaintBareTableView)->Unit(benchmark::kMicrosecond);
 
@@ -132,8 +135,8 @@ void BM_ScrollTopToBottom(benchmark::State& state) {
     }
     state.counters["screens"] = double(screens);
     state.counters["seconds_per_screen"] =
-        benchmark::Counter(double(screens) * double(state.iterations()), benchmark::Counter::kIsRate |
-                                                                              benchmark::Counter::kInvert);
+        benchmark::Counter(double(screens) * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["rows_read_per_screen"] = double(rowsRead) / double(std::max<qint64>(screens, 1));
     state.counters["rss_before_kb"] = double(rssBefore);
     state.counters["rss_after_kb"] = double(rssAfter);

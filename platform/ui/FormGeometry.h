@@ -22,7 +22,8 @@ inline void centreOn(QWidget* window, const QRect& area, QSize outer) {
 }
 
 inline void centreOnScreen(QWidget* window, QSize outer) {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) centreOn(window, screen->availableGeometry(), outer);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        centreOn(window, screen->availableGeometry(), outer);
 }
 
 } // namespace ui

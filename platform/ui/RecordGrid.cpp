@@ -54,14 +54,16 @@ public:
     QVector<int> fieldIndexes;
     std::vector<Record> rows;
     int current = -1;
-    bool newRow = false;  // the current row is a record being inserted
-    Record anchor;        // the record current before an insert began
+    bool newRow = false; // the current row is a record being inserted
+    Record anchor;       // the record current before an insert began
     bool hasAnchor = false;
     bool startReached = true, endReached = true; // the screen holds the table's first / last record
     int capacity = 1;
     qint64 rowsRead = 0;
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(rows.size());
+    }
     int columnCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : int(columns.size());
     }
@@ -139,7 +141,7 @@ public:
                     }
                 }
             }
-            const int stored = inserting ? n - 1 : n;  // rows for stored records
+            const int stored = inserting ? n - 1 : n; // rows for stored records
             if (!haveCenter || stored <= 0) {
                 if (inserting) {
                     result.emplace_back();
@@ -184,7 +186,8 @@ public:
             rows = std::move(result);
             current = cur;
             newRow = inserting && cur >= 0;
-            if (!rows.empty()) emit dataChanged(index(0, 0), index(int(rows.size()) - 1, int(columns.size()) - 1));
+            if (!rows.empty())
+                emit dataChanged(index(0, 0), index(int(rows.size()) - 1, int(columns.size()) - 1));
             emit headerDataChanged(Qt::Vertical, 0, std::max(0, int(rows.size()) - 1));
         }
     }
@@ -368,7 +371,8 @@ public:
         : QStyledItemDelegate(&grid)
         , grid_(grid) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
         Field* f = grid_.model_->field(index.column());
         if (!f || f->readOnly() || index.row() != grid_.model_->current) return nullptr;
         auto* e = new QLineEdit(parent);
@@ -429,8 +433,10 @@ RecordGrid::RecordGrid(QWidget* parent)
     connect(scrollBar_, &QScrollBar::actionTriggered, this, &RecordGrid::scrollAction);
     ui::on(scrollBar_, &QScrollBar::sliderReleased, this, [this] {
         if (Table* t = table()) {
-            if (scrollBar_->value() <= scrollTop) t->first();
-            else if (scrollBar_->value() >= scrollBottom) t->last();
+            if (scrollBar_->value() <= scrollTop)
+                t->first();
+            else if (scrollBar_->value() >= scrollBottom)
+                t->last();
         }
         updateScrollBar();
     });
@@ -438,7 +444,8 @@ RecordGrid::RecordGrid(QWidget* parent)
 }
 
 RecordGrid::~RecordGrid() {
-    for (auto& c : connections_) disconnect(c);
+    for (auto& c : connections_)
+        disconnect(c);
     if (source_ && source_->dataset()) source_->dataset()->unregisterEditor(this);
 }
 
@@ -452,7 +459,8 @@ void RecordGrid::setColumns(const QList<Column>& columns) {
 }
 
 void RecordGrid::bind(DataSource* source) {
-    for (auto& c : connections_) disconnect(c);
+    for (auto& c : connections_)
+        disconnect(c);
     if (source_ && source_->dataset()) source_->dataset()->unregisterEditor(this);
     source_ = source;
     Table* t = table();
@@ -465,7 +473,8 @@ void RecordGrid::bind(DataSource* source) {
     model_->rowsRead = 0;
     model_->hasAnchor = false;
     if (t && columns_.isEmpty())
-        for (const auto& f : t->fields()) model_->columns << Column{f->name(), f->name()};
+        for (const auto& f : t->fields())
+            model_->columns << Column{f->name(), f->name()};
     if (t)
         for (const Column& c : model_->columns) {
             Field* f = t->findField(c.field);
@@ -477,7 +486,8 @@ void RecordGrid::bind(DataSource* source) {
         if (t) t->registerEditor(this);
         connections_[0] = connect(source, &DataSource::stateChanged, this, &RecordGrid::refill);
         connections_[1] = connect(source, &DataSource::recordChanged, this, &RecordGrid::follow);
-        connections_[2] = connect(source, &DataSource::fieldChanged, this, [this] { model_->currentFieldChanged(); });
+        connections_[2] =
+            connect(source, &DataSource::fieldChanged, this, [this] { model_->currentFieldChanged(); });
     }
     applyWidths();
     refill();
@@ -637,7 +647,7 @@ void RecordGrid::scrollAction(int action) {
             t->last();
             break;
         default:
-            return;  // dragging: the release decides
+            return; // dragging: the release decides
         }
     });
     int v = model_->atFirst() ? scrollTop : model_->atLast() ? scrollBottom : scrollMiddle;

@@ -88,8 +88,8 @@ private:
     int editorColumn_ = -1;
     int column_ = 0; // the current cell's column
     bool refilling_ = false;
-    bool stale_ = true;      // the screen must be read anew before it is shown
-    qint64 shownRowid_ = 0;  // the current record when the screen was last brought up to date
+    bool stale_ = true;     // the screen must be read anew before it is shown
+    qint64 shownRowid_ = 0; // the current record when the screen was last brought up to date
     QString shownIndex_;
     QMetaObject::Connection connections_[3];
 };

@@ -246,7 +246,8 @@ private slots:
         if (jump == "first") journal().first();
         if (jump == "next") {
             // Steps are followed on the screen: a step reads the neighbour that proves it, no screen.
-            for (int i = 0; i < 3 * grid()->visibleRows(); ++i) journal().next();
+            for (int i = 0; i < 3 * grid()->visibleRows(); ++i)
+                journal().next();
             QVERIFY(grid()->rowsRead() - before <= 3 * grid()->visibleRows() * 2);
         }
         QVERIFY(sameRecord());

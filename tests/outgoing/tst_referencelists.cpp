@@ -48,7 +48,8 @@ class tst_ReferenceLists : public QObject {
     QString storedValue(const Table& table, const QString& field, int position) {
         Table check(QStringLiteral("Check"), dm->database, table.definition());
         check.open();
-        for (int i = 0; i < position; ++i) check.next();
+        for (int i = 0; i < position; ++i)
+            check.next();
         return check.fieldByName(field).asString();
     }
 
@@ -67,7 +68,8 @@ private slots:
         mainWindow.reset();
         dm.reset();
         application.reset();
-        for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!w->isVisible());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(!w->isVisible());
     }
 
     // A name typed into the grid and left without post when the window closes stays pending, and the
@@ -98,7 +100,8 @@ private slots:
             w = std::make_unique<TForm10>(*dm);
             list = &dm->Table7;
         }
-        for (QString name : {"Арбузов", "Борисов", "Волков"}) add(*list, field, name);
+        for (QString name : {"Арбузов", "Борисов", "Волков"})
+            add(*list, field, name);
         list->first();
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -122,7 +125,8 @@ private slots:
     void lookupBoxMoveSavesExecutorChange() {
         TForm3 Form3(mainWindow.get());
         Form3.bindData(*dm);
-        for (QString name : {"Иванов", "Петров"}) add(dm->Table4, "Fio", name);
+        for (QString name : {"Иванов", "Петров"})
+            add(dm->Table4, "Fio", name);
         for (QString name : {"Иванов", "Петров"}) {
             dm->Table3.insert();
             dm->Table3.fieldByName("Nom").setText(name.left(1));
@@ -171,7 +175,8 @@ private slots:
     // The organisations card: typing puts the list into edit, the navigator's next saves and moves.
     void organisationsCard() {
         TForm15 Form15(*dm);
-        for (QString name : {"Администрация", "Больница"}) add(dm->Table8, "Naim", name);
+        for (QString name : {"Администрация", "Больница"})
+            add(dm->Table8, "Naim", name);
         dm->Table8.first();
         Form15.show();
         QVERIFY(QTest::qWaitForWindowActive(&Form15));
