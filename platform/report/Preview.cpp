@@ -4,7 +4,7 @@
 #include "ReportRun.h"
 #include "ReportTemplate.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEventLoop>
 #include <QHash>
 #include <QPointer>
@@ -27,7 +27,9 @@ void previewReport(ReportTemplate& t) {
         open->activateWindow();
         return;
     }
-    PreviewWindow window(t);
+    // A preview asked for from a modal window belongs to that window: otherwise the modal one would hold
+    // back the clerk's keys and clicks from it.
+    PreviewWindow window(t, QApplication::activeModalWidget());
     openWindows().insert(&t, &window);
     struct Unregister {
         ReportTemplate* t;

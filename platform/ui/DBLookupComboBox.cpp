@@ -107,6 +107,9 @@ void DBLookupComboBox::showKey() {
         setCurrentIndex(-1);
         return;
     }
+    // Step 1 follows a change of the value: a move to a record with the value already shown leaves the
+    // list dataset where it is (its own window may have moved it since).
+    if (!selecting_ && currentIndex() >= 0 && itemData(currentIndex()) == key) return;
     bool found = false;
     Field* listKey = list->findField(keyField_);
     if (listKey && !list->isEmpty() && listKey->value() == key)

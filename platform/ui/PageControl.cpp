@@ -5,7 +5,9 @@
 
 PageControl::PageControl(QWidget* parent)
     : QTabWidget(parent) {
-    setFocusPolicy(Qt::StrongFocus);
+    // The tab headers take the focus by a click or Tab; the control around the pages only by Tab, so that
+    // a click on a speed button inside a page leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     tabBar()->setFocusPolicy(Qt::StrongFocus);
     focusConnection_ =
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });

@@ -135,10 +135,6 @@ void TestOutgoingPage::leavingTheSearchGoesBackToTheFirstRecord() {
     QWidget* target = clickedAfter == "Refresh" ? fx->page->DBNavigator1->button(DBNavigator::Button::Refresh)
                                                 : fx->control(clickedAfter);
     fx->click(target);
-    if (clickedAfter != "DBEdit17")
-        QEXPECT_FAIL("",
-                     "a click on a speed button hands the focus to the tab control, which takes click focus",
-                     Abort);
     QCOMPARE(QApplication::focusWidget(), clickedAfter == "DBEdit17" ? target : fx->page->Edit3);
     QCOMPARE(number(), shown);
     QCOMPARE(fx->page->Edit3->text(), search);
@@ -253,8 +249,6 @@ void TestOutgoingPage::sameAddresseeDoesNotMoveTheList() {
     QWidget* next = fx->page->DBNavigator1->button(DBNavigator::Button::Next);
     fx->click(next); // "12", the same addressee
     QCOMPARE(number(), QStringLiteral("12"));
-    QEXPECT_FAIL("", "the lookup box locates its list again on every move, not only when its key changes",
-                 Continue);
     QCOMPARE(fx->page->DBEdit15->text(), QStringLiteral("Зуев"));
     QCOMPARE(fx->page->DBLookupComboBox5->shownText(), QStringLiteral("Водоканал"));
     fx->click(next); // "9", another addressee

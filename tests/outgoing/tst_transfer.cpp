@@ -222,8 +222,6 @@ void TestTransfer::foundBySearchIsCopied() {
     QCOMPARE(fx->page->Edit3->text(), QString());
     QCOMPARE(fx->current(fx->p->DM->Table6, "Nom_icx"), QStringLiteral("10"));
     QCOMPARE(active(), fx->p->Form1->TabSheet3);
-    QEXPECT_FAIL("", "a click on a speed button hands the focus to the tab control, which takes click focus",
-                 Continue);
     QCOMPARE(journalNumber(decreeRoad), QStringLiteral("9"));
 }
 

@@ -3,6 +3,7 @@
 // and previewing its register, the enabled states they keep between openings, an error that stops the
 // handler, a second press while the register is still being made, and the register printed to PDF.
 
+#include "Application.h"
 #include "CheckMark.h"
 #include "DialogDriver.h"
 #include "QueriesFixture.h"
@@ -357,6 +358,29 @@ private slots:
         QTRY_VERIFY(b->isEnabled());
         QCOMPARE(w->DBLookupComboBox1->shownText(), QStringLiteral("Д'Артаньян"));
         w->close();
+    }
+
+    // Shown modally, as its menu item does, the dialog opens a preview that takes the clerk's keys: Escape
+    // sent through the window system closes it.
+    void previewFromTheModalDialogTakesKeys() {
+        addRecords("J3.db", {{"1", "Иванов", dateText(today)}});
+        bool closedByEscape = false, previewSeen = false;
+        whilePreviewing([&](PreviewWindow* w) {
+            if (!runEnded(w)) return false;
+            previewSeen = true;
+            QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            closedByEscape = !w->isVisible();
+            if (!closedByEscape) w->close();
+            return true;
+        });
+        QTimer::singleShot(0, fx->Form18.get(), [&] {
+            QTest::mouseClick(fx->Form18->SpeedButton1, Qt::LeftButton);
+            fx->Form18->close();
+        });
+        Application::showModal(fx->Form18.get());
+        QVERIFY(previewSeen);
+        QVERIFY(closedByEscape);
     }
 
     void queryStaysOpen() {

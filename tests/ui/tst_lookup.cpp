@@ -63,8 +63,11 @@ void TestLookup::showsTheBoundNameAndMovesTheList() {
     QCOMPARE(box->shownText(), QStringLiteral("Борисов"));
     QCOMPARE(listName(), QStringLiteral("Борисов"));
     fx->dm->Table4.last();
-    fx->dm->Table3.refresh(); // the record shown again: the list goes back to its name
-    QCOMPARE(listName(), QStringLiteral("Борисов"));
+    // The same record shown again holds the same name: nothing changed, so the list stays where its own
+    // window put it.
+    fx->dm->Table3.refresh();
+    QCOMPARE(listName(), QStringLiteral("Васильев"));
+    QCOMPARE(box->shownText(), QStringLiteral("Борисов"));
 }
 
 void TestLookup::aNameMissingFromTheListShowsNothing() {
