@@ -334,9 +334,12 @@ protected:
     }
 
 public:
+    // Set while the grid is being destroyed: the focus leaving the view then reaches no grid.
+    bool detached = false;
+
     // Leaving the grid for another control of the program (not for its own cell editor).
     void leaving(Qt::FocusReason reason) {
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+        if (detached || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
         QWidget* now = QApplication::focusWidget();
         if (now && (now == this || isAncestorOf(now))) return;
         grid_.focusLeft();
@@ -444,6 +447,8 @@ RecordGrid::RecordGrid(QWidget* parent)
 }
 
 RecordGrid::~RecordGrid() {
+    // The view outlives this destructor as a child widget, and may still see the focus go.
+    view_->detached = true;
     for (auto& c : connections_)
         disconnect(c);
     if (source_ && source_->dataset()) source_->dataset()->unregisterEditor(this);
