@@ -15,7 +15,7 @@
 
 namespace {
 
-// One row of a page's window table as the description gives it. `in` is the group box or tool bar a
+// One row of a page's window table, written out here once, by hand. `in` is the group box or tool bar a
 // control stands in ("" for the page); `back` the background ("" for the page's own); `ink` the text
 // colour; `caption` the caption or the bound field.
 struct Row {

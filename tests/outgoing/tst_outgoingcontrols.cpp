@@ -16,7 +16,7 @@
 
 namespace {
 
-// One row of the page's window table as the description gives it. `in` is the group box a control
+// One row of the page's window table, written out here once, by hand. `in` is the group box a control
 // stands in ("" for the page); `back` the background ("" for the page's own); `ink` the text colour;
 // `caption` the caption or the bound field, read from `table`.
 struct Row {

@@ -1,5 +1,5 @@
 #pragma once
-// Element tables written as the description of the registers writes them, one
+// Element tables of the registers written out by hand, one
 // "| `Name` | kind | content | Left | Top | Width | Height | Font | Notes |" line per element.
 
 #include "ReportFont.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The six registers of documents under control as the description gives them: band heights, the fonts
+// The six registers of documents under control as they are designed: band heights, the fonts
 // that blank cells stand for, drawing orders and the element tables, copied row by row.
 
 #include "ReportFont.h"

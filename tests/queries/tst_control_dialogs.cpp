@@ -1,4 +1,4 @@
-// The three control query dialogs driven by real clicks: their controls as described, the button for all
+// The three control query dialogs driven by real clicks: their controls as designed, the button for all
 // records and the button by executor each running its query with today's date (and the chosen executor)
 // and previewing its register, the enabled states they keep between openings, an error that stops the
 // handler, a second press while the register is still being made, and the register printed to PDF.
@@ -22,8 +22,8 @@ namespace {
 
 const QColor navy(0x00, 0x00, 0x80), maroon(0x80, 0x00, 0x00);
 
-// The controls of the three dialogs, as the description's control table and table of differences give
-// them. No colour: the window text colour. Rows of the executor box: its drop-down list.
+// The controls of the three dialogs, from their control table and their table of differences, written
+// out by hand. No colour: the window text colour. Rows of the executor box: its drop-down list.
 struct ControlCase {
     const char* dialog;
     const char* name;
@@ -199,7 +199,7 @@ private slots:
         if (kind == "label") {
             auto* label = qobject_cast<QLabel*>(w);
             QVERIFY(label);
-            // Its place as described; its size its caption's, whole, short of the controls to its right.
+            // Its place as designed; its size its caption's, whole, short of the controls to its right.
             QCOMPARE(label->pos(), c.geometry.topLeft());
             QCOMPARE(label->size(), label->sizeHint());
             for (QWidget* other : w->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -239,7 +239,7 @@ private slots:
         }
     }
 
-    // The members and handlers go by the names of the description.
+    // The members and handlers go by the dialogs' own names.
     void namedMembers() {
         QCOMPARE(fx->Form18->Label5, fx->Form18->findChild<QLabel*>("Label5"));
         QCOMPARE(fx->Form18->SpeedButton2, button("Form18", "SpeedButton2"));

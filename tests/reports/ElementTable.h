@@ -1,5 +1,5 @@
 #pragma once
-// Element tables as the description of the printed forms writes them, one "| `Name` | kind | content |
+// Element tables of the printed forms written out by hand, one "| `Name` | kind | content |
 // Left | Top | Width | Height | Font | Notes |" row per element, and their comparison with a template's
 // elements and with the operations a run put on a page.
 
