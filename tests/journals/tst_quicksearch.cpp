@@ -3,8 +3,11 @@
 #include "JournalFixture.h"
 #include "JournalTestKeys.h"
 #include "JournalWindows.h"
+#include "PageSink.h"
 #include "RecordGrid.h"
+#include "ReportRun.h"
 #include "TForm27.h"
+#include "TQR7.h"
 
 #include <QTest>
 
@@ -15,6 +18,24 @@ namespace {
 const QList<QPair<QString, QString>> decrees = {
     {"2", "8"}, {"115", "7"}, {"30", "22"}, {"12", "300"}, {"125", "1"}, {"101", "50"},
 };
+
+// The journal numbers the decree register prints, in the order it prints them.
+QStringList registerNumbers(TDM& dm) {
+    struct Collect : report::PageSink {
+        QStringList numbers;
+        void addPage(report::Page&& page) override {
+            for (const report::PageOp& op : page.ops)
+                for (const auto& [nom, noma] : decrees)
+                    if (op.kind == report::OpKind::Text && op.text == nom) numbers << nom;
+        }
+    } sink;
+    TQR7 QR7(dm);
+    report::RunOptions options;
+    options.today = QDate(2026, 12, 22);
+    options.processEvents = false;
+    report::runReport(QR7, sink, options);
+    return sink.numbers;
+}
 
 } // namespace
 
@@ -89,8 +110,8 @@ private slots:
         QCOMPARE(journal().state(), Dataset::State::Browse);
     }
 
-    // After a click into "№ администрации" the arrows, the table window and a walk through the journal
-    // (as the register makes) follow the administration numbers, until "№ в журнале" is clicked.
+    // After a click into "№ администрации" the arrows, the table window and the register follow the
+    // administration numbers, until "№ в журнале" is clicked.
     void administrationIndexGovernsUntilNextClick() {
         QTest::mouseClick(f->decree->Edit5, Qt::LeftButton);
         QCOMPARE(journal().indexName(), QStringLiteral("na"));
@@ -115,18 +136,18 @@ private slots:
             rows << table.DBGrid1->cellText(r, 2);
         QCOMPARE(rows, byAdministration);
 
-        QStringList walk;
-        for (journal().first(); !journal().eof(); journal().next())
-            walk << journal().fieldByName("Nom_a").asString();
-        QCOMPARE(walk, byAdministration);
+        // The register: the journal numbers of the records in the order of their administration numbers;
+        // it leaves the last row selected.
+        QCOMPARE(registerNumbers(*f->dm), (QStringList{"125", "30", "12", "101", "115", "2"}));
+        QCOMPARE(table.DBGrid1->currentRow(), table.DBGrid1->rowCount() - 1);
+        QCOMPARE(table.DBGrid1->cellText(table.DBGrid1->currentRow(), 0), QStringLiteral("2"));
         table.hide();
 
         f->window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f->window.get()));
         QTest::mouseClick(f->decree->Edit6, Qt::LeftButton);
         QCOMPARE(journal().indexName(), QString());
-        journal().first();
-        QCOMPARE(nom(), QStringLiteral("101"));
+        QCOMPARE(registerNumbers(*f->dm), (QStringList{"101", "115", "12", "125", "2", "30"}));
     }
 
     // Reaching a search edit by Tab is no click: the text searches on the index the journal has.
