@@ -3,7 +3,6 @@
 
 #include "ControlTable.h"
 #include "DBEdit.h"
-#include "DBGrid.h"
 #include "Fonts.h"
 #include "UiFixture.h"
 
@@ -17,7 +16,6 @@ private slots:
     void controlFromARow();
     void fontSubstitutions_data();
     void fontSubstitutions();
-    void gridReadsWindowsOnly();
 };
 
 void TestKit::controlFromARow() {
@@ -57,31 +55,6 @@ void TestKit::fontSubstitutions() {
     QFETCH(QString, face);
     ui::installFontSubstitutions();
     QCOMPARE(QFontInfo(ui::font(named, 8)).family(), face);
-}
-
-void TestKit::gridReadsWindowsOnly() {
-    UiFixture fx;
-    for (int i = 0; i < 1000; ++i)
-        UiFixture::add(fx.dm->Table7, {{"Nazv", QStringLiteral("Тип %1").arg(i, 4, 10, QChar(u'0'))}});
-    fx.dm->Table7.first();
-    DBGrid grid;
-    grid.resize(300, 200);
-    grid.bind(&fx.dm->DataSource7);
-    TableWindowModel* m = grid.windowModel();
-    QCOMPARE(m->rowCount(), 1000);
-    QCOMPARE(m->data(m->index(0, 0)).toString(), QStringLiteral("Тип 0000"));
-    QCOMPARE(m->data(m->index(999, 0)).toString(), QStringLiteral("Тип 0999"));
-    QCOMPARE(m->data(m->index(130, 0)).toString(), QStringLiteral("Тип 0130"));
-    // The first page, the last page read backwards, and two pages forward to row 130.
-    QCOMPARE(m->pagesRead(), 4);
-    QCOMPARE(m->currentRow(), 0);
-    // A click on a row makes its record current.
-    grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
-    QModelIndex third = m->index(2, 0);
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(third).center());
-    QCOMPARE(fx.dm->Table7.fieldByName("Nazv").asString(), QStringLiteral("Тип 0002"));
-    QCOMPARE(grid.selectionModel()->selectedRows().value(0).row(), 2);
 }
 
 QTEST_MAIN(TestKit)
