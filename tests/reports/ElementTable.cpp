@@ -80,12 +80,6 @@ std::optional<ReportFont> fontOf(const Row& row, const ReportFont& blank) {
     return ReportFont{m.captured(1), m.captured(2).toDouble(), m.captured(3).isEmpty() ? Regular : Bold};
 }
 
-namespace {
-
-QString number(Units u) {
-    return QString::number(u / 100.0, 'f', 2);
-}
-
 QString kindName(ElementKind k) {
     switch (k) {
     case ElementKind::Label:
@@ -105,6 +99,13 @@ QString kindName(ElementKind k) {
     }
     return {};
 }
+
+namespace {
+
+QString number(Units u) {
+    return QString::number(u / 100.0, 'f', 2);
+}
+
 
 QString fontName(const std::optional<ReportFont>& f) {
     if (!f) return QStringLiteral("no font");

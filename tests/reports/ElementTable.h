@@ -21,6 +21,8 @@ struct Row {
 
 // The rows of a table written as text, in table order.
 QList<Row> parseRows(const char* table);
+// The kind of an element as the tables write it ("label", "field text", ...).
+QString kindName(report::ElementKind k);
 QHash<QString, Row> byName(const QList<Row>& rows);
 // The rows named in `order`, in that order; a name without a row fails the test.
 QList<Row> inOrder(const QHash<QString, Row>& rows, const QStringList& order);

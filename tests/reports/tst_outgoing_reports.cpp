@@ -86,25 +86,6 @@ QString fontText(const std::optional<ReportFont>& f) {
              : QStringLiteral("no font");
 }
 
-QString kindName(ElementKind k) {
-    switch (k) {
-    case ElementKind::Label:
-        return QStringLiteral("label");
-    case ElementKind::FieldText:
-        return QStringLiteral("field text");
-    case ElementKind::FieldRichText:
-        return QStringLiteral("field rich text");
-    case ElementKind::Rectangle:
-        return QStringLiteral("rectangle");
-    case ElementKind::HorizontalLine:
-        return QStringLiteral("horizontal line");
-    case ElementKind::VerticalLine:
-        return QStringLiteral("vertical line");
-    case ElementKind::SystemDate:
-        return QStringLiteral("system value (date)");
-    }
-    return {};
-}
 
 QString box(double l, double t, double w, double h) {
     return QStringLiteral("%1 %2 %3 %4").arg(mm(l)).arg(mm(t)).arg(mm(w)).arg(mm(h));
