@@ -7,51 +7,6 @@
 #include <QToolBar>
 #include <QtTest>
 
-report::PreviewWindow* openPreview() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<report::PreviewWindow*>(w); p && p->isVisible()) return p;
-    return nullptr;
-}
-
-void clickCommand(report::PreviewWindow* w, const char* command) {
-    QAction* a = w->command(QLatin1String(command));
-    QVERIFY(a);
-    QWidget* button = w->findChild<QToolBar*>()->widgetForAction(a);
-    QVERIFY(button);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-namespace {
-QObject& watchers() {
-    static QObject all;
-    return all;
-}
-} // namespace
-
-void stopWatching() {
-    qDeleteAll(watchers().children());
-}
-
-void whilePreviewing(std::function<bool(report::PreviewWindow*)> step) {
-    auto* timer = new QTimer(&watchers());
-    QObject::connect(timer, &QTimer::timeout, timer, [=] {
-        if (report::PreviewWindow* w = openPreview(); w && step(w)) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start(5);
-    QTimer::singleShot(20000, timer, [timer] {
-        if (report::PreviewWindow* w = openPreview()) w->close();
-        timer->stop();
-        timer->deleteLater();
-    });
-}
-
-bool runEnded(report::PreviewWindow* w) {
-    return w->command(QStringLiteral("Print"))->isEnabled();
-}
-
 std::shared_ptr<BoxSeen> answerNextBox() {
     auto seen = std::make_shared<BoxSeen>();
     auto* timer = new QTimer(&watchers());

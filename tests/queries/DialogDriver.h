@@ -1,22 +1,14 @@
 #pragma once
-// Drives the control query dialogs from a test: the report preview a button opens, found and worked from
-// its own event loop until a step says it is done (closed at the latest after 20 seconds, so that no test
-// hangs); the next modal box, answered by a click on its button; typing of any alphabet.
+// Drives the control query dialogs from a test: the report preview a button opens (PreviewDriver.h); the
+// next modal box, answered by a click on its button; typing of any alphabet.
 
-#include "PreviewWindow.h"
+#include "PreviewDriver.h"
 
 #include <QMessageBox>
 #include <QString>
 #include <functional>
 #include <memory>
 
-report::PreviewWindow* openPreview();
-void clickCommand(report::PreviewWindow* w, const char* command);
-void whilePreviewing(std::function<bool(report::PreviewWindow*)> step);
-// Ends every watcher still armed, so that none outlives its test.
-void stopWatching();
-// The run has ended once printing is offered.
-bool runEnded(report::PreviewWindow* w);
 
 struct BoxSeen {
     bool seen = false;

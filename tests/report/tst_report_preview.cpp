@@ -5,6 +5,7 @@
 #include "MemoryDataset.h"
 #include "PageFixtures.h"
 #include "Preview.h"
+#include "PreviewDriver.h"
 #include "PreviewWindow.h"
 #include "ReportErrors.h"
 
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QtTest>
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
@@ -20,34 +22,6 @@
 using namespace report;
 
 namespace {
-
-PreviewWindow* openPreview() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<PreviewWindow*>(w); p && p->isVisible()) return p;
-    return nullptr;
-}
-
-void click(PreviewWindow* w, const char* command) {
-    QAction* a = w->command(QLatin1String(command));
-    QVERIFY(a);
-    QWidget* button = w->findChild<QToolBar*>()->widgetForAction(a);
-    QVERIFY(button);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// Runs `step` from the event loop of the preview each time it is idle, until it returns true.
-void whilePreviewing(std::function<bool(PreviewWindow*)> step) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [=] {
-        if (PreviewWindow* w = openPreview(); w && step(w)) timer->stop();
-    });
-    timer->start(5);
-    QTimer::singleShot(20000, timer, [timer] {
-        if (PreviewWindow* w = openPreview()) w->close();  // safety: never hang the test
-        timer->stop();
-    });
-    QObject::connect(qApp, &QObject::destroyed, timer, &QObject::deleteLater);
-}
 
 struct Register {
     MemoryDataset ds{QStringLiteral("Table3"), journalFields(), numberedRows(60)};
@@ -101,17 +75,17 @@ private slots:
             key(Qt::Key_PageDown, Qt::ControlModifier);
             key(Qt::Key_PageDown);  // stays on the last page
             key(Qt::Key_PageUp, Qt::ControlModifier);
-            click(w, "NextPage");
+            clickCommand(w, "NextPage");
             visited << v->current();
-            click(w, "LastPage");
+            clickCommand(w, "LastPage");
             visited << v->current();
             status = w->statusText();
             widthFit = v->scale() * mm(297.0);  // page width zoom is the first zoom
-            click(w, "WholePage");
+            clickCommand(w, "WholePage");
             wholeFit = v->scale();
-            click(w, "Actual");
+            clickCommand(w, "Actual");
             actual = v->scale();
-            click(w, "PageWidth");
+            clickCommand(w, "PageWidth");
             QObject::connect(w, &PreviewWindow::closed, [&] { closedSeen = true; });
             QTest::keyClick(v, Qt::Key_Escape);
             return true;
@@ -163,15 +137,15 @@ private slots:
             if (!w->command(QStringLiteral("Print"))->isEnabled()) return false;
             for (int i = 0; i < w->pages().pageCount(); ++i) shown.push_back(*w->pages().page(i));
             w->chooseFile = [&](bool) { return path; };
-            click(w, "Save");
+            clickCommand(w, "Save");
             w->view()->setCurrent(2);
-            click(w, "Load");
+            clickCommand(w, "Load");
             loadedCount = w->pages().pageCount();
             shownAfterLoad = w->view()->current();
             for (int i = 0; i < loadedCount; ++i) same = same && *w->pages().page(i) == shown[size_t(i)];
             setupAfterLoad = w->command(QStringLiteral("PrinterSetup"))->isEnabled();
             printAfterLoad = w->command(QStringLiteral("Print"))->isEnabled();
-            click(w, "Close");
+            clickCommand(w, "Close");
             return true;
         });
         previewReport(r.t);
@@ -204,7 +178,7 @@ private slots:
             if (!w->command(QStringLiteral("Print"))->isEnabled()) return false;
             before = w->pages().pageCount();
             w->chooseFile = [&](bool) { return path; };
-            click(w, "Load");
+            clickCommand(w, "Load");
             after = w->pages().pageCount();
             w->close();
             return true;
@@ -224,7 +198,7 @@ private slots:
         whilePreviewing([&](PreviewWindow* w) {
             if (!w->command(QStringLiteral("Print"))->isEnabled()) return false;
             r.ds.rows_[19][0] = QStringLiteral("777");  // the data change after the preview was made
-            click(w, "Print");
+            clickCommand(w, "Print");
             w->close();
             return true;
         });

@@ -9,6 +9,7 @@
 #include "TLettersPage.h"
 
 #include <QTemporaryDir>
+#include <QtTest>
 
 class TestPrintButtons : public QObject {
     Q_OBJECT

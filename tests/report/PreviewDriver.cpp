@@ -1,23 +1,17 @@
-#pragma once
-// Drives the report preview from a test: finds the open window, clicks its commands, and runs a step
-// from the preview's own event loop until the step says it is done (closing the window at the latest
-// after 20 seconds, so that no test hangs).
-
-#include "PreviewWindow.h"
+#include "PreviewDriver.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
-#include <functional>
 
-inline report::PreviewWindow* openPreview() {
+report::PreviewWindow* openPreview() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* p = qobject_cast<report::PreviewWindow*>(w); p && p->isVisible()) return p;
     return nullptr;
 }
 
-inline void clickCommand(report::PreviewWindow* w, const char* command) {
+void clickCommand(report::PreviewWindow* w, const char* command) {
     QAction* a = w->command(QLatin1String(command));
     QVERIFY(a);
     QWidget* button = w->findChild<QToolBar*>()->widgetForAction(a);
@@ -25,8 +19,17 @@ inline void clickCommand(report::PreviewWindow* w, const char* command) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-inline void whilePreviewing(std::function<bool(report::PreviewWindow*)> step) {
-    auto* timer = new QTimer;
+QObject& watchers() {
+    static QObject all;
+    return all;
+}
+
+void stopWatching() {
+    qDeleteAll(watchers().children());
+}
+
+void whilePreviewing(std::function<bool(report::PreviewWindow*)> step) {
+    auto* timer = new QTimer(&watchers());
     QObject::connect(timer, &QTimer::timeout, timer, [=] {
         if (report::PreviewWindow* w = openPreview(); w && step(w)) {
             timer->stop();
@@ -41,7 +44,6 @@ inline void whilePreviewing(std::function<bool(report::PreviewWindow*)> step) {
     });
 }
 
-// The run has ended once printing is offered.
-inline bool runEnded(report::PreviewWindow* w) {
+bool runEnded(report::PreviewWindow* w) {
     return w->command(QStringLiteral("Print"))->isEnabled();
 }
