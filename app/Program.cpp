@@ -62,7 +62,8 @@ std::unique_ptr<Program> create(const QString& folder) {
     letters.previewRegister = [q] { reports::previewLettersRegister(*q->QR6); };
     // The pages' quick searches, and the co-executor dialogs and the table window their buttons show.
     journals::attachQuickSearches(*p->Form1->DecreePage, *p->Form1->LettersPage, *p->DM);
-    journals::connectWindows(*p->Form1->DecreePage, *p->Form1->LettersPage, *p->Form6, *p->Form26, *p->Form27);
+    journals::connectWindows(*p->Form1->DecreePage, *p->Form1->LettersPage, *p->Form6, *p->Form26,
+                             *p->Form27);
     return p;
 }
 

@@ -99,8 +99,9 @@ void TForm1::bindData(TDM& dm) {
     DecreePage = pages.decree;
     LettersPage = pages.letters;
     OutgoingPage = new TOutgoingPage(*TabSheet1, dm);
-    OutgoingTransfer = new NumberTransfer(*OutgoingPage, *TabSheet1, {TabSheet3, &dm.Table3, DecreePage->DBEdit1},
-                                          {TabSheet2, &dm.Table2, LettersPage->DBEdit7});
+    OutgoingTransfer =
+        new NumberTransfer(*OutgoingPage, *TabSheet1, {TabSheet3, &dm.Table3, DecreePage->DBEdit1},
+                           {TabSheet2, &dm.Table2, LettersPage->DBEdit7});
     DecreePage->hooks.transferOutgoing = [this] { OutgoingTransfer->DBEdit21Click(); };
     LettersPage->hooks.transferOutgoing = [this] { OutgoingTransfer->DBEdit22Click(); };
     ui::on(PageControl1, &PageControl::exited, this, [this] { PageControl1Exit(); });

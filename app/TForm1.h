@@ -25,13 +25,13 @@ public:
     void bindData(TDM& dm);
 
     PageControl* PageControl1;
-    TabSheet* TabSheet3;                       // decree journal
-    TabSheet* TabSheet2;                       // letters journal
-    TabSheet* TabSheet1;                       // outgoing documents
-    DateTimePicker* DateTimePicker1 = nullptr; // on the decree page, made by FormCreate
-    TDecreePage* DecreePage = nullptr;         // the controls of TabSheet3, built by bindData
-    TLettersPage* LettersPage = nullptr;       // the controls of TabSheet2, built by bindData
-    TOutgoingPage* OutgoingPage = nullptr;     // the controls of TabSheet1, built by bindData
+    TabSheet* TabSheet3;                        // decree journal
+    TabSheet* TabSheet2;                        // letters journal
+    TabSheet* TabSheet1;                        // outgoing documents
+    DateTimePicker* DateTimePicker1 = nullptr;  // on the decree page, made by FormCreate
+    TDecreePage* DecreePage = nullptr;          // the controls of TabSheet3, built by bindData
+    TLettersPage* LettersPage = nullptr;        // the controls of TabSheet2, built by bindData
+    TOutgoingPage* OutgoingPage = nullptr;      // the controls of TabSheet1, built by bindData
     NumberTransfer* OutgoingTransfer = nullptr; // its transfer box GroupBox2, built by bindData
 
     QMenu* N1;

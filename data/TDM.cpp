@@ -5,51 +5,47 @@
 namespace {
 
 // The SQL texts line by line exactly as stored, blanks included.
-const QStringList query1Sql{
-    QStringLiteral("SELECT Nom, J1.\"Date\", Date_org, Isp, Arh, Control, Nom_isx, Nom_a, Date_a, Rez_a, Nom_org, Fabula, Rez"),
-    QStringLiteral("FROM \"J1.DB\" J1"),
-    QStringLiteral("WHERE (Control<=:D);")};
-const QStringList query2Sql{
-    QStringLiteral("SELECT Nom, J1.\"Date\", Nom_a, Date_a, Rez_a, Nom_org, Date_org, Fabula, Isp, Rez, Arh, Control, Nom_isx"),
-    QStringLiteral("FROM \"J1.DB\" J1"),
-    QStringLiteral("WHERE  (Isp=:I) and"),
-    QStringLiteral("                (Control<=:D);  ")};
-const QStringList query3Sql{
-    QStringLiteral("SELECT Nom, J2.\"Date\", Nom_a, Date_a, Rez_a, Nom_org, Date_org, Fabula, Isp, Rez, Arh, Control, Nom_isx"),
-    QStringLiteral("FROM \"J2.DB\" J2"),
-    QStringLiteral("WHERE (Control<=:K);")};
-const QStringList query5Sql{
-    QStringLiteral("SELECT Nom, J2.\"Date\", Nom_a, Date_a, Rez_a, Nom_org, Date_org, Fabula, Isp, Rez, Arh, Control, Nom_isx"),
-    QStringLiteral("FROM \"J2.DB\" J2"),
-    QStringLiteral("WHERE (Isp=:I) and"),
-    QStringLiteral("     (Control<=:D);")};
+const QStringList query1Sql{QStringLiteral("SELECT Nom, J1.\"Date\", Date_org, Isp, Arh, Control, Nom_isx, "
+                                           "Nom_a, Date_a, Rez_a, Nom_org, Fabula, Rez"),
+                            QStringLiteral("FROM \"J1.DB\" J1"), QStringLiteral("WHERE (Control<=:D);")};
+const QStringList query2Sql{QStringLiteral("SELECT Nom, J1.\"Date\", Nom_a, Date_a, Rez_a, Nom_org, "
+                                           "Date_org, Fabula, Isp, Rez, Arh, Control, Nom_isx"),
+                            QStringLiteral("FROM \"J1.DB\" J1"), QStringLiteral("WHERE  (Isp=:I) and"),
+                            QStringLiteral("                (Control<=:D);  ")};
+const QStringList query3Sql{QStringLiteral("SELECT Nom, J2.\"Date\", Nom_a, Date_a, Rez_a, Nom_org, "
+                                           "Date_org, Fabula, Isp, Rez, Arh, Control, Nom_isx"),
+                            QStringLiteral("FROM \"J2.DB\" J2"), QStringLiteral("WHERE (Control<=:K);")};
+const QStringList query5Sql{QStringLiteral("SELECT Nom, J2.\"Date\", Nom_a, Date_a, Rez_a, Nom_org, "
+                                           "Date_org, Fabula, Isp, Rez, Arh, Control, Nom_isx"),
+                            QStringLiteral("FROM \"J2.DB\" J2"), QStringLiteral("WHERE (Isp=:I) and"),
+                            QStringLiteral("     (Control<=:D);")};
 const QStringList query6Sql{
     QStringLiteral("SELECT Nom, J3.\"Date\", Nom_a, Date_a, Tip, Fabula, Isp, Arh, Control, Nom_isx"),
-    QStringLiteral("FROM \"J3.DB\" J3"),
-    QStringLiteral("WHERE(Control<=:D);")};
+    QStringLiteral("FROM \"J3.DB\" J3"), QStringLiteral("WHERE(Control<=:D);")};
 const QStringList query7Sql{
     QStringLiteral("SELECT Nom, J3.\"Date\", Nom_a, Date_a, Tip, Fabula, Isp, Arh, Control, Nom_isx"),
-    QStringLiteral("FROM \"J3.DB\" J3"),
-    QStringLiteral("WHERE (Isp=:I) and"),
+    QStringLiteral("FROM \"J3.DB\" J3"), QStringLiteral("WHERE (Isp=:I) and"),
     QStringLiteral("               (Control<=:D);")};
 
 // The declared result fields: the selected columns in the order selected, typed as in their table.
 QList<FieldDef> resultFields(const TableDef& table, const QStringList& line) {
     QList<FieldDef> defs;
-    for (const QString& name : line) defs << *table.find(name);
+    for (const QString& name : line)
+        defs << *table.find(name);
     return defs;
 }
 
-const QStringList controlColumns{"Nom", "Date", "Nom_a", "Date_a", "Rez_a", "Nom_org", "Date_org",
-                                 "Fabula", "Isp", "Rez", "Arh", "Control", "Nom_isx"};
-const QStringList decreeColumns{"Nom", "Date", "Nom_a", "Date_a", "Tip", "Fabula", "Isp", "Arh", "Control", "Nom_isx"};
+const QStringList controlColumns{"Nom",    "Date", "Nom_a", "Date_a", "Rez_a",   "Nom_org", "Date_org",
+                                 "Fabula", "Isp",  "Rez",   "Arh",    "Control", "Nom_isx"};
+const QStringList decreeColumns{"Nom",    "Date", "Nom_a", "Date_a",  "Tip",
+                                "Fabula", "Isp",  "Arh",   "Control", "Nom_isx"};
 
 void setUp(Query& query, const QStringList& sql, const TableDef& table) {
     query.setSql(sql);
     query.setTables({table});
 }
 
-}  // namespace
+} // namespace
 
 TDM::TDM(const QString& folder, QObject* parent)
     : QObject(parent)
@@ -77,11 +73,14 @@ TDM::TDM(const QString& folder, QObject* parent)
     Query5.setFieldDefsDeclared(resultFields(tables::letters(), controlColumns));
     Query6.setFieldDefsDeclared(resultFields(tables::decrees(), decreeColumns));
     Query7.setFieldDefsDeclared(resultFields(tables::decrees(), decreeColumns));
-    for (Table* t : {&Table3, &Table2, &Table4, &Table5, &Table6, &Table7, &Table8}) t->open();
+    for (Table* t : {&Table3, &Table2, &Table4, &Table5, &Table6, &Table7, &Table8})
+        t->open();
 }
 
 TDM::~TDM() {
     // A pending edit or insert is discarded, not posted.
-    for (Query* q : {&Query1, &Query2, &Query3, &Query5, &Query6, &Query7}) q->close();
-    for (Table* t : {&Table3, &Table2, &Table4, &Table5, &Table6, &Table7, &Table8}) t->close();
+    for (Query* q : {&Query1, &Query2, &Query3, &Query5, &Query6, &Query7})
+        q->close();
+    for (Table* t : {&Table3, &Table2, &Table4, &Table5, &Table6, &Table7, &Table8})
+        t->close();
 }

@@ -18,13 +18,13 @@ public:
 
     Database database;
 
-    Table Table3;  // J3.db, decree journal
-    Table Table2;  // J2.db, letters journal
-    Table Table4;  // Isp.db, executors
-    Table Table5;  // Rez.db, curators
-    Table Table6;  // Icx.DB, outgoing register
-    Table Table7;  // Tip.db, document types
-    Table Table8;  // Org.db, organisations
+    Table Table3; // J3.db, decree journal
+    Table Table2; // J2.db, letters journal
+    Table Table4; // Isp.db, executors
+    Table Table5; // Rez.db, curators
+    Table Table6; // Icx.DB, outgoing register
+    Table Table7; // Tip.db, document types
+    Table Table8; // Org.db, organisations
 
     DataSource DataSource3{QStringLiteral("DataSource3"), &Table3};
     DataSource DataSource2{QStringLiteral("DataSource2"), &Table2};
@@ -34,10 +34,10 @@ public:
     DataSource DataSource7{QStringLiteral("DataSource7"), &Table7};
     DataSource DataSource8{QStringLiteral("DataSource8"), &Table8};
 
-    Query Query1;  // J1.DB under control by date
-    Query Query2;  // J1.DB under control by executor and date
-    Query Query3;  // J2.DB under control by date
-    Query Query5;  // J2.DB under control by executor and date
-    Query Query6;  // J3.DB under control by date
-    Query Query7;  // J3.DB under control by executor and date
+    Query Query1; // J1.DB under control by date
+    Query Query2; // J1.DB under control by executor and date
+    Query Query3; // J2.DB under control by date
+    Query Query5; // J2.DB under control by executor and date
+    Query Query6; // J3.DB under control by date
+    Query Query7; // J3.DB under control by executor and date
 };

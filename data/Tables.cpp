@@ -3,23 +3,32 @@
 namespace tables {
 namespace {
 
-FieldDef str(const char* name, int size) { return {QString::fromLatin1(name), FieldType::String, size, {}}; }
-FieldDef date(const char* name) { return {QString::fromLatin1(name), FieldType::Date, 0, dateMask}; }
-FieldDef memo(const char* name, int size) { return {QString::fromLatin1(name), FieldType::Memo, size, {}}; }
-FieldDef autoInc(const char* name) { return {QString::fromLatin1(name), FieldType::AutoInc, 0, {}}; }
+FieldDef str(const char* name, int size) {
+    return {QString::fromLatin1(name), FieldType::String, size, {}};
+}
+FieldDef date(const char* name) {
+    return {QString::fromLatin1(name), FieldType::Date, 0, dateMask};
+}
+FieldDef memo(const char* name, int size) {
+    return {QString::fromLatin1(name), FieldType::Memo, size, {}};
+}
+FieldDef autoInc(const char* name) {
+    return {QString::fromLatin1(name), FieldType::AutoInc, 0, {}};
+}
 
 // The journals' number may start again each year: the key is the number with its date.
 const QStringList journalKey{QStringLiteral("Nom"), QStringLiteral("Date")};
 
-}  // namespace
+} // namespace
 
 TableDef decrees() {
     TableDef t;
     t.fileName = QStringLiteral("J3.db");
-    t.fields = {str("Nom", 15),   date("Date"),        str("Nom_a", 15),  date("Date_a"),    str("Tip", 25),
-                memo("Fabula", 200), str("Isp", 25),   str("Arh", 15),    date("Control"),   str("Nom_isx", 15),
-                str("Tip_control", 15), str("Isp1", 25), str("Isp2", 25), str("Isp3", 25),   str("Punkt", 10),
-                str("Punkt1", 10), str("Punkt2", 10),  str("Punkt3", 10), str("Kurator", 25)};
+    t.fields = {str("Nom", 15),    date("Date"),        str("Nom_a", 15),       date("Date_a"),
+                str("Tip", 25),    memo("Fabula", 200), str("Isp", 25),         str("Arh", 15),
+                date("Control"),   str("Nom_isx", 15),  str("Tip_control", 15), str("Isp1", 25),
+                str("Isp2", 25),   str("Isp3", 25),     str("Punkt", 10),       str("Punkt1", 10),
+                str("Punkt2", 10), str("Punkt3", 10),   str("Kurator", 25)};
     t.primaryKey = journalKey;
     t.indexes = {{QStringLiteral("na"), {QStringLiteral("Nom_a")}}};
     return t;
@@ -28,21 +37,24 @@ TableDef decrees() {
 TableDef letters() {
     TableDef t;
     t.fileName = QStringLiteral("J2.db");
-    t.fields = {str("Nom", 15),     date("Date"),     str("Nom_a", 15),  date("Date_a"),  memo("Fabula", 200),
-                str("Isp", 25),     str("Arh", 15),   date("Control"),   str("Nom_isx", 15), str("Tip_control", 15),
-                str("Isp1", 25),    str("Isp2", 25),  str("Isp3", 25),   str("Punkt", 10), str("Punkt1", 10),
-                str("Punkt2", 10),  str("Punkt3", 10), str("Kurator", 25), str("Zaiav", 25), str("Adres_z", 100)};
+    t.fields = {str("Nom", 15),      date("Date"),           str("Nom_a", 15),  date("Date_a"),
+                memo("Fabula", 200), str("Isp", 25),         str("Arh", 15),    date("Control"),
+                str("Nom_isx", 15),  str("Tip_control", 15), str("Isp1", 25),   str("Isp2", 25),
+                str("Isp3", 25),     str("Punkt", 10),       str("Punkt1", 10), str("Punkt2", 10),
+                str("Punkt3", 10),   str("Kurator", 25),     str("Zaiav", 25),  str("Adres_z", 100)};
     t.undeclared = {memo("Rez_a", 100), str("Nom_org", 25), str("Date_org", 75), memo("Rez", 100)};
     t.primaryKey = journalKey;
-    t.indexes = {{QStringLiteral("na"), {QStringLiteral("Nom_a")}}, {QStringLiteral("Fam"), {QStringLiteral("Zaiav")}}};
+    t.indexes = {{QStringLiteral("na"), {QStringLiteral("Nom_a")}},
+                 {QStringLiteral("Fam"), {QStringLiteral("Zaiav")}}};
     return t;
 }
 
 TableDef outgoing() {
     TableDef t;
     t.fileName = QStringLiteral("Icx.DB");
-    t.fields = {str("Nom_icx", 15), date("Date"),     memo("Adres", 200), memo("Fabula", 200), str("Fam", 30),
-                str("Isp", 30),     memo("Doljn", 150), str("N_tel", 12), str("Naim", 155)};
+    t.fields = {str("Nom_icx", 15),  date("Date"),     memo("Adres", 200),
+                memo("Fabula", 200), str("Fam", 30),   str("Isp", 30),
+                memo("Doljn", 150),  str("N_tel", 12), str("Naim", 155)};
     t.primaryKey = {QStringLiteral("Nom_icx"), QStringLiteral("Date")};
     return t;
 }
@@ -81,15 +93,17 @@ TableDef organisations() {
 TableDef adminJournal() {
     TableDef t;
     t.fileName = QStringLiteral("J1.DB");
-    t.fields = {str("Nom", 15),    date("Date"),       str("Nom_a", 15),    date("Date_a"),  memo("Rez_a", 100),
-                str("Nom_org", 25), str("Date_org", 75), memo("Fabula", 200), str("Isp", 25),  memo("Rez", 100),
-                str("Arh", 15),     date("Control"),     str("Nom_isx", 15)};
+    t.fields = {str("Nom", 15),     date("Date"),       str("Nom_a", 15),    date("Date_a"),
+                memo("Rez_a", 100), str("Nom_org", 25), str("Date_org", 75), memo("Fabula", 200),
+                str("Isp", 25),     memo("Rez", 100),   str("Arh", 15),      date("Control"),
+                str("Nom_isx", 15)};
     t.primaryKey = journalKey;
     return t;
 }
 
 QList<TableDef> all() {
-    return {decrees(), letters(), outgoing(), executors(), curators(), documentTypes(), organisations(), adminJournal()};
+    return {decrees(),  letters(),       outgoing(),      executors(),
+            curators(), documentTypes(), organisations(), adminJournal()};
 }
 
-}  // namespace tables
+} // namespace tables

@@ -26,18 +26,21 @@ void fill(const QString& path, int records) {
     sqlite3* db = openRaw(QFileInfo(path).path());
     check(sqlite3_exec(db, "PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr), db);
     sqlite3_stmt* ins = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "INSERT INTO \"J3.db\"(Nom,\"Date\",Nom_a,Date_a,Tip,Fabula,Isp,Arh,Control,Kurator) "
-                             "VALUES(?1,?2,?3,?4,'Распоряжение',?5,?6,'01.05',?7,'Белов')",
-                             -1, &ins, nullptr),
+    check(sqlite3_prepare_v2(
+              db,
+              "INSERT INTO \"J3.db\"(Nom,\"Date\",Nom_a,Date_a,Tip,Fabula,Isp,Arh,Control,Kurator) "
+              "VALUES(?1,?2,?3,?4,'Распоряжение',?5,?6,'01.05',?7,'Белов')",
+              -1, &ins, nullptr),
           db);
     QRandomGenerator random(7);
     const char* executors[] = {"Иванова", "Петров", "Сидоренко", "Кузнецова", "Смирнов"};
-    const QByteArray fabula = "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0\\fs20 "
-                              "\\'ce \\'f0\\'e5\\'ec\\'ee\\'ed\\'f2\\'e5 \\'e4\\'ee\\'f0\\'ee\\'e3\\'e8\\par}";
+    const QByteArray fabula =
+        "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0\\fs20 "
+        "\\'ce \\'f0\\'e5\\'ec\\'ee\\'ed\\'f2\\'e5 \\'e4\\'ee\\'f0\\'ee\\'e3\\'e8\\par}";
     for (int i = 1; i <= records; ++i) {
         const QDate date = QDate(2000, 1, 1).addDays(i / 150);
-        const QByteArray nom = QByteArray::number(i), nomA = QByteArray::number(random.bounded(900000)) + "-р";
+        const QByteArray nom = QByteArray::number(i),
+                         nomA = QByteArray::number(random.bounded(900000)) + "-р";
         const QByteArray iso = date.toString(Qt::ISODate).toUtf8();
         const QByteArray control = date.addDays(30).toString(Qt::ISODate).toUtf8();
         sqlite3_bind_text(ins, 1, nom.constData(), -1, SQLITE_TRANSIENT);
@@ -55,11 +58,13 @@ void fill(const QString& path, int records) {
     sqlite3_close(db);
 }
 
-}  // namespace
+} // namespace
 
 sqlite3* openRaw(const QString& folder) {
     sqlite3* db = nullptr;
-    check(sqlite3_open_v2(QDir(folder).filePath("J3.db").toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
+    check(sqlite3_open_v2(QDir(folder).filePath("J3.db").toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
+                          nullptr),
+          db);
     collation::registerOn(db);
     return db;
 }
@@ -76,4 +81,4 @@ QString folder(int records) {
     return path;
 }
 
-}  // namespace benchjournal
+} // namespace benchjournal

@@ -13,4 +13,4 @@ QString folder(int records);
 // The decree journal file of that folder opened bare, with the key collation, for baselines.
 sqlite3* openRaw(const QString& folder);
 
-}  // namespace benchjournal
+} // namespace benchjournal

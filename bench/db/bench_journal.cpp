@@ -47,8 +47,9 @@ Fixture& fixture() {
 }
 
 // The bare statement: the columns a dataset reads, one row.
-const char* columns = "SELECT rowid, Nom, \"Date\", Nom_a, Date_a, Tip, Fabula, Isp, Arh, Control, Nom_isx, Tip_control, "
-                      "Isp1, Isp2, Isp3, Punkt, Punkt1, Punkt2, Punkt3, Kurator, _key_Nom, _key_Date FROM \"J3.db\" ";
+const char* columns =
+    "SELECT rowid, Nom, \"Date\", Nom_a, Date_a, Tip, Fabula, Isp, Arh, Control, Nom_isx, Tip_control, "
+    "Isp1, Isp2, Isp3, Punkt, Punkt1, Punkt2, Punkt3, Kurator, _key_Nom, _key_Date FROM \"J3.db\" ";
 
 struct Raw {
     explicit Raw(const std::string& tail) {
@@ -58,7 +59,8 @@ struct Raw {
     // Steps the one row and reads every column, as the dataset does.
     void run() {
         if (sqlite3_step(stmt) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c) benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
         sqlite3_reset(stmt);
     }
     sqlite3_stmt* stmt = nullptr;
@@ -66,17 +68,20 @@ struct Raw {
 
 void BM_Open(benchmark::State& state) {
     fixture();
-    for (auto _ : state) TDM dm(folder());
+    for (auto _ : state)
+        TDM dm(folder());
 }
 
 void BM_Open_Raw(benchmark::State& state) {
     fixture();
     for (auto _ : state) {
         sqlite3* db = nullptr;
-        sqlite3_open_v2(QDir(folder()).filePath("J3.db").toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(QDir(folder()).filePath("J3.db").toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
+                        nullptr);
         collation::registerOn(db);
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, (std::string(columns) + "ORDER BY _key_Nom, _key_Date, rowid LIMIT 1").c_str(), -1, &s, nullptr);
+        sqlite3_prepare_v2(db, (std::string(columns) + "ORDER BY _key_Nom, _key_Date, rowid LIMIT 1").c_str(),
+                           -1, &s, nullptr);
         sqlite3_step(s);
         sqlite3_finalize(s);
         sqlite3_close(db);
@@ -85,27 +90,32 @@ void BM_Open_Raw(benchmark::State& state) {
 
 void BM_First(benchmark::State& state) {
     Table& t = fixture().dm->Table3;
-    for (auto _ : state) t.first();
+    for (auto _ : state)
+        t.first();
 }
 void BM_First_Raw(benchmark::State& state) {
     Raw r("ORDER BY _key_Nom, _key_Date, rowid LIMIT 1");
-    for (auto _ : state) r.run();
+    for (auto _ : state)
+        r.run();
 }
 
 void BM_Last(benchmark::State& state) {
     Table& t = fixture().dm->Table3;
-    for (auto _ : state) t.last();
+    for (auto _ : state)
+        t.last();
 }
 void BM_Last_Raw(benchmark::State& state) {
     Raw r("ORDER BY _key_Nom DESC, _key_Date DESC, rowid DESC LIMIT 1");
-    for (auto _ : state) r.run();
+    for (auto _ : state)
+        r.run();
 }
 
 // From the middle of the journal, moving one record each time.
 void BM_Next(benchmark::State& state) {
     Table& t = fixture().dm->Table3;
     t.findNearest("5");
-    for (auto _ : state) t.next();
+    for (auto _ : state)
+        t.next();
 }
 void BM_Next_Raw(benchmark::State& state) {
     Raw r("WHERE (_key_Nom, _key_Date, rowid) > (?1, ?2, ?3) ORDER BY _key_Nom, _key_Date, rowid LIMIT 1");
@@ -120,10 +130,12 @@ void BM_Next_Raw(benchmark::State& state) {
 void BM_Prior(benchmark::State& state) {
     Table& t = fixture().dm->Table3;
     t.findNearest("5");
-    for (auto _ : state) t.prior();
+    for (auto _ : state)
+        t.prior();
 }
 void BM_Prior_Raw(benchmark::State& state) {
-    Raw r("WHERE (_key_Nom, _key_Date, rowid) < (?1, ?2, ?3) ORDER BY _key_Nom DESC, _key_Date DESC, rowid DESC LIMIT 1");
+    Raw r("WHERE (_key_Nom, _key_Date, rowid) < (?1, ?2, ?3) ORDER BY _key_Nom DESC, _key_Date DESC, rowid "
+          "DESC LIMIT 1");
     for (auto _ : state) {
         sqlite3_bind_text(r.stmt, 1, "5", -1, SQLITE_STATIC);
         sqlite3_bind_text(r.stmt, 2, "2010-01-01", -1, SQLITE_STATIC);
@@ -135,7 +147,8 @@ void BM_Prior_Raw(benchmark::State& state) {
 QStringList searchTexts() {
     QStringList texts;
     QRandomGenerator random(3);
-    for (int i = 0; i < 1024; ++i) texts << QString::number(random.bounded(journalSize));
+    for (int i = 0; i < 1024; ++i)
+        texts << QString::number(random.bounded(journalSize));
     return texts;
 }
 
@@ -143,12 +156,14 @@ void BM_NearestKey(benchmark::State& state) {
     Table& t = fixture().dm->Table3;
     const QStringList texts = searchTexts();
     int i = 0;
-    for (auto _ : state) t.findNearest(texts[i++ & 1023]);
+    for (auto _ : state)
+        t.findNearest(texts[i++ & 1023]);
 }
 void BM_NearestKey_Raw(benchmark::State& state) {
     Raw r("WHERE _key_Nom >= ?1 ORDER BY _key_Nom, _key_Date, rowid LIMIT 1");
     std::vector<QByteArray> texts;
-    for (const QString& s : searchTexts()) texts.push_back(s.toUtf8());
+    for (const QString& s : searchTexts())
+        texts.push_back(s.toUtf8());
     int i = 0;
     for (auto _ : state) {
         sqlite3_bind_text(r.stmt, 1, texts[i++ & 1023].constData(), -1, SQLITE_STATIC);
@@ -161,7 +176,8 @@ void BM_SwitchIndex(benchmark::State& state) {
     Table& t = fixture().dm->Table3;
     t.findNearest("5");
     bool na = false;
-    for (auto _ : state) t.setIndexName((na = !na) ? QStringLiteral("na") : QString());
+    for (auto _ : state)
+        t.setIndexName((na = !na) ? QStringLiteral("na") : QString());
     t.setIndexName(QString());
 }
 void BM_SwitchIndex_Raw(benchmark::State& state) {
@@ -189,7 +205,8 @@ void BM_InsertPost(benchmark::State& state) {
 void BM_InsertPost_Raw(benchmark::State& state) {
     sqlite3* db = fixture().raw;
     sqlite3_stmt *ins = nullptr, *del = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO \"J3.db\"(Nom,\"Date\",Isp) VALUES(?1,'2026-12-22','Петров')", -1, &ins, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO \"J3.db\"(Nom,\"Date\",Isp) VALUES(?1,'2026-12-22','Петров')", -1,
+                       &ins, nullptr);
     sqlite3_prepare_v2(db, "DELETE FROM \"J3.db\" WHERE rowid = ?1", -1, &del, nullptr);
     int n = 0;
     for (auto _ : state) {
@@ -212,25 +229,30 @@ void BM_RunQuery6(benchmark::State& state) {
     int64_t rows = 0;
     for (auto _ : state) {
         q.run({{"D", QDate(2000, 3, 1)}});
-        for (q.first(); !q.eof(); q.next()) ++rows;
+        for (q.first(); !q.eof(); q.next())
+            ++rows;
     }
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
 }
 void BM_RunQuery6_Raw(benchmark::State& state) {
     sqlite3* db = fixture().raw;
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT Nom, J3.\"Date\", Nom_a, Date_a, Tip, Fabula, Isp, Arh, Control, Nom_isx FROM \"J3.DB\" J3 "
-                           "WHERE(Control<=?1);", -1, &s, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "SELECT Nom, J3.\"Date\", Nom_a, Date_a, Tip, Fabula, Isp, Arh, Control, Nom_isx FROM \"J3.DB\" J3 "
+        "WHERE(Control<=?1);",
+        -1, &s, nullptr);
     for (auto _ : state) {
         sqlite3_bind_text(s, 1, "2000-03-01", -1, SQLITE_STATIC);
         while (sqlite3_step(s) == SQLITE_ROW)
-            for (int c = 0; c < 10; ++c) benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+            for (int c = 0; c < 10; ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(s, c));
         sqlite3_reset(s);
     }
     sqlite3_finalize(s);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open_Raw)->Unit(benchmark::kMillisecond);

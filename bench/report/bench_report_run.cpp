@@ -1,11 +1,12 @@
-// A register-like report over a decree journal the benchmark makes: the run into spooled pages (time to the first page, pages
-// per second, peak memory), and the bare cost of drawing the same text with QPainter into a QPdfWriter.
+// A register-like report over a decree journal the benchmark makes: the run into spooled pages (time to the
+// first page, pages per second, peak memory), and the bare cost of drawing the same text with QPainter into a
+// QPdfWriter.
 
 #include "BenchJournal.h"
-#include "TDM.h"
 #include "PageStore.h"
 #include "ReportRun.h"
 #include "ReportTemplate.h"
+#include "TDM.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,21 +21,24 @@ using namespace report;
 
 namespace {
 
-constexpr int rowsPerPage = 17;  // landscape, 10.6 mm bands under a 26.2 mm title on page 1
+constexpr int rowsPerPage = 17; // landscape, 10.6 mm bands under a 26.2 mm title on page 1
 
 void registerTemplate(ReportTemplate& t, Dataset* ds) {
     t.dataset = ds;
     t.pageSetup.orientation = QPageLayout::Landscape;
-    t.title = band(QStringLiteral("QRBand1"), BandKind::Title, 26.2,
-                   {label(QStringLiteral("QRLabel1"), QStringLiteral("ЖУРНАЛ"), 127.0, 0.0, 24.1, 6.6, arial(16, Bold)),
-                    systemDate(QStringLiteral("QRSysData1"), 251.9, 2.1, 17.2, 4.5)});
-    t.detail = band(QStringLiteral("QRBand2"), BandKind::Detail, 10.6,
-                    {fieldText(QStringLiteral("QRDBText1"), ds, QStringLiteral("Nom"), 2.1, 0.0, 5.8, 4.5, arial(8)),
-                     fieldText(QStringLiteral("QRDBText2"), ds, QStringLiteral("Date"), 10.6, 0.0, 6.1, 4.5, arial(8)),
-                     fieldText(QStringLiteral("QRDBText6"), ds, QStringLiteral("Tip"), 55.0, 0.0, 4.0, 4.5, arial(8)),
-                     fieldText(QStringLiteral("QRDBText8"), ds, QStringLiteral("Fabula"), 91.0, 0.0, 135.7, 4.5, arial(8)),
-                     fieldText(QStringLiteral("QRDBText7"), ds, QStringLiteral("Isp"), 226.5, 0.0, 4.0, 4.5, arial(8)),
-                     hLine(QStringLiteral("QRShape1"), 0.0, 9.0, 277.0, 1.0)});
+    t.title = band(
+        QStringLiteral("QRBand1"), BandKind::Title, 26.2,
+        {label(QStringLiteral("QRLabel1"), QStringLiteral("ЖУРНАЛ"), 127.0, 0.0, 24.1, 6.6, arial(16, Bold)),
+         systemDate(QStringLiteral("QRSysData1"), 251.9, 2.1, 17.2, 4.5)});
+    t.detail = band(
+        QStringLiteral("QRBand2"), BandKind::Detail, 10.6,
+        {fieldText(QStringLiteral("QRDBText1"), ds, QStringLiteral("Nom"), 2.1, 0.0, 5.8, 4.5, arial(8)),
+         fieldText(QStringLiteral("QRDBText2"), ds, QStringLiteral("Date"), 10.6, 0.0, 6.1, 4.5, arial(8)),
+         fieldText(QStringLiteral("QRDBText6"), ds, QStringLiteral("Tip"), 55.0, 0.0, 4.0, 4.5, arial(8)),
+         fieldText(QStringLiteral("QRDBText8"), ds, QStringLiteral("Fabula"), 91.0, 0.0, 135.7, 4.5,
+                   arial(8)),
+         fieldText(QStringLiteral("QRDBText7"), ds, QStringLiteral("Isp"), 226.5, 0.0, 4.0, 4.5, arial(8)),
+         hLine(QStringLiteral("QRShape1"), 0.0, 9.0, 277.0, 1.0)});
 }
 
 // Counts pages as the store takes them and notes when the first one came.
@@ -70,7 +74,8 @@ void BM_RegisterRun(benchmark::State& state) {
     }
     state.counters["pages"] = made;
     state.counters["first_page_ms"] = first;
-    state.counters["pages_per_s"] = benchmark::Counter(double(made), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pages_per_s"] =
+        benchmark::Counter(double(made), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak_rss_mb"] = double(peakRssMb());
 }
 BENCHMARK(BM_RegisterRun)->Arg(1000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -80,12 +85,14 @@ void BM_BareSqliteRead(benchmark::State& state) {
     const qint64 pages = state.range(0);
     sqlite3* db = benchjournal::openRaw(benchjournal::folder(int(pages * rowsPerPage - 5)));
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT Nom, \"Date\", Tip, Fabula, Isp FROM \"J3.db\" ORDER BY _key_Nom, _key_Date, rowid",
-                       -1, &s, nullptr);
+    sqlite3_prepare_v2(
+        db, "SELECT Nom, \"Date\", Tip, Fabula, Isp FROM \"J3.db\" ORDER BY _key_Nom, _key_Date, rowid", -1,
+        &s, nullptr);
     qint64 rows = 0;
     for (auto _ : state) {
         while (sqlite3_step(s) == SQLITE_ROW) {
-            for (int c = 0; c < 5; ++c) benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+            for (int c = 0; c < 5; ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(s, c));
             ++rows;
         }
         sqlite3_reset(s);
@@ -122,11 +129,12 @@ void BM_BareQPainterPdf(benchmark::State& state) {
             }
         }
     }
-    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pages_per_s"] =
+        benchmark::Counter(double(pages), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_BareQPainterPdf)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

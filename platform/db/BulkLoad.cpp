@@ -14,7 +14,7 @@ namespace {
     throw DbError(QStringLiteral("Не удалось записать таблицу «%1»: %2").arg(def.fileName, f.message));
 }
 
-}  // namespace
+} // namespace
 
 BulkLoad::BulkLoad(Database& database, const TableDef& def)
     : database_(database)
@@ -30,9 +30,9 @@ BulkLoad::BulkLoad(Database& database, const TableDef& def)
         database_.connection().exec(QStringLiteral("BEGIN"));
         open_ = true;
         insert_ = std::make_unique<sqlite::Statement>(
-            database_.connection(), QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
-                                        .arg(schema_, Database::quoted(def_.fileName), columns.join(u','),
-                                             params.join(u',')));
+            database_.connection(),
+            QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
+                .arg(schema_, Database::quoted(def_.fileName), columns.join(u','), params.join(u',')));
     } catch (const sqlite::Failure& f) {
         failed(def_, f);
     }

@@ -17,7 +17,7 @@ public:
     // Begins the load of the table file `def` (every stored field, declared and undeclared, in the order
     // of def.storedFields()).
     BulkLoad(Database& database, const TableDef& def);
-    ~BulkLoad();  // rolls back unless committed
+    ~BulkLoad(); // rolls back unless committed
     BulkLoad(const BulkLoad&) = delete;
     BulkLoad& operator=(const BulkLoad&) = delete;
 

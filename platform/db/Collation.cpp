@@ -28,7 +28,8 @@ char32_t next(const unsigned char*& p, const unsigned char* end) {
     if (b < 0x80) return b;
     int extra = (b >= 0xF0) ? 3 : (b >= 0xE0) ? 2 : (b >= 0xC0) ? 1 : 0;
     char32_t c = b & (0x3F >> extra);
-    for (int i = 0; i < extra && p < end && (*p & 0xC0) == 0x80; ++i) c = (c << 6) | (*p++ & 0x3F);
+    for (int i = 0; i < extra && p < end && (*p & 0xC0) == 0x80; ++i)
+        c = (c << 6) | (*p++ & 0x3F);
     return c;
 }
 
@@ -50,7 +51,7 @@ int sqliteCompare(void*, int na, const void* a, int nb, const void* b) {
     return compareUtf8(static_cast<const unsigned char*>(a), na, static_cast<const unsigned char*>(b), nb);
 }
 
-}  // namespace
+} // namespace
 
 int compare(const QString& a, const QString& b) {
     QByteArray ua = a.toUtf8(), ub = b.toUtf8();
@@ -75,4 +76,4 @@ void registerOn(sqlite3* db) {
     sqlite3_create_collation_v2(db, name, SQLITE_UTF8, nullptr, sqliteCompare, nullptr);
 }
 
-}  // namespace collation
+} // namespace collation

@@ -17,4 +17,4 @@ int compare(const QString& a, const QString& b);
 QString lowerBound(const QString& text);
 void registerOn(sqlite3* db);
 
-}  // namespace collation
+} // namespace collation

@@ -7,7 +7,8 @@ DataSource::DataSource(const QString& name, Dataset* dataset, QObject* parent)
 }
 
 void DataSource::setDataset(Dataset* dataset) {
-    for (auto& c : connections_) disconnect(c);
+    for (auto& c : connections_)
+        disconnect(c);
     dataset_ = dataset;
     if (!dataset) return;
     connections_[0] = connect(dataset, &Dataset::stateChanged, this, &DataSource::stateChanged);

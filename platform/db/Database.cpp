@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int applicationId = 0x56454430;  // "VED0": a table file of ours
+constexpr int applicationId = 0x56454430; // "VED0": a table file of ours
 constexpr int busyTimeoutMs = 5000;
 
 QString uriOf(const QString& path, const QString& mode) {
@@ -24,7 +24,7 @@ QString columnType(FieldType type) {
     return type == FieldType::AutoInc ? QStringLiteral("INTEGER") : QStringLiteral("TEXT");
 }
 
-}  // namespace
+} // namespace
 
 QString Database::quoted(const QString& name) {
     return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
@@ -33,7 +33,8 @@ QString Database::quoted(const QString& name) {
 Database::Database(const QString& folder)
     : folder_(QDir::cleanPath(folder)) {
     if (!QFileInfo(folder_).isDir())
-        throw DbError(QStringLiteral("Папка базы данных «%1» не найдена").arg(QDir::toNativeSeparators(folder_)));
+        throw DbError(
+            QStringLiteral("Папка базы данных «%1» не найдена").arg(QDir::toNativeSeparators(folder_)));
     connection_ = std::make_unique<sqlite::Connection>(QStringLiteral(":memory:"));
     collation::registerOn(connection_->handle());
     sqlite3_busy_timeout(connection_->handle(), busyTimeoutMs);
@@ -58,7 +59,9 @@ const TableDef* Database::definition(const QString& fileName) const {
     return it == attached_.end() ? nullptr : &it->second.def;
 }
 
-FileLocks& Database::locks(const QString& fileName) { return *attached_.at(fileName.toLower()).locks; }
+FileLocks& Database::locks(const QString& fileName) {
+    return *attached_.at(fileName.toLower()).locks;
+}
 
 QString Database::attach(const TableDef& def) {
     const QString id = def.fileName.toLower();
@@ -98,7 +101,8 @@ QString Database::attach(const TableDef& def) {
         QStringList columns;
         sqlite::Statement info(*connection_,
                                QStringLiteral("PRAGMA %1.table_xinfo(%2)").arg(schema, quoted(def.fileName)));
-        while (info.step()) columns << info.column(1).toString().toLower();
+        while (info.step())
+            columns << info.column(1).toString().toLower();
         for (const FieldDef& f : def.storedFields())
             if (!columns.contains(f.name.toLower())) throw notOurs();
     } catch (const sqlite::Failure& f) {
@@ -126,7 +130,8 @@ void Database::createTableFile(const QString& folder, const TableDef& def) {
         const bool rowidKey = def.autoIncKey();
         for (const FieldDef& f : def.storedFields()) {
             QString column = quoted(f.name) + u' ' + columnType(f.type);
-            if (rowidKey && f.name == def.primaryKey.first()) column += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
+            if (rowidKey && f.name == def.primaryKey.first())
+                column += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
             columns << column;
         }
         // Blank key values take part in the order as empty texts; the stored values stay NULL.
@@ -136,23 +141,28 @@ void Database::createTableFile(const QString& folder, const TableDef& def) {
                 if (!keyFields.contains(f)) keyFields << f;
         for (const QString& f : keyFields) {
             const FieldDef* field = def.find(f);
-            QString collate = field && field->type == FieldType::Date ? QString() : QStringLiteral(" COLLATE ") + collation::name;
+            QString collate = field && field->type == FieldType::Date
+                                  ? QString()
+                                  : QStringLiteral(" COLLATE ") + collation::name;
             columns << QStringLiteral("%1 TEXT%2 GENERATED ALWAYS AS (coalesce(%3,'')) VIRTUAL")
                            .arg(keyColumn(f), collate, quoted(f));
         }
         c.exec(QStringLiteral("PRAGMA application_id = %1").arg(applicationId));
         c.exec(QStringLiteral("PRAGMA user_version = 1"));
         c.exec(QStringLiteral("BEGIN"));
-        c.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(def.fileName), columns.join(QStringLiteral(", "))));
+        c.exec(QStringLiteral("CREATE TABLE %1 (%2)")
+                   .arg(quoted(def.fileName), columns.join(QStringLiteral(", "))));
         QStringList primary;
         if (!rowidKey)
-            for (const QString& f : def.primaryKey) primary << keyColumn(f);
+            for (const QString& f : def.primaryKey)
+                primary << keyColumn(f);
         if (!primary.isEmpty())
             c.exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
                        .arg(quoted(def.fileName + ".primary"), quoted(def.fileName), primary.join(u',')));
         for (const IndexDef& index : def.indexes) {
             QStringList cols;
-            for (const QString& f : index.fields) cols << keyColumn(f);
+            for (const QString& f : index.fields)
+                cols << keyColumn(f);
             cols << primary;
             c.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                        .arg(quoted(def.fileName + "." + index.name), quoted(def.fileName), cols.join(u',')));
@@ -160,6 +170,7 @@ void Database::createTableFile(const QString& folder, const TableDef& def) {
         c.exec(QStringLiteral("COMMIT"));
     } catch (const sqlite::Failure& f) {
         QFile::remove(path);
-        throw DbError(QStringLiteral("Не удалось создать таблицу «%1»: %2").arg(QDir::toNativeSeparators(path), f.message));
+        throw DbError(QStringLiteral("Не удалось создать таблицу «%1»: %2")
+                          .arg(QDir::toNativeSeparators(path), f.message));
     }
 }

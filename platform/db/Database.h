@@ -15,7 +15,7 @@ class FileLocks;
 
 class Database {
 public:
-    explicit Database(const QString& folder);  // fails when the folder does not exist
+    explicit Database(const QString& folder); // fails when the folder does not exist
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -47,5 +47,5 @@ private:
     };
     QString folder_;
     std::unique_ptr<sqlite::Connection> connection_;
-    std::map<QString, Attached> attached_;  // by file name in lower case
+    std::map<QString, Attached> attached_; // by file name in lower case
 };

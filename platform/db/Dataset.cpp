@@ -29,7 +29,9 @@ Field& Dataset::fieldByName(const QString& name) const {
     fail(QStringLiteral("Field '%1' not found").arg(name));
 }
 
-void Dataset::fail(const QString& text) const { throw DbError::forDataset(name(), text); }
+void Dataset::fail(const QString& text) const {
+    throw DbError::forDataset(name(), text);
+}
 
 void Dataset::checkActive() const {
     if (!active()) fail(QStringLiteral("Cannot perform this operation on a closed dataset"));
@@ -98,7 +100,8 @@ void Dataset::unregisterEditor(PendingEditor* editor) {
 void Dataset::writePendingText() {
     // A copy: an editor may unregister itself while writing.
     auto editors = editors_;
-    for (PendingEditor* e : editors) e->writePendingText();
+    for (PendingEditor* e : editors)
+        e->writePendingText();
 }
 
 void Dataset::open() {

@@ -45,7 +45,7 @@ public:
 
     const std::vector<std::unique_ptr<Field>>& fields() const { return fields_; }
     Field* findField(const QString& name) const;
-    Field& fieldByName(const QString& name) const;  // fails with "Field '%s' not found"
+    Field& fieldByName(const QString& name) const; // fails with "Field '%s' not found"
 
     void open();
     void close();
@@ -57,9 +57,9 @@ public:
     void edit();
     void post();
     void cancel();
-    void remove();  // delete
+    void remove(); // delete
     void refresh();
-    void settle();  // settle the pending edit
+    void settle(); // settle the pending edit
     // Moves to the first record, in the current order, whose field equals the value; false leaves the
     // dataset where it was.
     virtual bool locate(const QString& fieldName, const QVariant& value);
@@ -76,7 +76,7 @@ public:
 
 signals:
     void stateChanged();
-    void recordChanged();  // moved, re-read, or the dataset opened or closed
+    void recordChanged(); // moved, re-read, or the dataset opened or closed
     void fieldChanged(Field* field);
 
 protected:
@@ -99,7 +99,7 @@ protected:
     virtual bool readAgain(const Record& record, Record& out) = 0;
     virtual void lockRecord(const Record&) {}
     virtual void unlockRecord(const Record&) {}
-    virtual qint64 storeNew(const Record& record) = 0;  // returns the new row id
+    virtual qint64 storeNew(const Record& record) = 0; // returns the new row id
     virtual void storeChanged(const Record& record) = 0;
     virtual void erase(const Record& record) = 0;
 
@@ -111,8 +111,8 @@ private:
 
     State state_ = State::Closed;
     std::vector<std::unique_ptr<Field>> fields_;
-    Record buffer_;         // the current record, with any pending changes
-    Record saved_;          // the record before edit or insert, to return to on cancel
+    Record buffer_; // the current record, with any pending changes
+    Record saved_;  // the record before edit or insert, to return to on cancel
     bool savedHadRecord_ = false;
     bool hasRecord_ = false;
     bool bof_ = true;

@@ -6,7 +6,9 @@
 
 namespace dateformat {
 
-QString shortText(const QDate& date) { return date.isValid() ? date.toString(shortFormat) : QString(); }
+QString shortText(const QDate& date) {
+    return date.isValid() ? date.toString(shortFormat) : QString();
+}
 
 QString longText(const QDate& date) {
     static const char16_t* months[] = {u"января", u"февраля", u"марта",    u"апреля",  u"мая",    u"июня",
@@ -24,7 +26,8 @@ QDate parse(const QString& text) {
     // Nothing typed into the mask but its fixed century is no date at all.
     static const QRegularExpression blank(QStringLiteral("^\\s*(\\.\\s*\\.\\s*(20)?\\s*)?$"));
     if (blank.match(t).hasMatch()) return {};
-    static const QRegularExpression shape(QStringLiteral("^\\s*(\\d{1,2})\\s*\\.\\s*(\\d{1,2})\\s*\\.\\s*(\\d{4})\\s*$"));
+    static const QRegularExpression shape(
+        QStringLiteral("^\\s*(\\d{1,2})\\s*\\.\\s*(\\d{1,2})\\s*\\.\\s*(\\d{4})\\s*$"));
     auto m = shape.match(t);
     QDate date;
     if (m.hasMatch()) date = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
@@ -32,8 +35,12 @@ QDate parse(const QString& text) {
     return date;
 }
 
-QString isoText(const QDate& date) { return date.isValid() ? date.toString(Qt::ISODate) : QString(); }
+QString isoText(const QDate& date) {
+    return date.isValid() ? date.toString(Qt::ISODate) : QString();
+}
 
-QDate fromIso(const QString& text) { return QDate::fromString(text, Qt::ISODate); }
+QDate fromIso(const QString& text) {
+    return QDate::fromString(text, Qt::ISODate);
+}
 
-}  // namespace dateformat
+} // namespace dateformat

@@ -7,12 +7,12 @@
 namespace dateformat {
 
 inline constexpr const char* shortFormat = "dd.MM.yyyy";
-QString shortText(const QDate& date);  // 22.12.2026
-QString longText(const QDate& date);   // 22 декабря 2026 г.
+QString shortText(const QDate& date); // 22.12.2026
+QString longText(const QDate& date);  // 22 декабря 2026 г.
 // Reads day.month.year as typed (blanks or "_" for an open first digit); a blank text is a null date.
 // Throws DbError "'%s' is not a valid date" for a text that is no date.
 QDate parse(const QString& text);
 QString isoText(const QDate& date);
 QDate fromIso(const QString& text);
 
-}  // namespace dateformat
+} // namespace dateformat

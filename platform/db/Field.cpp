@@ -9,7 +9,9 @@ Field::Field(Dataset& dataset, int index, const FieldDef& def, bool readOnly)
     , def_(def)
     , readOnly_(readOnly) {}
 
-QVariant Field::value() const { return dataset_.fieldValue(index_); }
+QVariant Field::value() const {
+    return dataset_.fieldValue(index_);
+}
 
 QString Field::asString() const {
     QVariant v = value();
@@ -18,9 +20,13 @@ QString Field::asString() const {
     return v.toString();
 }
 
-QDate Field::asDate() const { return value().toDate(); }
+QDate Field::asDate() const {
+    return value().toDate();
+}
 
-void Field::setValue(const QVariant& value) { dataset_.setFieldValue(index_, value); }
+void Field::setValue(const QVariant& value) {
+    dataset_.setFieldValue(index_, value);
+}
 
 void Field::setText(const QString& text) {
     switch (def_.type) {

@@ -22,7 +22,7 @@ public:
     // QString for strings and memos, QDate for dates, qint64 for autoincrement; null when blank.
     QVariant value() const;
     bool isNull() const { return value().isNull(); }
-    QString asString() const;     // the value as text; dates in the short date format
+    QString asString() const; // the value as text; dates in the short date format
     QString displayText() const { return asString(); }
     QString editText() const { return asString(); }
     QDate asDate() const;

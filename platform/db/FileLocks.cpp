@@ -12,7 +12,7 @@ namespace {
 // Far beyond any table's size and the engine's own lock bytes.
 constexpr qint64 tableByte = (qint64(1) << 40) - 1;
 constexpr qint64 recordBase = qint64(1) << 40;
-}  // namespace
+} // namespace
 
 FileLocks::FileLocks(const QString& path) {
     fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
@@ -35,7 +35,15 @@ bool FileLocks::set(short type, qint64 offset) {
     return ::fcntl(fd_, F_OFD_SETLK, &lock) == 0;
 }
 
-bool FileLocks::shareTable() { return set(F_RDLCK, tableByte); }
-bool FileLocks::lockExclusive() { return set(F_WRLCK, tableByte); }
-bool FileLocks::lockRecord(qint64 rowid) { return set(F_WRLCK, recordBase + rowid); }
-void FileLocks::unlockRecord(qint64 rowid) { set(F_UNLCK, recordBase + rowid); }
+bool FileLocks::shareTable() {
+    return set(F_RDLCK, tableByte);
+}
+bool FileLocks::lockExclusive() {
+    return set(F_WRLCK, tableByte);
+}
+bool FileLocks::lockRecord(qint64 rowid) {
+    return set(F_WRLCK, recordBase + rowid);
+}
+void FileLocks::unlockRecord(qint64 rowid) {
+    set(F_UNLCK, recordBase + rowid);
+}

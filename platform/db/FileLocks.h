@@ -8,14 +8,14 @@
 
 class FileLocks {
 public:
-    explicit FileLocks(const QString& path);  // opens the file; throws DbError when it cannot
+    explicit FileLocks(const QString& path); // opens the file; throws DbError when it cannot
     ~FileLocks();
     FileLocks(const FileLocks&) = delete;
     FileLocks& operator=(const FileLocks&) = delete;
 
-    bool shareTable();      // false while another copy holds the table exclusively
-    bool lockExclusive();   // false while any other copy has the table open
-    bool lockRecord(qint64 rowid);  // false while another copy edits the record
+    bool shareTable();             // false while another copy holds the table exclusively
+    bool lockExclusive();          // false while any other copy has the table open
+    bool lockRecord(qint64 rowid); // false while another copy edits the record
     void unlockRecord(qint64 rowid);
 
 private:

@@ -21,7 +21,8 @@ void Query::setSql(const QStringList& lines) {
 
 void Query::prepare() {
     if (active()) close();
-    for (const TableDef& t : tables_) database_.attach(t);
+    for (const TableDef& t : tables_)
+        database_.attach(t);
     try {
         stmt_ = std::make_unique<sqlite::Statement>(database_.connection(), sqlText());
     } catch (const sqlite::Failure& f) {
@@ -47,7 +48,8 @@ void Query::prepare() {
 QStringList Query::paramNames() const {
     QStringList names;
     if (!stmt_) return names;
-    for (int i = 1; i <= stmt_->parameterCount(); ++i) names << stmt_->parameterName(i).mid(1);
+    for (int i = 1; i <= stmt_->parameterCount(); ++i)
+        names << stmt_->parameterName(i).mid(1);
     return names;
 }
 
@@ -69,7 +71,8 @@ void Query::setParam(const QString& name, const QVariant& value) {
 void Query::run(const QList<QPair<QString, QVariant>>& params) {
     close();
     prepare();
-    for (const auto& [name, value] : params) setParam(name, value);
+    for (const auto& [name, value] : params)
+        setParam(name, value);
     open();
 }
 
@@ -96,8 +99,10 @@ bool Query::step(Record& out) {
     out.values.resize(resultDefs_.size());
     for (int i = 0; i < resultDefs_.size(); ++i) {
         QVariant v = stmt_->column(i);
-        if (!v.isNull() && resultDefs_[i].type == FieldType::Date) v = dateformat::fromIso(v.toString());
-        else if (!v.isNull() && resultDefs_[i].type != FieldType::AutoInc) v = v.toString();
+        if (!v.isNull() && resultDefs_[i].type == FieldType::Date)
+            v = dateformat::fromIso(v.toString());
+        else if (!v.isNull() && resultDefs_[i].type != FieldType::AutoInc)
+            v = v.toString();
         out.values[i] = v;
     }
     return true;
@@ -110,7 +115,8 @@ bool Query::seek(qint64 position, Record& out) {
         stmt_->reset();
         const auto params = bound_;
         bound_.clear();
-        for (const auto& [name, value] : params) setParam(name, value);
+        for (const auto& [name, value] : params)
+            setParam(name, value);
         position_ = -1;
     }
     while (position_ < position)
@@ -118,20 +124,27 @@ bool Query::seek(qint64 position, Record& out) {
     return true;
 }
 
-bool Query::readFirst(Record& out) { return seek(0, out); }
+bool Query::readFirst(Record& out) {
+    return seek(0, out);
+}
 
 bool Query::readLast(Record& out) {
     Record r;
     if (!seek(0, r)) return false;
     out = r;
-    while (step(r)) out = r;
+    while (step(r))
+        out = r;
     // The statement is past its end now; the next read steps back from the start.
     position_ = out.rowid + 1;
     return true;
 }
 
-bool Query::readNext(const Record& from, Record& out) { return seek(from.rowid + 1, out); }
-bool Query::readPrior(const Record& from, Record& out) { return seek(from.rowid - 1, out); }
+bool Query::readNext(const Record& from, Record& out) {
+    return seek(from.rowid + 1, out);
+}
+bool Query::readPrior(const Record& from, Record& out) {
+    return seek(from.rowid - 1, out);
+}
 
 bool Query::readAgain(const Record& record, Record& out) {
     out = record;

@@ -58,5 +58,5 @@ private:
     QList<TableDef> tables_;
     std::unique_ptr<sqlite::Statement> stmt_;
     QList<QPair<QString, QVariant>> bound_;
-    qint64 position_ = -1;  // row number of the statement's current row
+    qint64 position_ = -1; // row number of the statement's current row
 };

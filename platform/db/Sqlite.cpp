@@ -10,8 +10,8 @@ void fail(sqlite3* db, int code) {
 }
 
 Connection::Connection(const QString& path, bool readOnly) {
-    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_URI |
-                SQLITE_OPEN_NOMUTEX;
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         Failure f{rc, db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc))};
@@ -22,7 +22,9 @@ Connection::Connection(const QString& path, bool readOnly) {
     sqlite3_extended_result_codes(db_, 1);
 }
 
-Connection::~Connection() { sqlite3_close_v2(db_); }
+Connection::~Connection() {
+    sqlite3_close_v2(db_);
+}
 
 void Connection::exec(const QString& sql) {
     char* error = nullptr;
@@ -34,8 +36,12 @@ void Connection::exec(const QString& sql) {
     }
 }
 
-qint64 Connection::lastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
-int Connection::changes() const { return sqlite3_changes(db_); }
+qint64 Connection::lastInsertRowid() const {
+    return sqlite3_last_insert_rowid(db_);
+}
+int Connection::changes() const {
+    return sqlite3_changes(db_);
+}
 
 Statement::Statement(Connection& connection, const QString& sql)
     : connection_(connection) {
@@ -44,7 +50,9 @@ Statement::Statement(Connection& connection, const QString& sql)
     if (rc != SQLITE_OK) fail(connection_.handle(), rc);
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
 
 void Statement::bind(int index, const QVariant& value) {
     int rc;
@@ -61,7 +69,9 @@ void Statement::bind(int index, const QVariant& value) {
     if (rc != SQLITE_OK) fail(connection_.handle(), rc);
 }
 
-int Statement::parameterCount() const { return sqlite3_bind_parameter_count(stmt_); }
+int Statement::parameterCount() const {
+    return sqlite3_bind_parameter_count(stmt_);
+}
 
 QString Statement::parameterName(int index) const {
     return QString::fromUtf8(sqlite3_bind_parameter_name(stmt_, index));
@@ -80,7 +90,9 @@ void Statement::reset() {
     sqlite3_clear_bindings(stmt_);
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+int Statement::columnCount() const {
+    return sqlite3_column_count(stmt_);
+}
 
 QString Statement::columnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(stmt_, column));
@@ -101,7 +113,11 @@ QVariant Statement::column(int column) const {
     }
 }
 
-qint64 Statement::columnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
-bool Statement::columnIsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+qint64 Statement::columnInt(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
+bool Statement::columnIsNull(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
 
-}  // namespace sqlite
+} // namespace sqlite

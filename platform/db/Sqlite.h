@@ -1,5 +1,6 @@
 #pragma once
-// A thin RAII wrapper over the SQLite C API, private to the database layer: no SQLite type leaves platform/db.
+// A thin RAII wrapper over the SQLite C API, private to the database layer: no SQLite type leaves
+// platform/db.
 
 #include <QString>
 #include <QVariant>
@@ -12,8 +13,8 @@ namespace sqlite {
 
 // Thrown for any SQLite failure; the caller turns it into a user's text.
 struct Failure {
-    int code;         // extended result code
-    QString message;  // SQLite's own text
+    int code;        // extended result code
+    QString message; // SQLite's own text
 };
 
 class Connection {
@@ -40,14 +41,14 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    void bind(int index, const QVariant& value);  // 1-based; null QVariant binds NULL
+    void bind(int index, const QVariant& value); // 1-based; null QVariant binds NULL
     int parameterCount() const;
-    QString parameterName(int index) const;  // 1-based, with its prefix (":D")
-    bool step();                              // true while a row is there
+    QString parameterName(int index) const; // 1-based, with its prefix (":D")
+    bool step();                            // true while a row is there
     void reset();
     int columnCount() const;
     QString columnName(int column) const;
-    QVariant column(int column) const;  // text, integer, real or null
+    QVariant column(int column) const; // text, integer, real or null
     qint64 columnInt(int column) const;
     bool columnIsNull(int column) const;
 
@@ -58,4 +59,4 @@ private:
 
 [[noreturn]] void fail(sqlite3* db, int code);
 
-}  // namespace sqlite
+} // namespace sqlite

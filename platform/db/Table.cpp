@@ -48,27 +48,32 @@ void Table::prepare() {
     const bool rowidKey = def_.autoIncKey();
     QStringList primary;
     if (!rowidKey)
-        for (const QString& f : def_.primaryKey) primary << Database::keyColumn(f);
+        for (const QString& f : def_.primaryKey)
+            primary << Database::keyColumn(f);
     if (index_.isEmpty()) {
         keyColumns_ = primary;
         hasIndex_ = !def_.primaryKey.isEmpty();
     } else {
         for (const IndexDef& index : def_.indexes)
             if (index.name.compare(index_, Qt::CaseInsensitive) == 0)
-                for (const QString& f : index.fields) keyColumns_ << Database::keyColumn(f);
+                for (const QString& f : index.fields)
+                    keyColumns_ << Database::keyColumn(f);
         keyColumns_ << primary;
         hasIndex_ = true;
     }
     QStringList columns{QStringLiteral("rowid")};
-    for (const FieldDef& f : def_.fields) columns << Database::quoted(f.name);
+    for (const FieldDef& f : def_.fields)
+        columns << Database::quoted(f.name);
     columns << keyColumns_;
     const QString select = QStringLiteral("SELECT %1 FROM %2 ").arg(columns.join(u','), schemaTable_);
 
     QStringList order = keyColumns_, orderDesc;
     order << QStringLiteral("rowid");
-    for (const QString& c : order) orderDesc << c + QStringLiteral(" DESC");
+    for (const QString& c : order)
+        orderDesc << c + QStringLiteral(" DESC");
     QStringList params;
-    for (int i = 1; i <= order.size(); ++i) params << QStringLiteral("?%1").arg(i);
+    for (int i = 1; i <= order.size(); ++i)
+        params << QStringLiteral("?%1").arg(i);
     const QString tuple = order.size() == 1 ? order.first() : u'(' + order.join(u',') + u')';
     const QString values = params.size() == 1 ? params.first() : u'(' + params.join(u',') + u')';
     const QString asc = QStringLiteral(" ORDER BY ") + order.join(u',') + QStringLiteral(" LIMIT 1");
@@ -120,7 +125,8 @@ bool Table::fetch(sqlite::Statement& stmt, Record& out) {
                 }
             }
             out.key.resize(keyColumns_.size());
-            for (int k = 0; k < keyColumns_.size(); ++k) out.key[k] = stmt.column(int(def_.fields.size()) + 1 + k);
+            for (int k = 0; k < keyColumns_.size(); ++k)
+                out.key[k] = stmt.column(int(def_.fields.size()) + 1 + k);
         }
         stmt.reset();
         return found;
@@ -134,12 +140,17 @@ bool Table::fetch(sqlite::Statement& stmt, Record& out) {
 
 void Table::bindKey(sqlite::Statement& stmt, const Record& from) {
     int i = 1;
-    for (int k = 0; k < keyColumns_.size(); ++k) stmt.bind(i++, from.key.value(k, QString()));
+    for (int k = 0; k < keyColumns_.size(); ++k)
+        stmt.bind(i++, from.key.value(k, QString()));
     stmt.bind(i, from.rowid);
 }
 
-bool Table::readFirst(Record& out) { return fetch(*stmts_->first, out); }
-bool Table::readLast(Record& out) { return fetch(*stmts_->last, out); }
+bool Table::readFirst(Record& out) {
+    return fetch(*stmts_->first, out);
+}
+bool Table::readLast(Record& out) {
+    return fetch(*stmts_->last, out);
+}
 
 bool Table::readNext(const Record& from, Record& out) {
     bindKey(*stmts_->next, from);
@@ -160,7 +171,8 @@ std::vector<Record> Table::readRows(const Record* from, int count, bool forward)
     checkActive();
     std::vector<Record> rows;
     Record r;
-    bool found = from ? (forward ? readNext(*from, r) : readPrior(*from, r)) : (forward ? readFirst(r) : readLast(r));
+    bool found =
+        from ? (forward ? readNext(*from, r) : readPrior(*from, r)) : (forward ? readFirst(r) : readLast(r));
     while (found && int(rows.size()) < count) {
         rows.push_back(r);
         found = forward ? readNext(rows.back(), r) : readPrior(rows.back(), r);
@@ -188,7 +200,8 @@ void Table::setIndexName(const QString& name) {
     settle();
     if (!name.isEmpty()) {
         bool known = false;
-        for (const IndexDef& index : def_.indexes) known |= index.name.compare(name, Qt::CaseInsensitive) == 0;
+        for (const IndexDef& index : def_.indexes)
+            known |= index.name.compare(name, Qt::CaseInsensitive) == 0;
         if (!known) fail(QStringLiteral("Index '%1' not found").arg(name));
     }
     index_ = name;
@@ -221,13 +234,15 @@ bool Table::locate(const QString& fieldName, const QVariant& value) {
     settle();
     Field& field = fieldByName(fieldName);
     QStringList columns{QStringLiteral("rowid")};
-    for (const FieldDef& f : def_.fields) columns << Database::quoted(f.name);
+    for (const FieldDef& f : def_.fields)
+        columns << Database::quoted(f.name);
     columns << keyColumns_;
     QStringList order = keyColumns_;
     order << QStringLiteral("rowid");
-    sqlite::Statement stmt(database_.connection(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1 ORDER BY %4 LIMIT 1")
-                                                       .arg(columns.join(u','), schemaTable_,
-                                                            Database::quoted(field.name()), order.join(u',')));
+    sqlite::Statement stmt(
+        database_.connection(),
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1 ORDER BY %4 LIMIT 1")
+            .arg(columns.join(u','), schemaTable_, Database::quoted(field.name()), order.join(u',')));
     Record probe;
     probe.values.resize(def_.fields.size());
     probe.values[field.index()] = value;
@@ -267,7 +282,8 @@ QString Table::recordName(const Record& record) const {
         for (int i = 0; i < def_.fields.size(); ++i) {
             if (def_.fields[i].name != f) continue;
             const QVariant& v = record.values.value(i);
-            const QString text = def_.fields[i].type == FieldType::Date ? dateformat::shortText(v.toDate()) : v.toString();
+            const QString text =
+                def_.fields[i].type == FieldType::Date ? dateformat::shortText(v.toDate()) : v.toString();
             if (!text.isEmpty()) parts << text;
         }
     }
@@ -281,21 +297,25 @@ void Table::lockRecord(const Record& record) {
                           .arg(recordName(record), def_.fileName));
 }
 
-void Table::unlockRecord(const Record& record) { database_.locks(def_.fileName).unlockRecord(record.rowid); }
+void Table::unlockRecord(const Record& record) {
+    database_.locks(def_.fileName).unlockRecord(record.rowid);
+}
 
 namespace {
 [[noreturn]] void storeFailed(const sqlite::Failure& f, const QString& file, const QString& record) {
     switch (f.code) {
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
-        throw DbError(QStringLiteral("Нарушение ключа: запись «%1» уже есть в таблице «%2»").arg(record, file));
+        throw DbError(
+            QStringLiteral("Нарушение ключа: запись «%1» уже есть в таблице «%2»").arg(record, file));
     default:
         if ((f.code & 0xFF) == SQLITE_BUSY)
-            throw DbError(QStringLiteral("Таблица «%1» занята другим пользователем, запись не сохранена").arg(file));
+            throw DbError(
+                QStringLiteral("Таблица «%1» занята другим пользователем, запись не сохранена").arg(file));
         throw DbError(QStringLiteral("Запись не сохранена в таблицу «%1»: %2").arg(file, f.message));
     }
 }
-}  // namespace
+} // namespace
 
 qint64 Table::storeNew(const Record& record) {
     QStringList columns, params;
@@ -307,7 +327,8 @@ qint64 Table::storeNew(const Record& record) {
         auto& c = database_.connection();
         sqlite::Statement stmt(c, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                       .arg(schemaTable_, columns.join(u','), params.join(u',')));
-        for (int i = 0; i < def_.fields.size(); ++i) stmt.bind(i + 1, storedValue(record, i));
+        for (int i = 0; i < def_.fields.size(); ++i)
+            stmt.bind(i + 1, storedValue(record, i));
         stmt.step();
         return c.lastInsertRowid();
     } catch (const sqlite::Failure& f) {
@@ -328,7 +349,8 @@ void Table::storeChanged(const Record& record) {
         sqlite::Statement stmt(c, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
                                       .arg(schemaTable_, sets.join(u','))
                                       .arg(bound.size() + 1));
-        for (int k = 0; k < bound.size(); ++k) stmt.bind(k + 1, storedValue(record, bound[k]));
+        for (int k = 0; k < bound.size(); ++k)
+            stmt.bind(k + 1, storedValue(record, bound[k]));
         stmt.bind(int(bound.size()) + 1, record.rowid);
         stmt.step();
         if (c.changes() == 0)
@@ -341,7 +363,8 @@ void Table::storeChanged(const Record& record) {
 
 void Table::erase(const Record& record) {
     try {
-        sqlite::Statement stmt(database_.connection(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(schemaTable_));
+        sqlite::Statement stmt(database_.connection(),
+                               QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(schemaTable_));
         stmt.bind(1, record.rowid);
         stmt.step();
     } catch (const sqlite::Failure& f) {

@@ -57,9 +57,9 @@ private:
     Database& database_;
     TableDef def_;
     QString index_;
-    QString schemaTable_;   // schema-qualified table name
-    QStringList keyColumns_;  // of the current index, without the row id
+    QString schemaTable_;    // schema-qualified table name
+    QStringList keyColumns_; // of the current index, without the row id
     bool hasIndex_ = false;
-    Statements* stmts_ = nullptr;  // of the current index
-    std::map<QString, std::unique_ptr<Statements>> cursors_;  // prepared once per index, by name in lower case
+    Statements* stmts_ = nullptr;                            // of the current index
+    std::map<QString, std::unique_ptr<Statements>> cursors_; // prepared once per index, by name in lower case
 };

@@ -10,7 +10,7 @@ enum class FieldType { String, Date, Memo, AutoInc };
 struct FieldDef {
     QString name;
     FieldType type = FieldType::String;
-    int size = 0;  // characters for strings, the part held in the record for memos
+    int size = 0; // characters for strings, the part held in the record for memos
     QString editMask;
 };
 
@@ -21,8 +21,8 @@ struct IndexDef {
 
 struct TableDef {
     QString fileName;
-    QList<FieldDef> fields;      // what the dataset declares, in order
-    QList<FieldDef> undeclared;  // kept in the file, never read or written by the dataset
+    QList<FieldDef> fields;     // what the dataset declares, in order
+    QList<FieldDef> undeclared; // kept in the file, never read or written by the dataset
     // Fields of the primary index; empty for a table without one. A single autoincrement field is the
     // record's own number and orders the table by itself.
     QStringList primaryKey;

@@ -1,7 +1,7 @@
 #include "ParadoxHeader.h"
 
-#include "TableCodePage.h"
 #include "ParadoxError.h"
+#include "TableCodePage.h"
 
 #include <QByteArray>
 #include <QList>

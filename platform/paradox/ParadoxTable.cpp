@@ -1,8 +1,8 @@
 #include "ParadoxTable.h"
 
-#include "TableCodePage.h"
 #include "FileNames.h"
 #include "ParadoxError.h"
+#include "TableCodePage.h"
 #include "ValueDecoder.h"
 
 #include <QFileInfo>

@@ -24,13 +24,15 @@ void setDrawingOrder(std::vector<Element>& elements, const QStringList& order) {
     std::vector<bool> taken(elements.size(), false);
     for (const QString& name : order) {
         size_t i = 0;
-        while (i < elements.size() && (taken[i] || elements[i].name != name)) ++i;
+        while (i < elements.size() && (taken[i] || elements[i].name != name))
+            ++i;
         if (i == elements.size())
-            throw std::logic_error(("drawing order names an unknown or repeated element " + name).toStdString());
+            throw std::logic_error(
+                ("drawing order names an unknown or repeated element " + name).toStdString());
         taken[i] = true;
         sorted.push_back(std::move(elements[i]));
     }
     elements = std::move(sorted);
 }
 
-}  // namespace report
+} // namespace report

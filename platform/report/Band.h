@@ -15,8 +15,8 @@ struct Band {
     QString name;
     BandKind kind = BandKind::Detail;
     Units height = 0;
-    std::optional<ReportFont> font;  // none: the report font
-    std::vector<Element> elements;   // in drawing order
+    std::optional<ReportFont> font; // none: the report font
+    std::vector<Element> elements;  // in drawing order
 };
 
 Band band(const QString& name, BandKind kind, double heightMm, std::vector<Element> rows);
@@ -25,4 +25,4 @@ Band band(const QString& name, BandKind kind, double heightMm, std::vector<Eleme
 // throws std::logic_error naming what does not match, since that is a mistake in a template's code.
 void setDrawingOrder(std::vector<Element>& elements, const QStringList& order);
 
-}  // namespace report
+} // namespace report

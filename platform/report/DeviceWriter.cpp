@@ -15,14 +15,18 @@ DeviceWriter::DeviceWriter(QPagedPaintDevice& device, QPageLayout::Orientation o
         QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
 }
 
-DeviceWriter::~DeviceWriter() { finish(); }
+DeviceWriter::~DeviceWriter() {
+    finish();
+}
 
 void DeviceWriter::setRange(int fromPage, int toPage) {
     from_ = fromPage;
     to_ = toPage;
 }
 
-void DeviceWriter::addPage(Page&& page) { add(page); }
+void DeviceWriter::addPage(Page&& page) {
+    add(page);
+}
 
 void DeviceWriter::add(const Page& page) {
     ++seen_;
@@ -44,8 +48,9 @@ bool DeviceWriter::finish() {
 
 void writePages(QPagedPaintDevice& device, QPageLayout::Orientation orientation, const PageList& pages) {
     DeviceWriter writer(device, orientation);
-    for (int i = 0; i < pages.pageCount(); ++i) writer.add(*pages.page(i));
+    for (int i = 0; i < pages.pageCount(); ++i)
+        writer.add(*pages.page(i));
     writer.finish();
 }
 
-}  // namespace report
+} // namespace report

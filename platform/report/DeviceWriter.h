@@ -23,7 +23,7 @@ public:
     void add(const Page& page);
     // Only pages fromPage..toPage (1-based, counted as they arrive) are drawn; 0, 0 draws all.
     void setRange(int fromPage, int toPage);
-    bool finish();  // ends the painter; false when the device failed
+    bool finish(); // ends the painter; false when the device failed
     int pagesDrawn() const { return drawn_; }
 
 private:
@@ -34,4 +34,4 @@ private:
 
 void writePages(QPagedPaintDevice& device, QPageLayout::Orientation orientation, const PageList& pages);
 
-}  // namespace report
+} // namespace report

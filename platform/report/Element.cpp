@@ -3,8 +3,8 @@
 namespace report {
 
 namespace {
-Element make(ElementKind kind, const QString& name, const QString& text, Dataset* ds, double l, double t, double w,
-             double h, FontCell f) {
+Element make(ElementKind kind, const QString& name, const QString& text, Dataset* ds, double l, double t,
+             double w, double h, FontCell f) {
     Element e;
     e.name = name;
     e.kind = kind;
@@ -17,13 +17,13 @@ Element make(ElementKind kind, const QString& name, const QString& text, Dataset
     e.font = f;
     return e;
 }
-}  // namespace
+} // namespace
 
 Element label(const QString& name, const QString& text, double l, double t, double w, double h, FontCell f) {
     return make(ElementKind::Label, name, text, nullptr, l, t, w, h, f);
 }
-Element fieldText(const QString& name, Dataset* ds, const QString& field, double l, double t, double w, double h,
-                  FontCell f) {
+Element fieldText(const QString& name, Dataset* ds, const QString& field, double l, double t, double w,
+                  double h, FontCell f) {
     return make(ElementKind::FieldText, name, field, ds, l, t, w, h, f);
 }
 Element fieldRichText(const QString& name, Dataset* ds, const QString& field, double l, double t, double w,
@@ -47,4 +47,4 @@ Element vLine(const QString& name, double l, double t, double w, double h, LineS
     return e;
 }
 
-}  // namespace report
+} // namespace report

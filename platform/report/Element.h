@@ -12,20 +12,29 @@ class Dataset;
 
 namespace report {
 
-enum class ElementKind { Label, FieldText, FieldRichText, Rectangle, HorizontalLine, VerticalLine, SystemDate };
+enum class ElementKind {
+    Label,
+    FieldText,
+    FieldRichText,
+    Rectangle,
+    HorizontalLine,
+    VerticalLine,
+    SystemDate
+};
 enum class LineStyle { Solid, Dotted };
 
 struct Element {
     QString name;
     ElementKind kind = ElementKind::Label;
-    QString text;                 // a label's text, or the field name of a field element
-    Dataset* dataset = nullptr;   // the dataset a field element reads
+    QString text;               // a label's text, or the field name of a field element
+    Dataset* dataset = nullptr; // the dataset a field element reads
     Units left = 0, top = 0, width = 0, height = 0;
-    std::optional<ReportFont> font;  // none: the band's font, else the report font
+    std::optional<ReportFont> font; // none: the band's font, else the report font
     LineStyle lineStyle = LineStyle::Solid;
 
     bool isText() const {
-        return kind == ElementKind::Label || kind == ElementKind::FieldText || kind == ElementKind::SystemDate;
+        return kind == ElementKind::Label || kind == ElementKind::FieldText ||
+               kind == ElementKind::SystemDate;
     }
     bool isField() const { return kind == ElementKind::FieldText || kind == ElementKind::FieldRichText; }
 };
@@ -34,9 +43,10 @@ struct Element {
 using FontCell = std::optional<ReportFont>;
 inline constexpr std::nullopt_t inherited = std::nullopt;
 
-Element label(const QString& name, const QString& text, double l, double t, double w, double h, FontCell f = inherited);
-Element fieldText(const QString& name, Dataset* ds, const QString& field, double l, double t, double w, double h,
-                  FontCell f = inherited);
+Element label(const QString& name, const QString& text, double l, double t, double w, double h,
+              FontCell f = inherited);
+Element fieldText(const QString& name, Dataset* ds, const QString& field, double l, double t, double w,
+                  double h, FontCell f = inherited);
 Element fieldRichText(const QString& name, Dataset* ds, const QString& field, double l, double t, double w,
                       double h, FontCell f = inherited);
 Element systemDate(const QString& name, double l, double t, double w, double h, FontCell f = inherited);
@@ -44,4 +54,4 @@ Element rectangle(const QString& name, double l, double t, double w, double h);
 Element hLine(const QString& name, double l, double t, double w, double h, LineStyle s = LineStyle::Solid);
 Element vLine(const QString& name, double l, double t, double w, double h, LineStyle s = LineStyle::Solid);
 
-}  // namespace report
+} // namespace report

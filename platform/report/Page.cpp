@@ -9,4 +9,4 @@ qint16 Page::fontIndex(const PageFont& f) {
     return qint16(fonts.size() - 1);
 }
 
-}  // namespace report
+} // namespace report

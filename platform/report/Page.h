@@ -19,10 +19,10 @@ struct PageOp {
     // WhiteBox, Rectangle, RichText: the box. Text: the line's box (x, top, advance width, line height).
     // Line: from (x, y) to (x + width, y + height).
     QRect box;
-    Units baseline = 0;   // Text: where the glyphs stand, from the top of the sheet
-    qint16 font = -1;     // Text, RichText: index into the page's fonts
+    Units baseline = 0; // Text: where the glyphs stand, from the top of the sheet
+    qint16 font = -1;   // Text, RichText: index into the page's fonts
     LineStyle lineStyle = LineStyle::Solid;
-    QString text;         // Text: the line; RichText: the document as HTML
+    QString text; // Text: the line; RichText: the document as HTML
     bool operator==(const PageOp&) const = default;
 
     static PageOp boxed(OpKind kind, const QRect& box) {
@@ -50,10 +50,10 @@ struct Page {
     QVector<PageFont> fonts;
     QVector<PageOp> ops;
 
-    qint16 fontIndex(const PageFont& f);  // adds the font when the page does not have it yet
+    qint16 fontIndex(const PageFont& f); // adds the font when the page does not have it yet
     bool operator==(const Page&) const = default;
 };
 
 using PagePtr = std::shared_ptr<const Page>;
 
-}  // namespace report
+} // namespace report

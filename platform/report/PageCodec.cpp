@@ -35,20 +35,22 @@ void writeString(QDataStream& out, const QString& s) {
     out.writeRawData(bytes.constData(), int(bytes.size()));
 }
 
-}  // namespace
+} // namespace
 
 quint32 crc32(const char* data, qsizetype size) {
     static const std::array<quint32, 256> table = [] {
         std::array<quint32, 256> t{};
         for (quint32 i = 0; i < 256; ++i) {
             quint32 c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
             t[i] = c;
         }
         return t;
     }();
     quint32 c = 0xFFFFFFFFu;
-    for (qsizetype i = 0; i < size; ++i) c = table[(c ^ quint8(data[i])) & 0xFF] ^ (c >> 8);
+    for (qsizetype i = 0; i < size; ++i)
+        c = table[(c ^ quint8(data[i])) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 
@@ -94,7 +96,8 @@ Page decodePage(const QByteArray& bytes) {
     }
     quint32 opCount = 0;
     in >> opCount;
-    if (in.status() != QDataStream::Ok || opCount > quint32(in.device()->bytesAvailable() / minOpBytes)) damaged();
+    if (in.status() != QDataStream::Ok || opCount > quint32(in.device()->bytesAvailable() / minOpBytes))
+        damaged();
     page.ops.reserve(qsizetype(opCount));
     for (quint32 i = 0; i < opCount; ++i) {
         quint8 kind = 0, style = 0;
@@ -119,4 +122,4 @@ Page decodePage(const QByteArray& bytes) {
     return page;
 }
 
-}  // namespace report
+} // namespace report

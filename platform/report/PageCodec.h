@@ -9,7 +9,7 @@
 namespace report {
 
 QByteArray encodePage(const Page& page);
-Page decodePage(const QByteArray& bytes);  // throws ReportFileError
+Page decodePage(const QByteArray& bytes); // throws ReportFileError
 quint32 crc32(const char* data, qsizetype size);
 
-}  // namespace report
+} // namespace report

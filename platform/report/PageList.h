@@ -9,7 +9,7 @@ class PageList {
 public:
     virtual ~PageList() = default;
     virtual int pageCount() const = 0;
-    virtual PagePtr page(int index) const = 0;  // 0-based; throws ReportFileError on a damaged page
+    virtual PagePtr page(int index) const = 0; // 0-based; throws ReportFileError on a damaged page
 };
 
-}  // namespace report
+} // namespace report

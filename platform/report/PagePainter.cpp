@@ -37,12 +37,14 @@ void drawRichText(QPainter& p, const PageOp& op, const PageFont& font) {
     p.restore();
 }
 
-}  // namespace
+} // namespace
 
 void paintPage(QPainter& p, const Page& page) {
     p.save();
     p.setRenderHint(QPainter::TextAntialiasing);
-    const auto fontAt = [&](qint16 i) { return i >= 0 && i < page.fonts.size() ? page.fonts[i] : PageFont{}; };
+    const auto fontAt = [&](qint16 i) {
+        return i >= 0 && i < page.fonts.size() ? page.fonts[i] : PageFont{};
+    };
     for (const PageOp& op : page.ops) {
         switch (op.kind) {
         case OpKind::WhiteBox:
@@ -72,4 +74,4 @@ void paintPage(QPainter& p, const Page& page) {
     p.restore();
 }
 
-}  // namespace report
+} // namespace report

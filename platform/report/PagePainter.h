@@ -15,4 +15,4 @@ namespace report {
 void setUnitTransform(QPainter& p, double dpiX, double dpiY, QPointF origin = {});
 void paintPage(QPainter& p, const Page& page);
 
-}  // namespace report
+} // namespace report

@@ -17,4 +17,4 @@ struct PageSetup {
     Units printableHeight() const { return paperHeight() - 2 * margin; }
 };
 
-}  // namespace report
+} // namespace report

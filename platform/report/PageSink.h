@@ -13,4 +13,4 @@ public:
     virtual void progress(int /*percent*/) {}
 };
 
-}  // namespace report
+} // namespace report

@@ -18,16 +18,18 @@ namespace {
 // shows up at once.
 const QByteArray magic("VEDOMIR PAGES\r\n\x1a\n", 16);
 constexpr quint32 formatVersion = 1;
-constexpr qint64 headerSize = 16 + 4 + 4 + 8;  // magic, version, page count, index offset
-constexpr qint64 recordHeader = 8;             // length, crc
+constexpr qint64 headerSize = 16 + 4 + 4 + 8; // magic, version, page count, index offset
+constexpr qint64 recordHeader = 8;            // length, crc
 
-QString tr(const char* text) { return QCoreApplication::translate("report", text); }
+QString tr(const char* text) {
+    return QCoreApplication::translate("report", text);
+}
 
 [[noreturn]] void fail(const QString& text, const QString& path) {
     throw ReportFileError(text.arg(QDir::toNativeSeparators(path)));
 }
 
-}  // namespace
+} // namespace
 
 PageStore::PageStore() {
     auto spool = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/vedomir-pages-XXXXXX"));
@@ -54,8 +56,8 @@ void PageStore::addPage(Page&& page) {
     qToBigEndian(crc32(bytes.constData(), bytes.size()), head + 4);
     if (!file_->seek(end_) || file_->write(head, recordHeader) != recordHeader ||
         file_->write(bytes) != bytes.size())
-        throw ReportFileError(tr("Не удаётся записать страницы отчёта во временный файл: %1.")
-                                  .arg(file_->errorString()));
+        throw ReportFileError(
+            tr("Не удаётся записать страницы отчёта во временный файл: %1.").arg(file_->errorString()));
     offsets_.push_back(end_);
     end_ += recordHeader + bytes.size();
     cache_.insert(cache_.begin(), {int(offsets_.size() - 1), std::make_shared<const Page>(std::move(page))});
@@ -113,7 +115,8 @@ void PageStore::save(const QString& path) const {
     QByteArray index;
     {
         QDataStream ix(&index, QIODevice::WriteOnly);
-        for (qint64 o : offsets_) ix << qint64(o - base + headerSize);
+        for (qint64 o : offsets_)
+            ix << qint64(o - base + headerSize);
     }
     QByteArray crc(4, Qt::Uninitialized);
     qToBigEndian(crc32(index.constData(), index.size()), crc.data());
@@ -164,11 +167,12 @@ std::unique_ptr<PageStore> PageStore::load(const QString& path) {
     if (expected != indexAt) fail(tr("Файл «%1» повреждён."), path);
     store->end_ = indexAt;
     try {
-        for (int i = 0; i < int(count); ++i) decodePage(store->readRecord(i));
+        for (int i = 0; i < int(count); ++i)
+            decodePage(store->readRecord(i));
     } catch (const ReportFileError&) {
         fail(tr("Файл «%1» повреждён."), path);
     }
     return store;
 }
 
-}  // namespace report
+} // namespace report

@@ -14,7 +14,7 @@ namespace report {
 
 class PageStore : public PageList, public PageSink {
 public:
-    PageStore();  // an empty store spooling into a temporary file
+    PageStore(); // an empty store spooling into a temporary file
     ~PageStore() override;
     PageStore(const PageStore&) = delete;
     PageStore& operator=(const PageStore&) = delete;
@@ -24,7 +24,7 @@ public:
     PagePtr page(int index) const override;
     void clear();
 
-    void save(const QString& path) const;  // throws ReportFileError
+    void save(const QString& path) const; // throws ReportFileError
     // Refuses a missing, foreign, newer or damaged file with ReportFileError; checks every page.
     static std::unique_ptr<PageStore> load(const QString& path);
 
@@ -35,9 +35,9 @@ private:
     QByteArray readRecord(int index) const;
 
     std::unique_ptr<QFile> file_;
-    std::vector<qint64> offsets_;  // where each page's record starts in file_
-    qint64 end_ = 0;               // where the next record goes
-    mutable std::vector<std::pair<int, PagePtr>> cache_;  // most recent first
+    std::vector<qint64> offsets_;                        // where each page's record starts in file_
+    qint64 end_ = 0;                                     // where the next record goes
+    mutable std::vector<std::pair<int, PagePtr>> cache_; // most recent first
 };
 
-}  // namespace report
+} // namespace report

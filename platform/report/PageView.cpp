@@ -10,7 +10,7 @@
 namespace report {
 
 namespace {
-constexpr int gap = 12;  // grey border around the sheet, in pixels
+constexpr int gap = 12; // grey border around the sheet, in pixels
 }
 
 PageView::PageView(QWidget* parent)
@@ -69,7 +69,8 @@ double PageView::scale() const {
     case Zoom::PageWidth:
         return std::max(0.001, double(room.width()) / page.width());
     case Zoom::WholePage:
-        return std::max(0.001, std::min(double(room.width()) / page.width(), double(room.height()) / page.height()));
+        return std::max(0.001,
+                        std::min(double(room.width()) / page.width(), double(room.height()) / page.height()));
     }
     return actual;
 }
@@ -95,11 +96,12 @@ void PageView::paintEvent(QPaintEvent*) {
     try {
         page = pages_->page(current_);
     } catch (const ReportFileError&) {
-        return;  // a damaged page of a loaded file shows as nothing; loading checked every page already
+        return; // a damaged page of a loaded file shows as nothing; loading checked every page already
     }
     const double s = scale();
     const QSizeF size(page->width * s, page->height * s);
-    const double x = std::max(double(gap), (viewport()->width() - size.width()) / 2) - horizontalScrollBar()->value();
+    const double x =
+        std::max(double(gap), (viewport()->width() - size.width()) / 2) - horizontalScrollBar()->value();
     const double y = gap - verticalScrollBar()->value();
     QPainter p(viewport());
     p.fillRect(QRectF(QPointF(x, y), size), Qt::white);
@@ -126,4 +128,4 @@ void PageView::keyPressEvent(QKeyEvent* e) {
     }
 }
 
-}  // namespace report
+} // namespace report

@@ -15,13 +15,13 @@ public:
 
     explicit PageView(QWidget* parent = nullptr);
 
-    void setPages(const PageList* pages);  // not owned; null shows nothing
-    void setCurrent(int index);            // 0-based, held within the pages there are
+    void setPages(const PageList* pages); // not owned; null shows nothing
+    void setCurrent(int index);           // 0-based, held within the pages there are
     int current() const { return current_; }
     void setZoom(Zoom zoom);
     Zoom zoom() const { return zoom_; }
-    double scale() const;  // device pixels per unit
-    void pagesChanged();   // more pages have arrived
+    double scale() const; // device pixels per unit
+    void pagesChanged();  // more pages have arrived
 
 signals:
     void currentChanged(int index);
@@ -32,7 +32,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    QSize pageSize() const;  // units of the current page
+    QSize pageSize() const; // units of the current page
     void updateScrollBars();
 
     const PageList* pages_ = nullptr;
@@ -40,4 +40,4 @@ private:
     Zoom zoom_ = Zoom::PageWidth;
 };
 
-}  // namespace report
+} // namespace report

@@ -17,7 +17,7 @@ QHash<ReportTemplate*, QPointer<PreviewWindow>>& openWindows() {
     static QHash<ReportTemplate*, QPointer<PreviewWindow>> windows;
     return windows;
 }
-}  // namespace
+} // namespace
 
 void previewReport(ReportTemplate& t) {
     QCoreApplication::processEvents();
@@ -51,4 +51,4 @@ void previewReport(ReportTemplate& t) {
     loop.exec();
 }
 
-}  // namespace report
+} // namespace report

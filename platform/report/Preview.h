@@ -9,4 +9,4 @@ class ReportTemplate;
 
 void previewReport(ReportTemplate& t);
 
-}  // namespace report
+} // namespace report

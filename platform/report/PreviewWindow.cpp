@@ -19,7 +19,7 @@ namespace report {
 
 namespace {
 const QString fileFilter = QStringLiteral("Подготовленные страницы (*.vpg)");
-}  // namespace
+} // namespace
 
 PreviewWindow::PreviewWindow(ReportTemplate& t, QWidget* parent)
     : QMainWindow(parent)
@@ -52,7 +52,8 @@ PreviewWindow::PreviewWindow(ReportTemplate& t, QWidget* parent)
             [this] { view_->setCurrent(store_->pageCount() - 1); });
     connect(addCommand(QStringLiteral("PrinterSetup"), tr("Настройка принтера")), &QAction::triggered, this,
             &PreviewWindow::printerSetup);
-    connect(addCommand(QStringLiteral("Print"), tr("Печать")), &QAction::triggered, this, &PreviewWindow::print);
+    connect(addCommand(QStringLiteral("Print"), tr("Печать")), &QAction::triggered, this,
+            &PreviewWindow::print);
     connect(addCommand(QStringLiteral("Save"), tr("Сохранить")), &QAction::triggered, this, [this] {
         const QString path = chooseFile(true);
         if (!path.isEmpty()) saveTo(path);
@@ -62,7 +63,8 @@ PreviewWindow::PreviewWindow(ReportTemplate& t, QWidget* parent)
         if (!path.isEmpty()) loadFrom(path);
     });
     connect(addCommand(QStringLiteral("Close"), tr("Закрыть")), &QAction::triggered, this, &QWidget::close);
-    for (QAction* a : commands_) bar->addAction(a);
+    for (QAction* a : commands_)
+        bar->addAction(a);
     statusBar()->addWidget(progress_);
     statusBar()->addWidget(pageLabel_);
     connect(view_, &PageView::currentChanged, this, &PreviewWindow::updateStatus);
@@ -122,7 +124,9 @@ void PreviewWindow::discardPages() {
     view_->setPages(store_.get());
 }
 
-QString PreviewWindow::statusText() const { return progress_->text() + QLatin1Char(' ') + pageLabel_->text(); }
+QString PreviewWindow::statusText() const {
+    return progress_->text() + QLatin1Char(' ') + pageLabel_->text();
+}
 
 void PreviewWindow::updateStatus() {
     progress_->setText(running_ && percent_ >= 0 ? tr("Подготовлено %1 %").arg(percent_) : QString());
@@ -197,4 +201,4 @@ void PreviewWindow::keyPressEvent(QKeyEvent* e) {
     QMainWindow::keyPressEvent(e);
 }
 
-}  // namespace report
+} // namespace report

@@ -29,7 +29,7 @@ public:
     // The toolbar's commands by object name: WholePage, Actual, PageWidth, FirstPage, PriorPage,
     // NextPage, LastPage, PrinterSetup, Print, Save, Load, Close.
     QAction* command(const QString& name) const;
-    QString statusText() const;  // progress, page shown, page count
+    QString statusText() const; // progress, page shown, page count
 
     // The pages of a run arrive here; the run has ended when runEnded is called.
     void addPage(Page&& page) override;
@@ -42,8 +42,8 @@ public:
     // Replaceable so tests need no file dialog.
     std::function<QString(bool save)> chooseFile;
 
-    void saveTo(const QString& path);    // an error is shown in the error box
-    void loadFrom(const QString& path);  // likewise; the pages shown stay then
+    void saveTo(const QString& path);   // an error is shown in the error box
+    void loadFrom(const QString& path); // likewise; the pages shown stay then
 
 signals:
     void closed();
@@ -71,4 +71,4 @@ private:
     int percent_ = -1;
 };
 
-}  // namespace report
+} // namespace report

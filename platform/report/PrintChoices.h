@@ -8,11 +8,11 @@
 namespace report {
 
 struct PrintChoices {
-    QString printerName;  // empty: the system's default printer
+    QString printerName; // empty: the system's default printer
     int copies = 1;
-    std::optional<QPageLayout::Orientation> orientation;  // none: the template's own
-    int fromPage = 0, toPage = 0;                         // 0, 0: all pages
-    QString outputFile;  // a PDF file instead of a printer, for checks of the printed pages
+    std::optional<QPageLayout::Orientation> orientation; // none: the template's own
+    int fromPage = 0, toPage = 0;                        // 0, 0: all pages
+    QString outputFile; // a PDF file instead of a printer, for checks of the printed pages
 };
 
-}  // namespace report
+} // namespace report

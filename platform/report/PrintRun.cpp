@@ -14,7 +14,9 @@ namespace report {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("report", text); }
+QString tr(const char* text) {
+    return QCoreApplication::translate("report", text);
+}
 
 // Passes pages to the printer and shows how far the run is.
 class PrintingSink : public PageSink {
@@ -44,7 +46,7 @@ bool failed() {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 void preparePrinter(QPrinter& printer, const PrintChoices& choices) {
     if (!choices.outputFile.isEmpty()) {
@@ -89,7 +91,8 @@ bool printPages(const PageList& pages, const PrintChoices& choices, QWidget* par
     const auto first = pages.page(0);
     QProgressDialog progress(tr("Печать отчёта"), tr("Отмена"), 0, pages.pageCount(), parent);
     progress.setMinimumDuration(0);
-    DeviceWriter writer(printer, first->width > first->height ? QPageLayout::Landscape : QPageLayout::Portrait);
+    DeviceWriter writer(printer,
+                        first->width > first->height ? QPageLayout::Landscape : QPageLayout::Portrait);
     for (int i = 0; i < pages.pageCount(); ++i) {
         progress.setValue(i);
         QCoreApplication::processEvents();
@@ -103,4 +106,4 @@ bool printPages(const PageList& pages, const PrintChoices& choices, QWidget* par
     return true;
 }
 
-}  // namespace report
+} // namespace report

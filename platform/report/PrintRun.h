@@ -20,4 +20,4 @@ void preparePrinter(QPrinter& printer, const PrintChoices& choices);
 bool printReport(ReportTemplate& t, QWidget* parent = nullptr);
 bool printPages(const PageList& pages, const PrintChoices& choices, QWidget* parent = nullptr);
 
-}  // namespace report
+} // namespace report

@@ -10,9 +10,11 @@ std::function<void(const QString&)>& errorBox() {
     static std::function<void(const QString&)> box;
     return box;
 }
-}  // namespace
+} // namespace
 
-void setErrorBox(std::function<void(const QString&)> show) { errorBox() = std::move(show); }
+void setErrorBox(std::function<void(const QString&)> show) {
+    errorBox() = std::move(show);
+}
 
 void showError(const QString& message) {
     if (errorBox()) return errorBox()(message);
@@ -21,4 +23,4 @@ void showError(const QString& message) {
     box.exec();
 }
 
-}  // namespace report
+} // namespace report

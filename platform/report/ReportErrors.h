@@ -10,4 +10,4 @@ namespace report {
 void setErrorBox(std::function<void(const QString&)> show);
 void showError(const QString& message);
 
-}  // namespace report
+} // namespace report

@@ -17,4 +17,4 @@ private:
     QString message_;
 };
 
-}  // namespace report
+} // namespace report

@@ -21,6 +21,8 @@ QFont toQFont(const PageFont& font) {
     return f;
 }
 
-void installFontSubstitutes() { fontfaces::installSubstitutions(); }
+void installFontSubstitutes() {
+    fontfaces::installSubstitutions();
+}
 
-}  // namespace report
+} // namespace report

@@ -18,7 +18,9 @@ struct ReportFont {
     bool operator==(const ReportFont&) const = default;
 };
 
-inline ReportFont arial(double points, unsigned style = Regular) { return {QStringLiteral("Arial"), points, style}; }
+inline ReportFont arial(double points, unsigned style = Regular) {
+    return {QStringLiteral("Arial"), points, style};
+}
 inline ReportFont times(double points, unsigned style = Regular) {
     return {QStringLiteral("Times New Roman"), points, style};
 }
@@ -27,7 +29,7 @@ inline ReportFont times(double points, unsigned style = Regular) {
 // enough that no device rounds it differently.
 struct PageFont {
     QString family;
-    int size = 0;  // units
+    int size = 0; // units
     unsigned style = Regular;
     bool operator==(const PageFont&) const = default;
 };
@@ -40,4 +42,4 @@ QFont toQFont(const PageFont& font);
 // metric-compatible faces with Cyrillic. Idempotent.
 void installFontSubstitutes();
 
-}  // namespace report
+} // namespace report

@@ -1,9 +1,9 @@
 #include "ReportRun.h"
 
-#include "DateFormat.h"
 #include "Dataset.h"
-#include "RichText.h"
+#include "DateFormat.h"
 #include "ReportTemplate.h"
+#include "RichText.h"
 #include "Table.h"
 #include "TextMeasure.h"
 
@@ -75,7 +75,8 @@ private:
     }
 
     void finishPage() {
-        for (const Element& e : t_.pageElements) drawElement(e, 0, 0, t_.font, false);
+        for (const Element& e : t_.pageElements)
+            drawElement(e, 0, 0, t_.font, false);
         begun_ = false;
         sink_.addPage(std::move(page_));
     }
@@ -88,9 +89,11 @@ private:
             finishPage();
             beginPage();
         }
-        add(PageOp::boxed(OpKind::WhiteBox, QRect(setup_.margin, pos_, setup_.printableWidth(), band.height)));
+        add(PageOp::boxed(OpKind::WhiteBox,
+                          QRect(setup_.margin, pos_, setup_.printableWidth(), band.height)));
         const ReportFont& font = band.font ? *band.font : t_.font;
-        for (const Element& e : band.elements) drawElement(e, setup_.margin, pos_, font, blankFields);
+        for (const Element& e : band.elements)
+            drawElement(e, setup_.margin, pos_, font, blankFields);
         pos_ += band.height;
     }
 
@@ -102,7 +105,7 @@ private:
             const Field* f = e.dataset->findField(e.text);
             return f ? f->asString() : QString();
         } catch (...) {
-            return {};  // a value that cannot be read prints empty
+            return {}; // a value that cannot be read prints empty
         }
     }
 
@@ -169,11 +172,11 @@ private:
     Units pos_ = 0;
 };
 
-}  // namespace
+} // namespace
 
 RunResult runReport(ReportTemplate& t, PageSink& sink, const RunOptions& options) {
     RunGuard guard(t);
     return Runner(t, sink, options).run();
 }
 
-}  // namespace report
+} // namespace report

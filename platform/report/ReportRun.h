@@ -12,9 +12,9 @@ namespace report {
 class ReportTemplate;
 
 struct RunOptions {
-    QDate today;                    // the run's date; none: the day the run starts
-    bool processEvents = true;      // handle waiting window messages between records
-    std::function<bool()> cancelled;  // asked between records
+    QDate today;                     // the run's date; none: the day the run starts
+    bool processEvents = true;       // handle waiting window messages between records
+    std::function<bool()> cancelled; // asked between records
 };
 
 enum class RunResult { Finished, Cancelled };
@@ -22,4 +22,4 @@ enum class RunResult { Finished, Cancelled };
 // Database errors propagate; the pages already given to the sink stay there.
 RunResult runReport(ReportTemplate& t, PageSink& sink, const RunOptions& options = {});
 
-}  // namespace report
+} // namespace report

@@ -8,4 +8,4 @@ ReportTemplate::ReportTemplate(const QString& name, QObject* parent)
     detail.name = QStringLiteral("detail");
 }
 
-}  // namespace report
+} // namespace report

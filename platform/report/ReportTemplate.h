@@ -18,12 +18,12 @@ class ReportTemplate : public QObject {
 public:
     explicit ReportTemplate(const QString& name, QObject* parent = nullptr);
 
-    Dataset* dataset = nullptr;  // the report dataset, or none
+    Dataset* dataset = nullptr; // the report dataset, or none
     PageSetup pageSetup;
-    ReportFont font;  // the report font: Arial 10 pt
+    ReportFont font; // the report font: Arial 10 pt
     std::optional<Band> title;
     Band detail;
-    std::vector<Element> pageElements;  // in drawing order, sheet coordinates
+    std::vector<Element> pageElements; // in drawing order, sheet coordinates
     // How many records the report dataset holds, for the progress in percent; none shows no percent.
     std::function<qint64()> recordCount;
 
@@ -51,4 +51,4 @@ private:
     ReportTemplate& t_;
 };
 
-}  // namespace report
+} // namespace report

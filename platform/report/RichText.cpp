@@ -18,7 +18,9 @@ namespace {
 constexpr double unitsPerPixel = unitsPerInch / 96.0;
 
 // Formatted memos keep their fonts and styles; plain text takes the document's default font.
-void loadMemo(const QString& memo, QTextDocument& doc) { rtf::load(memo, doc); }
+void loadMemo(const QString& memo, QTextDocument& doc) {
+    rtf::load(memo, doc);
+}
 
 void pixelsToUnits(QTextDocument& doc) {
     QTextCursor c(&doc);
@@ -63,10 +65,10 @@ void setUp(QTextDocument& doc, const PageFont& font) {
     doc.setDefaultFont(toQFont(font));
     doc.setUseDesignMetrics(true);
     doc.setDocumentMargin(0);
-    doc.setIndentWidth(40 * unitsPerPixel);  // Qt's default indent step of 40 pixels
+    doc.setIndentWidth(40 * unitsPerPixel); // Qt's default indent step of 40 pixels
 }
 
-}  // namespace
+} // namespace
 
 QString richTextHtml(const QString& memo, const PageFont& font) {
     QTextDocument doc;
@@ -80,8 +82,8 @@ QString richTextHtml(const QString& memo, const PageFont& font) {
 void layoutRichText(QTextDocument& doc, const QString& html, const PageFont& font, Units width) {
     setUp(doc, font);
     doc.setHtml(html);
-    pointsToUnits(doc);  // in case the HTML came from elsewhere with point sizes
+    pointsToUnits(doc); // in case the HTML came from elsewhere with point sizes
     doc.setTextWidth(width);
 }
 
-}  // namespace report
+} // namespace report

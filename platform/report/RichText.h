@@ -15,4 +15,4 @@ QString richTextHtml(const QString& memo, const PageFont& font);
 // Sets up a document for drawing a rich text operation: its HTML, laid out to the box width.
 void layoutRichText(QTextDocument& doc, const QString& html, const PageFont& font, Units width);
 
-}  // namespace report
+} // namespace report

@@ -20,4 +20,4 @@ private:
     QHash<QString, QFontMetricsF> cache_;
 };
 
-}  // namespace report
+} // namespace report

@@ -5,14 +5,18 @@
 
 namespace report {
 
-using Units = int;  // 0.01 mm
+using Units = int; // 0.01 mm
 
 inline constexpr Units unitsPerMm = 100;
 inline constexpr double unitsPerInch = 2540.0;
 inline constexpr double unitsPerPoint = unitsPerInch / 72.0;
 
 // Templates give millimetres with one decimal; they become whole units exactly.
-inline Units mm(double millimetres) { return Units(std::lround(millimetres * unitsPerMm)); }
-inline double toMm(Units u) { return u / double(unitsPerMm); }
+inline Units mm(double millimetres) {
+    return Units(std::lround(millimetres * unitsPerMm));
+}
+inline double toMm(Units u) {
+    return u / double(unitsPerMm);
+}
 
-}  // namespace report
+} // namespace report

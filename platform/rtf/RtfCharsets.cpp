@@ -1,6 +1,5 @@
 #include "RtfCharsets.h"
 
-
 namespace rtf {
 
 int codePageOfCharset(int charset, int documentCodePage) {

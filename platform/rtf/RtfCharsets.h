@@ -15,5 +15,4 @@ int codePageOfCharset(int charset, int documentCodePage);
 // The charset number that a writer puts in the font table for text in `codePage`.
 int charsetOfCodePage(int codePage);
 
-
 } // namespace rtf

@@ -6,7 +6,9 @@
 
 namespace codepage {
 
-bool known(int codePage) { return upperHalf(codePage) != nullptr; }
+bool known(int codePage) {
+    return upperHalf(codePage) != nullptr;
+}
 
 char16_t decodeByte(uint8_t byte, int codePage) {
     if (byte < 0x80) return byte;
@@ -38,7 +40,8 @@ uint8_t encode(char16_t ch, int codePage) {
     if (it == reverses.end()) {
         Reverse r{};
         if (const char16_t* table = upperHalf(codePage))
-            for (int i = 0; i < 128; ++i) r[table[i]] = static_cast<uint8_t>(0x80 + i);
+            for (int i = 0; i < 128; ++i)
+                r[table[i]] = static_cast<uint8_t>(0x80 + i);
         it = reverses.emplace(codePage, r).first;
     }
     return it->second[ch];

@@ -6,7 +6,9 @@
 
 namespace ui {
 
-void installFontSubstitutions() { fontfaces::installSubstitutions(); }
+void installFontSubstitutions() {
+    fontfaces::installSubstitutions();
+}
 
 int pixelsForPoints(int points) {
     return int(std::lround(points * 96.0 / 72.0));

@@ -1,7 +1,7 @@
 #pragma once
 // Refuses a keystroke that would make an edit's text longer than a window allows, where the window accepts
-// fewer characters than its field holds (an edit's "at most N characters"). A longer value that comes from the
-// record is still shown whole, and may be shortened.
+// fewer characters than its field holds (an edit's "at most N characters"). A longer value that comes from
+// the record is still shown whole, and may be shortened.
 
 #include <QValidator>
 

@@ -30,7 +30,8 @@ struct DbFixture {
     }
 
     // The values of one field of every stored record, in the table's current order, read afresh.
-    static QStringList stored(Database& db, const TableDef& def, const QString& field, const QString& index = {}) {
+    static QStringList stored(Database& db, const TableDef& def, const QString& field,
+                              const QString& index = {}) {
         Table check(QStringLiteral("Check"), db, def);
         check.open();
         if (!index.isEmpty()) check.setIndexName(index);

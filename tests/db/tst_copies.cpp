@@ -30,12 +30,13 @@ void TestCopies::editLockedByAnotherCopy() {
         t.edit();
         QFAIL("edited a record another copy is editing");
     } catch (const DbError& e) {
-        QCOMPARE(e.message(), QStringLiteral("Запись «1» таблицы «J3.db» заблокирована другим пользователем"));
+        QCOMPARE(e.message(),
+                 QStringLiteral("Запись «1» таблицы «J3.db» заблокирована другим пользователем"));
     }
     QCOMPARE(t.state(), Dataset::State::Browse);
     QVERIFY_THROWS_EXCEPTION(DbError, t.remove());
     t.next();
-    t.edit();  // another record is free
+    t.edit(); // another record is free
     t.cancel();
 
     other.killHard();
@@ -94,7 +95,8 @@ void TestCopies::killedInMidStreamKeepsEveryPost() {
     QStringList noms = DbFixture::stored(dm.database, tables::decrees(), "Nom");
     QVERIFY(noms.size() >= posted);
     QSet<QString> present(noms.begin(), noms.end());
-    for (int i = 1; i <= posted; ++i) QVERIFY2(present.contains(QString::number(i)), qPrintable(QString::number(i)));
+    for (int i = 1; i <= posted; ++i)
+        QVERIFY2(present.contains(QString::number(i)), qPrintable(QString::number(i)));
     // Every table still reads and takes new records.
     DbFixture::add(dm.Table3, "new");
     QCOMPARE(dm.Table3.fieldByName("Nom").asString(), QStringLiteral("new"));

@@ -14,12 +14,16 @@ namespace {
 // Names, sizes and modification times of everything in a folder.
 QStringList snapshot(const QString& folder) {
     QStringList out;
-    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
-        out << QStringLiteral("%1 %2 %3").arg(f.fileName()).arg(f.size()).arg(f.lastModified().toMSecsSinceEpoch());
+    for (const QFileInfo& f :
+         QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        out << QStringLiteral("%1 %2 %3")
+                   .arg(f.fileName())
+                   .arg(f.size())
+                   .arg(f.lastModified().toMSecsSinceEpoch());
     return out;
 }
 
-}  // namespace
+} // namespace
 
 class TestDataModule : public QObject {
     Q_OBJECT
@@ -37,8 +41,8 @@ private slots:
 
 void TestDataModule::opensEveryTable() {
     DbFixture db;
-    for (Table* t : {&db.dm->Table3, &db.dm->Table2, &db.dm->Table4, &db.dm->Table5, &db.dm->Table6, &db.dm->Table7,
-                     &db.dm->Table8})
+    for (Table* t : {&db.dm->Table3, &db.dm->Table2, &db.dm->Table4, &db.dm->Table5, &db.dm->Table6,
+                     &db.dm->Table7, &db.dm->Table8})
         QVERIFY2(t->state() == Dataset::State::Browse, qPrintable(t->name()));
     QCOMPARE(db.dm->Query1.state(), Dataset::State::Closed);
     QCOMPARE(db.dm->Table2.fields().size(), size_t(20));
@@ -49,13 +53,19 @@ void TestDataModule::opensEveryTable() {
 
 void TestDataModule::startupFailures_data() {
     QTest::addColumn<QString>("damage");
-    QTest::addColumn<QString>("error");  // the start of the message
-    QTest::newRow("missing folder") << "folder" << "Папка базы данных «";
-    QTest::newRow("missing table file") << "remove Org.db" << "Не найден файл таблицы «Org.db» в папке";
-    QTest::newRow("not a table") << "text Isp.db" << "Файл «";
-    QTest::newRow("old format table") << "paradox J2.db" << "Файл «";
-    QTest::newRow("another program's database") << "sqlite Tip.db" << "Файл «";
-    QTest::newRow("held exclusively") << "exclusive Rez.db" << "Таблица «";
+    QTest::addColumn<QString>("error"); // the start of the message
+    QTest::newRow("missing folder") << "folder"
+                                    << "Папка базы данных «";
+    QTest::newRow("missing table file") << "remove Org.db"
+                                        << "Не найден файл таблицы «Org.db» в папке";
+    QTest::newRow("not a table") << "text Isp.db"
+                                 << "Файл «";
+    QTest::newRow("old format table") << "paradox J2.db"
+                                      << "Файл «";
+    QTest::newRow("another program's database") << "sqlite Tip.db"
+                                                << "Файл «";
+    QTest::newRow("held exclusively") << "exclusive Rez.db"
+                                      << "Таблица «";
 }
 
 void TestDataModule::startupFailures() {
@@ -71,10 +81,11 @@ void TestDataModule::startupFailures() {
     if (op == "text" || op == "paradox") {
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(op == "text" ? QByteArray("Это не таблица\n") : QByteArray("\x1a\x00\x00\x08\x00\x00\x00\x00", 8).repeated(64));
+        f.write(op == "text" ? QByteArray("Это не таблица\n")
+                             : QByteArray("\x1a\x00\x00\x08\x00\x00\x00\x00", 8).repeated(64));
     }
     if (op == "sqlite") {
-        QFile::copy(QDir(folder).filePath("Isp.db"), file);  // a database file, but not this table
+        QFile::copy(QDir(folder).filePath("Isp.db"), file); // a database file, but not this table
     }
     if (op == "exclusive") QCOMPARE(holder.ask("exclusive " + file), QStringLiteral("ok"));
     const QStringList before = snapshot(folder);
@@ -93,15 +104,33 @@ void TestDataModule::controlQueries_data() {
     QTest::addColumn<QString>("executor");
     QTest::addColumn<QString>("date");
     QTest::addColumn<QStringList>("selected");
-    QTest::newRow("decrees due") << "Query6" << "" << "22.12.2026" << QStringList{"1", "2"};
-    QTest::newRow("before every control date") << "Query6" << "" << "01.01.2020" << QStringList{};
-    QTest::newRow("decrees due of one executor") << "Query7" << "Петров" << "22.12.2026" << QStringList{"2"};
-    QTest::newRow("executor matches exactly") << "Query7" << "петров" << "31.12.2030" << QStringList{};
-    QTest::newRow("a value is never SQL") << "Query7" << "x' OR '1'='1" << "31.12.2030" << QStringList{};
-    QTest::newRow("letters due") << "Query3" << "" << "22.12.2026" << QStringList{"1", "2"};
-    QTest::newRow("letters due of one executor") << "Query5" << "Иванова" << "22.12.2026" << QStringList{"1"};
-    QTest::newRow("administration journal") << "Query1" << "" << "22.12.2026" << QStringList{"1", "2"};
-    QTest::newRow("administration journal of one executor") << "Query2" << "Петров" << "22.12.2026" << QStringList{"2"};
+    QTest::newRow("decrees due") << "Query6"
+                                 << ""
+                                 << "22.12.2026" << QStringList{"1", "2"};
+    QTest::newRow("before every control date") << "Query6"
+                                               << ""
+                                               << "01.01.2020" << QStringList{};
+    QTest::newRow("decrees due of one executor") << "Query7"
+                                                 << "Петров"
+                                                 << "22.12.2026" << QStringList{"2"};
+    QTest::newRow("executor matches exactly") << "Query7"
+                                              << "петров"
+                                              << "31.12.2030" << QStringList{};
+    QTest::newRow("a value is never SQL") << "Query7"
+                                          << "x' OR '1'='1"
+                                          << "31.12.2030" << QStringList{};
+    QTest::newRow("letters due") << "Query3"
+                                 << ""
+                                 << "22.12.2026" << QStringList{"1", "2"};
+    QTest::newRow("letters due of one executor") << "Query5"
+                                                 << "Иванова"
+                                                 << "22.12.2026" << QStringList{"1"};
+    QTest::newRow("administration journal") << "Query1"
+                                            << ""
+                                            << "22.12.2026" << QStringList{"1", "2"};
+    QTest::newRow("administration journal of one executor") << "Query2"
+                                                            << "Петров"
+                                                            << "22.12.2026" << QStringList{"2"};
 }
 
 void TestDataModule::controlQueries() {
@@ -138,17 +167,19 @@ void TestDataModule::controlQueries() {
 
 void TestDataModule::querySqlIsStoredUnchanged() {
     DbFixture db;
-    QCOMPARE(db.dm->Query2.sql(), (QStringList{
-        "SELECT Nom, J1.\"Date\", Nom_a, Date_a, Rez_a, Nom_org, Date_org, Fabula, Isp, Rez, Arh, Control, Nom_isx",
-        "FROM \"J1.DB\" J1", "WHERE  (Isp=:I) and", "                (Control<=:D);  "}));
+    QCOMPARE(db.dm->Query2.sql(),
+             (QStringList{"SELECT Nom, J1.\"Date\", Nom_a, Date_a, Rez_a, Nom_org, Date_org, Fabula, Isp, "
+                          "Rez, Arh, Control, Nom_isx",
+                          "FROM \"J1.DB\" J1", "WHERE  (Isp=:I) and", "                (Control<=:D);  "}));
     QCOMPARE(db.dm->Query6.sql().last(), QStringLiteral("WHERE(Control<=:D);"));
     QCOMPARE(db.dm->Query5.sql().last(), QStringLiteral("     (Control<=:D);"));
     QCOMPARE(db.dm->Query7.sql().last(), QStringLiteral("               (Control<=:D);"));
     db.dm->Query5.run({{"I", "x"}, {"D", QDate(2026, 12, 22)}});
     QStringList names;
-    for (const auto& f : db.dm->Query5.fields()) names << f->name();
-    QCOMPARE(names, (QStringList{"Nom", "Date", "Nom_a", "Date_a", "Rez_a", "Nom_org", "Date_org", "Fabula", "Isp",
-                                 "Rez", "Arh", "Control", "Nom_isx"}));
+    for (const auto& f : db.dm->Query5.fields())
+        names << f->name();
+    QCOMPARE(names, (QStringList{"Nom", "Date", "Nom_a", "Date_a", "Rez_a", "Nom_org", "Date_org", "Fabula",
+                                 "Isp", "Rez", "Arh", "Control", "Nom_isx"}));
     QCOMPARE(db.dm->Query5.fieldByName("Date_org").size(), 75);
 }
 

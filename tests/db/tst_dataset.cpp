@@ -9,10 +9,14 @@ namespace {
 
 const char* stateName(Dataset::State s) {
     switch (s) {
-    case Dataset::State::Closed: return "closed";
-    case Dataset::State::Browse: return "browse";
-    case Dataset::State::Edit: return "edit";
-    case Dataset::State::Insert: return "insert";
+    case Dataset::State::Closed:
+        return "closed";
+    case Dataset::State::Browse:
+        return "browse";
+    case Dataset::State::Edit:
+        return "edit";
+    case Dataset::State::Insert:
+        return "insert";
     }
     return "?";
 }
@@ -21,12 +25,15 @@ const char* stateName(Dataset::State s) {
 class TypedText : public PendingEditor {
 public:
     TypedText(Dataset& ds, QString field)
-        : ds_(ds), field_(std::move(field)) { ds_.registerEditor(this); }
+        : ds_(ds)
+        , field_(std::move(field)) {
+        ds_.registerEditor(this);
+    }
     ~TypedText() override { ds_.unregisterEditor(this); }
     void type(const QString& text) { pending_ = text; }
     void writePendingText() override {
         if (pending_.isNull()) return;
-        ds_.fieldByName(field_).setText(pending_);  // may fail: the text stays pending
+        ds_.fieldByName(field_).setText(pending_); // may fail: the text stays pending
         pending_ = QString();
     }
 
@@ -36,7 +43,7 @@ private:
     QString pending_;
 };
 
-}  // namespace
+} // namespace
 
 class TestDataset : public QObject {
     Q_OBJECT
@@ -65,42 +72,89 @@ private slots:
 void TestDataset::operations_data() {
     QTest::addColumn<bool>("filled");
     QTest::addColumn<QString>("script");
-    QTest::addColumn<QString>("error");     // of the step that fails, which ends the script
+    QTest::addColumn<QString>("error"); // of the step that fails, which ends the script
     QTest::addColumn<QString>("state");
-    QTest::addColumn<QString>("current");   // Nom of the current record, "-" for none
+    QTest::addColumn<QString>("current"); // Nom of the current record, "-" for none
     QTest::addColumn<QStringList>("stored");
 
     const QStringList all{"1", "2", "3"};
-    QTest::newRow("settle stores a changed record") << true << "edit;set Isp=Петров;next" << "" << "browse" << "2" << all;
-    QTest::newRow("settle drops an untouched insert") << true << "last;insert;first" << "" << "browse" << "1" << all;
-    QTest::newRow("settle writes typed text first") << true << "edit;type Сидоренко;settle" << "" << "browse" << "1" << all;
-    QTest::newRow("refresh after typing stores") << true << "insert;set Nom=4;refresh" << "" << "browse" << "4"
-                                                 << QStringList{"1", "2", "3", "4"};
-    QTest::newRow("refresh right after insert drops") << true << "next;insert;refresh" << "" << "browse" << "2" << all;
-    QTest::newRow("edit on an empty table inserts") << false << "edit" << "" << "insert" << "" << QStringList{};
-    QTest::newRow("post in browse fails") << true << "post" << "Table3: Dataset not in edit or insert mode"
-                                          << "browse" << "1" << all;
-    QTest::newRow("delete in insert removes only the new record")
-        << true << "next;insert;set Nom=9;delete" << "" << "browse" << "2" << all;
+    QTest::newRow("settle stores a changed record") << true << "edit;set Isp=Петров;next"
+                                                    << ""
+                                                    << "browse"
+                                                    << "2" << all;
+    QTest::newRow("settle drops an untouched insert") << true << "last;insert;first"
+                                                      << ""
+                                                      << "browse"
+                                                      << "1" << all;
+    QTest::newRow("settle writes typed text first") << true << "edit;type Сидоренко;settle"
+                                                    << ""
+                                                    << "browse"
+                                                    << "1" << all;
+    QTest::newRow("refresh after typing stores") << true << "insert;set Nom=4;refresh"
+                                                 << ""
+                                                 << "browse"
+                                                 << "4" << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("refresh right after insert drops") << true << "next;insert;refresh"
+                                                      << ""
+                                                      << "browse"
+                                                      << "2" << all;
+    QTest::newRow("edit on an empty table inserts") << false << "edit"
+                                                    << ""
+                                                    << "insert"
+                                                    << "" << QStringList{};
+    QTest::newRow("post in browse fails") << true << "post"
+                                          << "Table3: Dataset not in edit or insert mode"
+                                          << "browse"
+                                          << "1" << all;
+    QTest::newRow("delete in insert removes only the new record") << true << "next;insert;set Nom=9;delete"
+                                                                  << ""
+                                                                  << "browse"
+                                                                  << "2" << all;
     QTest::newRow("delete on an empty table fails")
-        << false << "delete" << "Table3: Cannot perform this operation on an empty dataset" << "browse" << "-"
-        << QStringList{};
-    QTest::newRow("delete moves to the next record") << true << "next;delete" << "" << "browse" << "3"
-                                                     << QStringList{"1", "3"};
-    QTest::newRow("delete of the last moves to the previous") << true << "last;delete" << "" << "browse" << "2"
-                                                              << QStringList{"1", "2"};
-    QTest::newRow("delete in edit removes the record with its changes")
-        << true << "edit;set Nom=7;delete" << "" << "browse" << "2" << QStringList{"2", "3"};
-    QTest::newRow("cancel drops changes") << true << "edit;set Nom=8;cancel" << "" << "browse" << "1" << all;
-    QTest::newRow("cancel of an insert returns to the record") << true << "last;insert;set Nom=5;cancel" << ""
-                                                               << "browse" << "3" << all;
-    QTest::newRow("post of an insert keeps it current") << true << "insert;set Nom=25;post" << "" << "browse" << "25"
-                                                        << QStringList{"1", "2", "25", "3"};
-    QTest::newRow("prior at the first stays") << true << "prior;prior" << "" << "browse" << "1" << all;
-    QTest::newRow("next at the last stays") << true << "last;next;next" << "" << "browse" << "3" << all;
-    QTest::newRow("edit in edit does nothing") << true << "edit;set Isp=А;edit" << "" << "edit" << "1" << all;
-    QTest::newRow("find on a new record settles it first") << true << "insert;set Nom=0;find 2" << "" << "browse" << "2"
-                                                           << QStringList{"0", "1", "2", "3"};
+        << false << "delete"
+        << "Table3: Cannot perform this operation on an empty dataset"
+        << "browse"
+        << "-" << QStringList{};
+    QTest::newRow("delete moves to the next record") << true << "next;delete"
+                                                     << ""
+                                                     << "browse"
+                                                     << "3" << QStringList{"1", "3"};
+    QTest::newRow("delete of the last moves to the previous") << true << "last;delete"
+                                                              << ""
+                                                              << "browse"
+                                                              << "2" << QStringList{"1", "2"};
+    QTest::newRow("delete in edit removes the record with its changes") << true << "edit;set Nom=7;delete"
+                                                                        << ""
+                                                                        << "browse"
+                                                                        << "2" << QStringList{"2", "3"};
+    QTest::newRow("cancel drops changes") << true << "edit;set Nom=8;cancel"
+                                          << ""
+                                          << "browse"
+                                          << "1" << all;
+    QTest::newRow("cancel of an insert returns to the record") << true << "last;insert;set Nom=5;cancel"
+                                                               << ""
+                                                               << "browse"
+                                                               << "3" << all;
+    QTest::newRow("post of an insert keeps it current") << true << "insert;set Nom=25;post"
+                                                        << ""
+                                                        << "browse"
+                                                        << "25" << QStringList{"1", "2", "25", "3"};
+    QTest::newRow("prior at the first stays") << true << "prior;prior"
+                                              << ""
+                                              << "browse"
+                                              << "1" << all;
+    QTest::newRow("next at the last stays") << true << "last;next;next"
+                                            << ""
+                                            << "browse"
+                                            << "3" << all;
+    QTest::newRow("edit in edit does nothing") << true << "edit;set Isp=А;edit"
+                                               << ""
+                                               << "edit"
+                                               << "1" << all;
+    QTest::newRow("find on a new record settles it first") << true << "insert;set Nom=0;find 2"
+                                                           << ""
+                                                           << "browse"
+                                                           << "2" << QStringList{"0", "1", "2", "3"};
 }
 
 void TestDataset::operations() {
@@ -114,7 +168,8 @@ void TestDataset::operations() {
     DbFixture db;
     Table& t = db.dm->Table3;
     if (filled) {
-        for (const char* nom : {"1", "2", "3"}) DbFixture::add(t, nom, {"Date=01.12.2026"});
+        for (const char* nom : {"1", "2", "3"})
+            DbFixture::add(t, nom, {"Date=01.12.2026"});
         t.first();
     }
     TypedText typed(t, "Isp");
@@ -122,21 +177,36 @@ void TestDataset::operations() {
     for (const QString& step : script.split(u';')) {
         const QString op = step.section(u' ', 0, 0), arg = step.section(u' ', 1);
         try {
-            if (op == "first") t.first();
-            else if (op == "last") t.last();
-            else if (op == "next") t.next();
-            else if (op == "prior") t.prior();
-            else if (op == "insert") t.insert();
-            else if (op == "edit") t.edit();
-            else if (op == "post") t.post();
-            else if (op == "cancel") t.cancel();
-            else if (op == "delete") t.remove();
-            else if (op == "refresh") t.refresh();
-            else if (op == "settle") t.settle();
-            else if (op == "find") t.findNearest(arg);
-            else if (op == "type") typed.type(arg);
-            else if (op == "set") t.fieldByName(arg.section(u'=', 0, 0)).setText(arg.section(u'=', 1));
-            else QFAIL(qPrintable("unknown step " + op));
+            if (op == "first")
+                t.first();
+            else if (op == "last")
+                t.last();
+            else if (op == "next")
+                t.next();
+            else if (op == "prior")
+                t.prior();
+            else if (op == "insert")
+                t.insert();
+            else if (op == "edit")
+                t.edit();
+            else if (op == "post")
+                t.post();
+            else if (op == "cancel")
+                t.cancel();
+            else if (op == "delete")
+                t.remove();
+            else if (op == "refresh")
+                t.refresh();
+            else if (op == "settle")
+                t.settle();
+            else if (op == "find")
+                t.findNearest(arg);
+            else if (op == "type")
+                typed.type(arg);
+            else if (op == "set")
+                t.fieldByName(arg.section(u'=', 0, 0)).setText(arg.section(u'=', 1));
+            else
+                QFAIL(qPrintable("unknown step " + op));
         } catch (const DbError& e) {
             raised = e.message();
             break;
@@ -147,18 +217,22 @@ void TestDataset::operations() {
     QCOMPARE(t.isEmpty() ? QStringLiteral("-") : t.fieldByName("Nom").asString(), current);
     QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Nom"), stored);
     if (script.contains("type"))
-        QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Isp").first(), QStringLiteral("Сидоренко"));
+        QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Isp").first(),
+                 QStringLiteral("Сидоренко"));
 }
 
 // Keys compare as texts, in Russian alphabetical order, without regard to case, ё with е.
 void TestDataset::keyOrder_data() {
     QTest::addColumn<QStringList>("entered");
     QTest::addColumn<QStringList>("ordered");
-    QTest::newRow("text, not number") << QStringList{"9", "10", "100", "2"} << QStringList{"10", "100", "2", "9"};
-    QTest::newRow("digits before letters") << QStringList{"б", "1", "А", "z"} << QStringList{"1", "z", "А", "б"};
+    QTest::newRow("text, not number")
+        << QStringList{"9", "10", "100", "2"} << QStringList{"10", "100", "2", "9"};
+    QTest::newRow("digits before letters")
+        << QStringList{"б", "1", "А", "z"} << QStringList{"1", "z", "А", "б"};
     QTest::newRow("case does not lead") << QStringList{"Бв", "ба", "БГ"} << QStringList{"ба", "Бв", "БГ"};
     QTest::newRow("ё with е") << QStringList{"еж", "ёа", "ея"} << QStringList{"ёа", "еж", "ея"};
-    QTest::newRow("Russian alphabet") << QStringList{"я", "ж", "а", "э", "й"} << QStringList{"а", "ж", "й", "э", "я"};
+    QTest::newRow("Russian alphabet")
+        << QStringList{"я", "ж", "а", "э", "й"} << QStringList{"а", "ж", "й", "э", "я"};
     QTest::newRow("blank first") << QStringList{"5", QString(), "05"} << QStringList{"", "05", "5"};
 }
 
@@ -166,21 +240,36 @@ void TestDataset::keyOrder() {
     QFETCH(QStringList, entered);
     QFETCH(QStringList, ordered);
     DbFixture db;
-    for (const QString& nom : entered) DbFixture::add(db.dm->Table3, nom);
+    for (const QString& nom : entered)
+        DbFixture::add(db.dm->Table3, nom);
     QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Nom"), ordered);
 }
 
 void TestDataset::nearestKey_data() {
     QTest::addColumn<QString>("index");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("found");  // Nom of the record that becomes current
-    QTest::newRow("exact") << "" << "20" << "20";
-    QTest::newRow("next greater") << "" << "15" << "20";
-    QTest::newRow("text comparison") << "" << "3" << "30";
-    QTest::newRow("beyond every key: last") << "" << "99" << "40";
-    QTest::newRow("empty: first") << "" << "" << "10";
-    QTest::newRow("other index, any case") << "na" << "в" << "20";  // Nom_a "В-1"
-    QTest::newRow("ё finds е") << "na" << "ёж" << "30";              // Nom_a "Еж"
+    QTest::addColumn<QString>("found"); // Nom of the record that becomes current
+    QTest::newRow("exact") << ""
+                           << "20"
+                           << "20";
+    QTest::newRow("next greater") << ""
+                                  << "15"
+                                  << "20";
+    QTest::newRow("text comparison") << ""
+                                     << "3"
+                                     << "30";
+    QTest::newRow("beyond every key: last") << ""
+                                            << "99"
+                                            << "40";
+    QTest::newRow("empty: first") << ""
+                                  << ""
+                                  << "10";
+    QTest::newRow("other index, any case") << "na"
+                                           << "в"
+                                           << "20"; // Nom_a "В-1"
+    QTest::newRow("ё finds е") << "na"
+                               << "ёж"
+                               << "30"; // Nom_a "Еж"
 }
 
 void TestDataset::nearestKey() {
@@ -205,7 +294,7 @@ void TestDataset::switchIndexKeepsRecord() {
     DbFixture::add(t, "2", {"Zaiav=Андреев", "Nom_a=1"});
     DbFixture::add(t, "3", {"Zaiav=Борисов", "Nom_a=2"});
     t.first();
-    t.next();  // record 2
+    t.next(); // record 2
     t.setIndexName("Fam");
     QCOMPARE(t.fieldByName("Nom").asString(), QStringLiteral("2"));
     t.next();
@@ -233,7 +322,8 @@ void TestDataset::switchIndexKeepsRecord() {
 void TestDataset::jumpsLeaveTheEdges() {
     DbFixture db;
     Table& t = db.dm->Table3;
-    for (const char* nom : {"1", "2", "3"}) DbFixture::add(t, nom);
+    for (const char* nom : {"1", "2", "3"})
+        DbFixture::add(t, nom);
     t.last();
     t.next();
     QVERIFY(t.eof());
@@ -286,8 +376,10 @@ void TestDataset::yearlyNumberingAllowed() {
     DbFixture::add(db.dm->Table3, "1", {"Date=10.01.2025"});
     DbFixture::add(db.dm->Table3, "1", {"Date=12.01.2026"});
     DbFixture::add(db.dm->Table6, QString(), {"Nom_icx=1", "Date=10.01.2025"});
-    QVERIFY_THROWS_EXCEPTION(DbError, DbFixture::add(db.dm->Table6, QString(), {"Nom_icx=1", "Date=10.01.2025"}));
-    QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Date"), (QStringList{"10.01.2025", "12.01.2026"}));
+    QVERIFY_THROWS_EXCEPTION(DbError,
+                             DbFixture::add(db.dm->Table6, QString(), {"Nom_icx=1", "Date=10.01.2025"}));
+    QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Date"),
+             (QStringList{"10.01.2025", "12.01.2026"}));
 }
 
 void TestDataset::undeclaredFieldsKept() {
@@ -341,13 +433,22 @@ void TestDataset::pendingEditorFailureKeepsEdit() {
 void TestDataset::fieldRules_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("stored");  // as shown after post, or the error
-    QTest::newRow("date") << "Date" << "05.03.2026" << "05.03.2026";
-    QTest::newRow("date with an open first digit") << "Date" << " 5. 3.2026" << "05.03.2026";
-    QTest::newRow("blank mask is no date") << "Date" << "  .  .20  " << "";
-    QTest::newRow("impossible date") << "Control" << "30.02.2026" << "'30.02.2026' is not a valid date";
+    QTest::addColumn<QString>("stored"); // as shown after post, or the error
+    QTest::newRow("date") << "Date"
+                          << "05.03.2026"
+                          << "05.03.2026";
+    QTest::newRow("date with an open first digit") << "Date"
+                                                   << " 5. 3.2026"
+                                                   << "05.03.2026";
+    QTest::newRow("blank mask is no date") << "Date"
+                                           << "  .  .20  "
+                                           << "";
+    QTest::newRow("impossible date") << "Control"
+                                     << "30.02.2026"
+                                     << "'30.02.2026' is not a valid date";
     QTest::newRow("string at its size") << "Isp" << QString(25, u'ж') << QString(25, u'ж');
-    QTest::newRow("string over its size is cut") << "Isp" << QString(24, u'ж') + "ая" << QString(24, u'ж') + "а";
+    QTest::newRow("string over its size is cut")
+        << "Isp" << QString(24, u'ж') + "ая" << QString(24, u'ж') + "а";
     QTest::newRow("memo holds any length") << "Fabula" << QString(5000, u'м') << QString(5000, u'м');
 }
 

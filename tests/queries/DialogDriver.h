@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 
-
 struct BoxSeen {
     bool seen = false;
     QString caption, text;

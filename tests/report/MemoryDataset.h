@@ -13,7 +13,7 @@ public:
         setFieldDefs(defs);
     }
     QVector<QVector<QVariant>> rows_;
-    int reads = 0;  // records read, to see that a run moved a dataset or not
+    int reads = 0; // records read, to see that a run moved a dataset or not
 
 protected:
     void engineOpen() override {}
@@ -47,6 +47,7 @@ inline QList<FieldDef> journalFields() {
 inline QVector<QVector<QVariant>> numberedRows(int count) {
     QVector<QVector<QVariant>> rows;
     for (int i = 1; i <= count; ++i)
-        rows.append({QString::number(i), QDate(2026, 1, 1).addDays(i - 1), QStringLiteral("текст %1").arg(i)});
+        rows.append(
+            {QString::number(i), QDate(2026, 1, 1).addDays(i - 1), QStringLiteral("текст %1").arg(i)});
     return rows;
 }

@@ -14,7 +14,9 @@
 struct VectorPages : report::PageList {
     std::vector<report::Page> pages;
     int pageCount() const override { return int(pages.size()); }
-    report::PagePtr page(int i) const override { return std::make_shared<const report::Page>(pages.at(size_t(i))); }
+    report::PagePtr page(int i) const override {
+        return std::make_shared<const report::Page>(pages.at(size_t(i)));
+    }
 };
 
 inline VectorPages runPages(report::ReportTemplate& t) {

@@ -30,7 +30,8 @@ void loadBytes(const QByteArray& bytes) {
     }
     try {
         auto store = PageStore::load(path);
-        for (int i = 0; i < store->pageCount(); ++i) store->page(i);
+        for (int i = 0; i < store->pageCount(); ++i)
+            store->page(i);
     } catch (const ReportFileError&) {
     }
 }
@@ -43,7 +44,8 @@ QByteArray validFile() {
         p.height = 21000;
         const qint16 f = p.fontIndex({QStringLiteral("Arial"), 282, Bold});
         p.ops << PageOp::boxed(OpKind::WhiteBox, QRect(1000, 1000, 27700, 1060))
-              << PageOp::textual(OpKind::Text, QRect(1210, 1000, 580, 395), 1320, f, QStringLiteral("№ %1").arg(i))
+              << PageOp::textual(OpKind::Text, QRect(1210, 1000, 580, 395), 1320, f,
+                                 QStringLiteral("№ %1").arg(i))
               << PageOp::line(QRect(1210, 2690, 27540, 0), LineStyle::Dotted);
         store.addPage(std::move(p));
     }
@@ -53,7 +55,7 @@ QByteArray validFile() {
     return f.readAll();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     loadBytes(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
@@ -75,16 +77,16 @@ int main(int argc, char** argv) {
         for (int e = 0; e < edits; ++e) {
             const qsizetype at = qsizetype(rng.bounded(quint32(std::max<qsizetype>(1, b.size()))));
             switch (rng.bounded(4)) {
-            case 0:  // flip a bit
+            case 0: // flip a bit
                 if (!b.isEmpty()) b[at] = char(b[at] ^ (1 << rng.bounded(8)));
                 break;
-            case 1:  // a random byte
+            case 1: // a random byte
                 if (!b.isEmpty()) b[at] = char(rng.bounded(256));
                 break;
-            case 2:  // cut the file
+            case 2: // cut the file
                 b.truncate(at);
                 break;
-            default:  // an extreme value over four bytes
+            default: // an extreme value over four bytes
                 if (b.size() >= at + 4) {
                     const quint32 v = rng.bounded(2) ? 0xFFFFFFFFu : 0x7FFFFFFFu;
                     memcpy(b.data() + at, &v, 4);

@@ -34,7 +34,7 @@ QPointF firstInk(const QImage& img, double dpi) {
     return {left * k, top * k};
 }
 
-}  // namespace
+} // namespace
 
 class TestReportCups : public QObject {
     Q_OBJECT
@@ -63,14 +63,15 @@ private slots:
                 if (!before.contains(f)) printed = out.filePath(f);
         }
         QVERIFY2(!printed.isEmpty(), "the queue wrote no PDF within 30 s");
-        QTest::qWait(500);  // the writer closes its file after naming it
+        QTest::qWait(500); // the writer closes its file after naming it
         const double dpi = 300;
         const QString png = QDir::temp().filePath(QStringLiteral("vedomir-cups-page"));
         run(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-singlefile"), QStringLiteral("-png"), printed, png});
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-singlefile"),
+             QStringLiteral("-png"), printed, png});
         QImage page(png + QStringLiteral(".png"));
         QVERIFY(!page.isNull());
-        QVERIFY(qAbs(page.width() * 25.4 / dpi - 210) < 1);  // A4 portrait
+        QVERIFY(qAbs(page.width() * 25.4 / dpi - 210) < 1); // A4 portrait
         const QPointF corner = firstInk(page, dpi);
         qInfo("frame corner on the printed sheet: %.3f mm, %.3f mm", corner.x(), corner.y());
         QVERIFY2(qAbs(corner.x() - 20) < 0.3 && qAbs(corner.y() - 20) < 0.3,

@@ -21,8 +21,10 @@ std::vector<Page> samplePages(int count) {
         p.height = mm(210.0);
         const qint16 f = p.fontIndex({QStringLiteral("Arial"), 282, Bold | Underline});
         p.ops << PageOp::boxed(OpKind::WhiteBox, QRect(1000, 1000 + i, 27700, 1060))
-              << PageOp::textual(OpKind::Text, QRect(1210, 1000, 580, 395), 1320, f, QStringLiteral("№ %1 ёЁ").arg(i))
-              << PageOp::textual(OpKind::RichText, QRect(10100, 1000, 13570, 1080), 0, f, QStringLiteral("<p>текст</p>"))
+              << PageOp::textual(OpKind::Text, QRect(1210, 1000, 580, 395), 1320, f,
+                                 QStringLiteral("№ %1 ёЁ").arg(i))
+              << PageOp::textual(OpKind::RichText, QRect(10100, 1000, 13570, 1080), 0, f,
+                                 QStringLiteral("<p>текст</p>"))
               << PageOp::line(QRect(1210, 2690, 27540, 0), LineStyle::Dotted)
               << PageOp::boxed(OpKind::Rectangle, QRect(1210, 1210, 8700, 13780));
         pages.push_back(p);
@@ -40,7 +42,7 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-}  // namespace
+} // namespace
 
 class TestReportPages : public QObject {
     Q_OBJECT
@@ -50,7 +52,8 @@ private slots:
     void spoolGivesBackEveryPage() {
         const std::vector<Page> made = samplePages(3 * PageStore::cacheSize);
         PageStore store;
-        for (Page p : made) store.addPage(std::move(p));
+        for (Page p : made)
+            store.addPage(std::move(p));
         QCOMPARE(store.pageCount(), int(made.size()));
         // Out of order, so most pages come from the spool file rather than the cache.
         for (int i : {0, 23, 5, 17, 1, 12, 23, 0})
@@ -61,12 +64,14 @@ private slots:
     void saveAndLoad() {
         const std::vector<Page> made = samplePages(20);
         PageStore store;
-        for (Page p : made) store.addPage(std::move(p));
+        for (Page p : made)
+            store.addPage(std::move(p));
         const QString path = dir_.filePath(QStringLiteral("pages.vpg"));
         store.save(path);
         const auto loaded = PageStore::load(path);
         QCOMPARE(loaded->pageCount(), 20);
-        for (int i = 0; i < 20; ++i) QCOMPARE(*loaded->page(i), made[size_t(i)]);
+        for (int i = 0; i < 20; ++i)
+            QCOMPARE(*loaded->page(i), made[size_t(i)]);
         // A saved loaded file is the same file again.
         const QString again = dir_.filePath(QStringLiteral("again.vpg"));
         loaded->save(again);
@@ -74,7 +79,7 @@ private slots:
     }
 
     void refusesBadFiles_data() {
-        QTest::addColumn<int>("offset");   // where to change the saved file; -1 truncates at `length`
+        QTest::addColumn<int>("offset"); // where to change the saved file; -1 truncates at `length`
         QTest::addColumn<int>("length");
         QTest::addColumn<QString>("message");
         QTest::newRow("not ours") << 0 << 0 << QStringLiteral("не является файлом подготовленных страниц");
@@ -91,7 +96,8 @@ private slots:
         QFETCH(int, length);
         QFETCH(QString, message);
         PageStore store;
-        for (Page p : samplePages(5)) store.addPage(std::move(p));
+        for (Page p : samplePages(5))
+            store.addPage(std::move(p));
         const QString path = dir_.filePath(QStringLiteral("bad.vpg"));
         store.save(path);
         QByteArray bytes = fileBytes(path);
@@ -128,7 +134,7 @@ private slots:
         for (qsizetype cut = 0; cut < good.size(); ++cut)
             QVERIFY_THROWS_EXCEPTION(ReportFileError, decodePage(good.left(cut)));
         QByteArray badKind = good;
-        badKind[4 + 4 + 4 + 4 + 5 + 4 + 4 + 4] = char(9);  // first op's kind, after one font "Arial"
+        badKind[4 + 4 + 4 + 4 + 5 + 4 + 4 + 4] = char(9); // first op's kind, after one font "Arial"
         QVERIFY_THROWS_EXCEPTION(ReportFileError, decodePage(badKind));
     }
 };

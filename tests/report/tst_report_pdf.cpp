@@ -16,7 +16,7 @@ namespace {
 
 struct Word {
     QString text;
-    QRectF box;  // millimetres
+    QRectF box; // millimetres
 };
 
 QString run(const QString& program, const QStringList& args) {
@@ -65,7 +65,7 @@ double inkCentreX(const QImage& img, int x0, int x1, int y0, int y1) {
     return weight > 0 ? sum / weight : -1;
 }
 
-}  // namespace
+} // namespace
 
 class TestReportPdf : public QObject {
     Q_OBJECT
@@ -73,7 +73,8 @@ class TestReportPdf : public QObject {
 
 private slots:
     void initTestCase() {
-        if (!haveReportFonts()) QFAIL("fonts Liberation Sans and Liberation Serif are missing (fonts-liberation2)");
+        if (!haveReportFonts())
+            QFAIL("fonts Liberation Sans and Liberation Serif are missing (fonts-liberation2)");
         if (run(QStringLiteral("pdftotext"), {QStringLiteral("-v")}).isNull() &&
             QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QFAIL("pdftotext is missing (poppler-utils)");
@@ -95,18 +96,21 @@ private slots:
         ReportTemplate t(QStringLiteral("QR4"));
         if (landscape) t.pageSetup.orientation = QPageLayout::Landscape;
         t.title = band(QStringLiteral("QRBand1"), BandKind::Title, 26.2,
-                       {label(QStringLiteral("QRLabel1"), QStringLiteral("ЖУРНАЛ"), 127.0, 0.0, 24.1, 6.6, arial(16, Bold)),
+                       {label(QStringLiteral("QRLabel1"), QStringLiteral("ЖУРНАЛ"), 127.0, 0.0, 24.1, 6.6,
+                              arial(16, Bold)),
                         systemDate(QStringLiteral("QRSysData1"), 150.0, 2.1, 17.2, 4.5),
-                        label(QStringLiteral("QRLabel6"), QStringLiteral("КОНТРОЛЬНАЯ"), 16.9, 10.6, 57.9, 6.6,
-                              times(12, Bold))});
-        t.detail = band(QStringLiteral("QRBand2"), BandKind::Detail, 40.0,
-                        {fieldText(QStringLiteral("QRDBText1"), &ds, QStringLiteral("Nom"), 19.1, 3.3, 6.9, 5.3),
-                         fieldText(QStringLiteral("QRDBText2"), &ds, QStringLiteral("Date"), 65.6, 3.3, 6.9, 5.3),
-                         fieldText(QStringLiteral("QRDBText3"), &ds, QStringLiteral("Fabula"), 100.0, 20.0, 6.9, 5.3,
-                                   times(10, Italic)),
-                         label(QStringLiteral("QRLabel17"), QStringLiteral("Контроль"), 55.0, 30.2, 13.2, 4.5, arial(8))});
-        t.pageElements = {label(QStringLiteral("QRLabel3"), QStringLiteral("Исполнитель"), 122.8, 180.0, 50.0, 6.6,
-                                times(12))};
+                        label(QStringLiteral("QRLabel6"), QStringLiteral("КОНТРОЛЬНАЯ"), 16.9, 10.6, 57.9,
+                              6.6, times(12, Bold))});
+        t.detail =
+            band(QStringLiteral("QRBand2"), BandKind::Detail, 40.0,
+                 {fieldText(QStringLiteral("QRDBText1"), &ds, QStringLiteral("Nom"), 19.1, 3.3, 6.9, 5.3),
+                  fieldText(QStringLiteral("QRDBText2"), &ds, QStringLiteral("Date"), 65.6, 3.3, 6.9, 5.3),
+                  fieldText(QStringLiteral("QRDBText3"), &ds, QStringLiteral("Fabula"), 100.0, 20.0, 6.9, 5.3,
+                            times(10, Italic)),
+                  label(QStringLiteral("QRLabel17"), QStringLiteral("Контроль"), 55.0, 30.2, 13.2, 4.5,
+                        arial(8))});
+        t.pageElements = {label(QStringLiteral("QRLabel3"), QStringLiteral("Исполнитель"), 122.8, 180.0, 50.0,
+                                6.6, times(12))};
         const VectorPages pages = runPages(t);
         const QString pdf = dir_.filePath(QStringLiteral("positions.pdf"));
         writePdf(pages, pdf, dpi);
@@ -116,18 +120,28 @@ private slots:
         double worst = 0;
         for (const PageOp& op : pages.pages[0].ops) {
             if (op.kind != OpKind::Text) continue;
-            const auto w = std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == op.text; });
+            const auto w =
+                std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == op.text; });
             QVERIFY2(w != words.end(), qPrintable(op.text + QStringLiteral(" is not in the PDF")));
-            const QRectF model(toMm(op.box.x()), toMm(op.box.y()), toMm(op.box.width()), toMm(op.box.height()));
+            const QRectF model(toMm(op.box.x()), toMm(op.box.y()), toMm(op.box.width()),
+                               toMm(op.box.height()));
             const auto near = [](double a, double b) { return std::abs(a - b) <= 0.3; };
             const QString where = QStringLiteral("%1: pdf %2,%3-%4,%5 model %6,%7-%8,%9")
                                       .arg(op.text)
-                                      .arg(w->box.left()).arg(w->box.top()).arg(w->box.right()).arg(w->box.bottom())
-                                      .arg(model.left()).arg(model.top()).arg(model.right()).arg(model.bottom());
-            QVERIFY2(near(w->box.left(), model.left()) && near(w->box.right(), model.right()), qPrintable(where));
-            QVERIFY2(near(w->box.top(), model.top()) && near(w->box.bottom(), model.bottom()), qPrintable(where));
-            for (double d : {w->box.left() - model.left(), w->box.right() - model.right(), w->box.top() - model.top(),
-                             w->box.bottom() - model.bottom()})
+                                      .arg(w->box.left())
+                                      .arg(w->box.top())
+                                      .arg(w->box.right())
+                                      .arg(w->box.bottom())
+                                      .arg(model.left())
+                                      .arg(model.top())
+                                      .arg(model.right())
+                                      .arg(model.bottom());
+            QVERIFY2(near(w->box.left(), model.left()) && near(w->box.right(), model.right()),
+                     qPrintable(where));
+            QVERIFY2(near(w->box.top(), model.top()) && near(w->box.bottom(), model.bottom()),
+                     qPrintable(where));
+            for (double d : {w->box.left() - model.left(), w->box.right() - model.right(),
+                             w->box.top() - model.top(), w->box.bottom() - model.bottom()})
                 worst = std::max(worst, std::abs(d));
             ++checked;
         }
@@ -137,15 +151,19 @@ private slots:
 
     void fontsEmbedded() {
         ReportTemplate t(QStringLiteral("QR2"));
-        t.detail = band(QStringLiteral("QRBand1"), BandKind::Detail, 50.0,
-                        {label(QStringLiteral("QRLabel1"), QStringLiteral("Ёлка ёжик"), 10.0, 0.0, 5.0, 5.0, arial(10)),
-                         label(QStringLiteral("QRLabel2"), QStringLiteral("Щётка"), 10.0, 10.0, 5.0, 5.0, times(12, Bold))});
+        t.detail = band(
+            QStringLiteral("QRBand1"), BandKind::Detail, 50.0,
+            {label(QStringLiteral("QRLabel1"), QStringLiteral("Ёлка ёжик"), 10.0, 0.0, 5.0, 5.0, arial(10)),
+             label(QStringLiteral("QRLabel2"), QStringLiteral("Щётка"), 10.0, 10.0, 5.0, 5.0,
+                   times(12, Bold))});
         const VectorPages pages = runPages(t);
         const QString pdf = dir_.filePath(QStringLiteral("fonts.pdf"));
         writePdf(pages, pdf, 300);
         const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        QVERIFY2(text.contains(QStringLiteral("Ёлка ёжик")) && text.contains(QStringLiteral("Щётка")), qPrintable(text));
-        const QStringList rows = run(QStringLiteral("pdffonts"), {pdf}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+        QVERIFY2(text.contains(QStringLiteral("Ёлка ёжик")) && text.contains(QStringLiteral("Щётка")),
+                 qPrintable(text));
+        const QStringList rows =
+            run(QStringLiteral("pdffonts"), {pdf}).split(u'\n', Qt::SkipEmptyParts).mid(2);
         QCOMPARE(rows.size(), 2);
         for (const QString& row : rows) {
             QVERIFY2(row.contains(QStringLiteral("Liberation")), qPrintable(row));
@@ -165,7 +183,8 @@ private slots:
     }
     void sameWidthsAt96And300Dpi() {
         QFETCH(ReportFont, font);
-        const QString text = QStringLiteral("|Указание ответственного исполнителя о мерах в случаях нарушения срока|");
+        const QString text =
+            QStringLiteral("|Указание ответственного исполнителя о мерах в случаях нарушения срока|");
         ReportTemplate t(QStringLiteral("QR2"));
         t.detail = band(QStringLiteral("QRBand1"), BandKind::Detail, 50.0,
                         {label(QStringLiteral("QRLabel1"), text, 5.0, 10.0, 5.0, 5.0, font)});
@@ -175,8 +194,9 @@ private slots:
         const QImage direct = renderPage(pages.pages[0], 96);
         const QString pdf = dir_.filePath(QStringLiteral("widths.pdf"));
         writePdf(pages, pdf, 300);
-        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-gray"),
-                                         QStringLiteral("-singlefile"), pdf, dir_.filePath(QStringLiteral("widths"))});
+        run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-gray"),
+             QStringLiteral("-singlefile"), pdf, dir_.filePath(QStringLiteral("widths"))});
         const QImage fromPdf(dir_.filePath(QStringLiteral("widths.pgm")));
         QVERIFY(!fromPdf.isNull());
 
@@ -192,7 +212,8 @@ private slots:
         const double imageWidth = barsApart(direct), pdfWidth = barsApart(fromPdf);
         qInfo("between the bars: 96 dpi image %.3f mm, 300 dpi PDF %.3f mm", imageWidth, pdfWidth);
         QVERIFY2(std::abs(imageWidth - pdfWidth) <= 0.1,
-                 qPrintable(QStringLiteral("96 dpi image %1 mm, 300 dpi PDF %2 mm").arg(imageWidth).arg(pdfWidth)));
+                 qPrintable(
+                     QStringLiteral("96 dpi image %1 mm, 300 dpi PDF %2 mm").arg(imageWidth).arg(pdfWidth)));
         // And both are the width the run measured, less one bar's advance.
         QVERIFY2(std::abs(imageWidth - toMm(op->box.width())) < 1.0, qPrintable(QString::number(imageWidth)));
     }
@@ -202,8 +223,11 @@ private slots:
         const auto make = [](bool both) {
             ReportTemplate t(QStringLiteral("QR12"));
             std::vector<Element> rows;
-            if (both) rows.push_back(label(QStringLiteral("QRLabel1"), QStringLiteral("длинная организация"), 0.0, 0.0, 5.0, 4.5));
-            rows.push_back(label(QStringLiteral("QRLabel2"), QStringLiteral("исполнитель"), 15.0, 0.0, 5.0, 4.5));
+            if (both)
+                rows.push_back(label(QStringLiteral("QRLabel1"), QStringLiteral("длинная организация"), 0.0,
+                                     0.0, 5.0, 4.5));
+            rows.push_back(
+                label(QStringLiteral("QRLabel2"), QStringLiteral("исполнитель"), 15.0, 0.0, 5.0, 4.5));
             t.detail = band(QStringLiteral("QRBand2"), BandKind::Detail, 10.0, rows);
             return runPages(t);
         };
@@ -211,11 +235,11 @@ private slots:
         const PageOp* box = before(both.pages[0], findText(both.pages[0], QStringLiteral("исполнитель")));
         const QImage a = renderPage(both.pages[0], 300), b = renderPage(alone.pages[0], 300);
         const double s = 300 / unitsPerInch;
-        const QRect covered(int(box->box.x() * s) + 1, int(box->box.y() * s) + 1, int(box->box.width() * s) - 2,
-                            int(box->box.height() * s) - 2);
+        const QRect covered(int(box->box.x() * s) + 1, int(box->box.y() * s) + 1,
+                            int(box->box.width() * s) - 2, int(box->box.height() * s) - 2);
         QCOMPARE(a.copy(covered), b.copy(covered));
         const QRect before(int(mm(10.0) * s), covered.y(), int(mm(5.0) * s) - 2, covered.height());
-        QVERIFY(a.copy(before) != b.copy(before));  // the earlier text is there left of the box
+        QVERIFY(a.copy(before) != b.copy(before)); // the earlier text is there left of the box
     }
 
     // Rich text wraps to its box and what does not fit the box height is not drawn.
@@ -227,13 +251,14 @@ private slots:
     void richTextCutAtBottom() {
         QFETCH(double, heightMm);
         QString memo;
-        for (int i = 0; i < 40; ++i) memo += QStringLiteral("Краткое содержание документа номер %1. ").arg(i);
+        for (int i = 0; i < 40; ++i)
+            memo += QStringLiteral("Краткое содержание документа номер %1. ").arg(i);
         MemoryDataset ds(QStringLiteral("Table2"), journalFields(), {{QStringLiteral("1"), QDate(), memo}});
         ds.open();
         ReportTemplate t(QStringLiteral("QR4"));
         t.detail = band(QStringLiteral("QRBand2"), BandKind::Detail, 100.0,
-                        {fieldRichText(QStringLiteral("QRDBRichText1"), &ds, QStringLiteral("Fabula"), 8.5, 3.9,
-                                       76.5, heightMm, times(10))});
+                        {fieldRichText(QStringLiteral("QRDBRichText1"), &ds, QStringLiteral("Fabula"), 8.5,
+                                       3.9, 76.5, heightMm, times(10))});
         const VectorPages pages = runPages(t);
         const QImage img = renderPage(pages.pages[0], 300);
         const auto inkRows = [&](double fromMm, double toMm_, double leftMm, double rightMm) {
@@ -249,9 +274,9 @@ private slots:
         };
         const double top = 10.0 + 3.9, bottom = top + heightMm;
         QVERIFY(inkRows(top, bottom, 18.5, 18.5 + 76.5) > 0);
-        QCOMPARE(inkRows(bottom + 0.1, 110.0, 0.0, 210.0), 0);  // nothing below the box
-        QCOMPARE(inkRows(top, bottom, 18.5 + 76.6, 210.0), 0);   // wrapped inside its width
-        QVERIFY(inkRows(bottom - 3.0, bottom, 18.5, 18.5 + 76.5) > 0);  // filled to its bottom
+        QCOMPARE(inkRows(bottom + 0.1, 110.0, 0.0, 210.0), 0);         // nothing below the box
+        QCOMPARE(inkRows(top, bottom, 18.5 + 76.6, 210.0), 0);         // wrapped inside its width
+        QVERIFY(inkRows(bottom - 3.0, bottom, 18.5, 18.5 + 76.5) > 0); // filled to its bottom
     }
 };
 

@@ -10,13 +10,13 @@
 #include "ReportErrors.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QProcess>
 #include <QScreen>
-#include <QApplication>
 #include <QTemporaryDir>
-#include <QtTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QtTest>
 #include <functional>
 
 using namespace report;
@@ -33,13 +33,15 @@ struct Register {
         t.recordCount = [this] { return qint64(ds.rows_.size()); };
         t.pageSetup.orientation = QPageLayout::Landscape;
         t.title = band(QStringLiteral("QRBand1"), BandKind::Title, 26.2,
-                       {label(QStringLiteral("QRLabel1"), QStringLiteral("ЖУРНАЛ"), 127.0, 0.0, 24.1, 6.6, arial(16, Bold))});
-        t.detail = band(QStringLiteral("QRBand2"), BandKind::Detail, 10.6,
-                        {fieldText(QStringLiteral("QRDBText1"), &ds, QStringLiteral("Nom"), 2.1, 0.0, 5.8, 4.5)});
+                       {label(QStringLiteral("QRLabel1"), QStringLiteral("ЖУРНАЛ"), 127.0, 0.0, 24.1, 6.6,
+                              arial(16, Bold))});
+        t.detail =
+            band(QStringLiteral("QRBand2"), BandKind::Detail, 10.6,
+                 {fieldText(QStringLiteral("QRDBText1"), &ds, QStringLiteral("Nom"), 2.1, 0.0, 5.8, 4.5)});
     }
 };
 
-}  // namespace
+} // namespace
 
 class TestReportPreview : public QObject {
     Q_OBJECT
@@ -55,13 +57,13 @@ private slots:
     void cleanup() { QVERIFY(!openPreview()); }
 
     void returnsOnlyWhenClosed() {
-        Register r;  // 60 records: 12 on page 1, 17 on each of the next, 14 on page 4
+        Register r; // 60 records: 12 on page 1, 17 on each of the next, 14 on page 4
         bool closedSeen = false;
         QList<int> visited;
         QString status;
         double widthFit = 0, wholeFit = 0, actual = 0;
         whilePreviewing([&](PreviewWindow* w) {
-            if (!w->command(QStringLiteral("Print"))->isEnabled()) return false;  // the run is still going
+            if (!w->command(QStringLiteral("Print"))->isEnabled()) return false; // the run is still going
             PageView* v = w->view();
             v->setFocus();
             const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
@@ -73,14 +75,14 @@ private slots:
             key(Qt::Key_Home);
             key(Qt::Key_PageDown);
             key(Qt::Key_PageDown, Qt::ControlModifier);
-            key(Qt::Key_PageDown);  // stays on the last page
+            key(Qt::Key_PageDown); // stays on the last page
             key(Qt::Key_PageUp, Qt::ControlModifier);
             clickCommand(w, "NextPage");
             visited << v->current();
             clickCommand(w, "LastPage");
             visited << v->current();
             status = w->statusText();
-            widthFit = v->scale() * mm(297.0);  // page width zoom is the first zoom
+            widthFit = v->scale() * mm(297.0); // page width zoom is the first zoom
             clickCommand(w, "WholePage");
             wholeFit = v->scale();
             clickCommand(w, "Actual");
@@ -91,7 +93,7 @@ private slots:
             return true;
         });
         previewReport(r.t);
-        QVERIFY(closedSeen);  // previewReport returned after the window had closed
+        QVERIFY(closedSeen); // previewReport returned after the window had closed
         QCOMPARE(visited, (QList<int>{3, 2, 0, 1, 3, 3, 0, 1, 3}));
         QVERIFY2(status.contains(QStringLiteral("Страница 4 из 4")), qPrintable(status));
         QVERIFY(widthFit > 0);
@@ -135,14 +137,16 @@ private slots:
         bool setupAfterLoad = true, printAfterLoad = false;
         whilePreviewing([&](PreviewWindow* w) {
             if (!w->command(QStringLiteral("Print"))->isEnabled()) return false;
-            for (int i = 0; i < w->pages().pageCount(); ++i) shown.push_back(*w->pages().page(i));
+            for (int i = 0; i < w->pages().pageCount(); ++i)
+                shown.push_back(*w->pages().page(i));
             w->chooseFile = [&](bool) { return path; };
             clickCommand(w, "Save");
             w->view()->setCurrent(2);
             clickCommand(w, "Load");
             loadedCount = w->pages().pageCount();
             shownAfterLoad = w->view()->current();
-            for (int i = 0; i < loadedCount; ++i) same = same && *w->pages().page(i) == shown[size_t(i)];
+            for (int i = 0; i < loadedCount; ++i)
+                same = same && *w->pages().page(i) == shown[size_t(i)];
             setupAfterLoad = w->command(QStringLiteral("PrinterSetup"))->isEnabled();
             printAfterLoad = w->command(QStringLiteral("Print"))->isEnabled();
             clickCommand(w, "Close");
@@ -151,7 +155,7 @@ private slots:
         previewReport(r.t);
         QCOMPARE(loadedCount, 4);
         QVERIFY(same);
-        QCOMPARE(shownAfterLoad, 0);  // a loaded file shows its first page
+        QCOMPARE(shownAfterLoad, 0); // a loaded file shows its first page
         QVERIFY(!setupAfterLoad);
         QVERIFY(printAfterLoad);
         QVERIFY(errors_.isEmpty());
@@ -186,7 +190,7 @@ private slots:
         previewReport(r.t);
         QCOMPARE(errors_.size(), 1);
         QVERIFY2(errors_[0].contains(message), qPrintable(errors_[0]));
-        QCOMPARE(after, before);  // the pages shown stay
+        QCOMPARE(after, before); // the pages shown stay
     }
 
     // Printing from the preview: a fresh run that reads the current data, through the same code path as
@@ -197,7 +201,7 @@ private slots:
         r.t.printChoices.outputFile = pdf;
         whilePreviewing([&](PreviewWindow* w) {
             if (!w->command(QStringLiteral("Print"))->isEnabled()) return false;
-            r.ds.rows_[19][0] = QStringLiteral("777");  // the data change after the preview was made
+            r.ds.rows_[19][0] = QStringLiteral("777"); // the data change after the preview was made
             clickCommand(w, "Print");
             w->close();
             return true;
@@ -207,8 +211,9 @@ private slots:
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(p.waitForFinished(30000));
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
-        QVERIFY2(text.contains(QStringLiteral("777")) && text.contains(QStringLiteral("ЖУРНАЛ")), qPrintable(text));
-        QCOMPARE(text.count(u'\f'), 2);  // 12 + 8 records: two pages
+        QVERIFY2(text.contains(QStringLiteral("777")) && text.contains(QStringLiteral("ЖУРНАЛ")),
+                 qPrintable(text));
+        QCOMPARE(text.count(u'\f'), 2); // 12 + 8 records: two pages
     }
 };
 

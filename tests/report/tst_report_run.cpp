@@ -38,7 +38,7 @@ QList<QRect> bandBoxes(const Page& page, Units width) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 class TestReportRun : public QObject {
     Q_OBJECT
@@ -47,7 +47,8 @@ private slots:
         installFontSubstitutes();
         for (const char* f : {"Liberation Sans", "Liberation Serif"})
             if (!QFontDatabase::families().contains(QLatin1String(f)))
-                QFAIL(qPrintable(QStringLiteral("font %1 is missing (fonts-liberation2)").arg(QLatin1String(f))));
+                QFAIL(qPrintable(
+                    QStringLiteral("font %1 is missing (fonts-liberation2)").arg(QLatin1String(f))));
     }
 
     void pagination_data() {
@@ -79,26 +80,29 @@ private slots:
             t.title = band(QStringLiteral("QRBand1"), BandKind::Title, titleMm,
                            {label(QStringLiteral("QRLabel1"), QStringLiteral("ЖУРНАЛ"), 127.0, 0.0, 24.1, 6.6,
                                   arial(16, Bold))});
-        t.detail = band(QStringLiteral("QRBand2"), BandKind::Detail, detailMm,
-                        {fieldText(QStringLiteral("QRDBText1"), &ds, QStringLiteral("Nom"), 2.1, 0.0, 5.8, 4.5)});
+        t.detail =
+            band(QStringLiteral("QRBand2"), BandKind::Detail, detailMm,
+                 {fieldText(QStringLiteral("QRDBText1"), &ds, QStringLiteral("Nom"), 2.1, 0.0, 5.8, 4.5)});
         CollectedPages out;
         QCOMPARE(runReport(t, out, {QDate(2026, 12, 22), false, {}}), RunResult::Finished);
 
         QStringList order;
         QCOMPARE(recordsPerPage(out.pages, &order), perPage);
         QStringList expected;
-        for (int i = 1; i <= records; ++i) expected << QString::number(i);
+        for (int i = 1; i <= records; ++i)
+            expected << QString::number(i);
         QCOMPARE(order, expected);
         for (size_t p = 0; p < out.pages.size(); ++p) {
             const QList<QRect> boxes = bandBoxes(out.pages[p], t.pageSetup.printableWidth());
             QVERIFY(!boxes.isEmpty());
-            QCOMPARE(boxes.front().top(), mm(10.0));  // every page begins at the top margin
+            QCOMPARE(boxes.front().top(), mm(10.0)); // every page begins at the top margin
             QVERIFY(boxes.back().y() + boxes.back().height() <= mm(landscape ? 200.0 : 287.0));
             QCOMPARE(out.pages[p].width, mm(landscape ? 297.0 : 210.0));
         }
         // The title band is on page 1 only.
         QCOMPARE(findText(out.pages[0], QStringLiteral("ЖУРНАЛ")) != nullptr, titleMm > 0);
-        for (size_t p = 1; p < out.pages.size(); ++p) QVERIFY(!findText(out.pages[p], QStringLiteral("ЖУРНАЛ")));
+        for (size_t p = 1; p < out.pages.size(); ++p)
+            QVERIFY(!findText(out.pages[p], QStringLiteral("ЖУРНАЛ")));
         // The cursor stays on the last record.
         QCOMPARE(ds.fieldByName(QStringLiteral("Nom")).asString(), QString::number(records));
         QVERIFY(ds.eof());
@@ -111,12 +115,14 @@ private slots:
         other.open();
         ReportTemplate t(QStringLiteral("QR10"));
         t.dataset = &ds;
-        t.title = band(QStringLiteral("QRBand1"), BandKind::Title, 26.2,
-                       {label(QStringLiteral("QRLabel1"), QStringLiteral("Документы"), 10.0, 0.0, 20.0, 5.0)});
-        t.detail = band(QStringLiteral("QRBand2"), BandKind::Detail, 10.6,
-                        {fieldText(QStringLiteral("QRDBText1"), &ds, QStringLiteral("Nom"), 2.1, 0.0, 5.8, 4.5),
-                         label(QStringLiteral("QRLabel2"), QStringLiteral("строка"), 30.0, 0.0, 10.0, 4.5),
-                         fieldText(QStringLiteral("QRDBText2"), &other, QStringLiteral("Nom"), 50.0, 0.0, 5.8, 4.5)});
+        t.title =
+            band(QStringLiteral("QRBand1"), BandKind::Title, 26.2,
+                 {label(QStringLiteral("QRLabel1"), QStringLiteral("Документы"), 10.0, 0.0, 20.0, 5.0)});
+        t.detail = band(
+            QStringLiteral("QRBand2"), BandKind::Detail, 10.6,
+            {fieldText(QStringLiteral("QRDBText1"), &ds, QStringLiteral("Nom"), 2.1, 0.0, 5.8, 4.5),
+             label(QStringLiteral("QRLabel2"), QStringLiteral("строка"), 30.0, 0.0, 10.0, 4.5),
+             fieldText(QStringLiteral("QRDBText2"), &other, QStringLiteral("Nom"), 50.0, 0.0, 5.8, 4.5)});
         CollectedPages out;
         runReport(t, out, {QDate(2026, 12, 22), false, {}});
         QCOMPARE(out.pages.size(), size_t(1));
@@ -160,14 +166,16 @@ private slots:
         ds.open();
         ReportTemplate t(QStringLiteral("QR12"));
         t.dataset = &ds;
-        t.detail = band(QStringLiteral("QRBand2"), BandKind::Detail, 20.0,
-                        {fieldText(QStringLiteral("QRDBText1"), &ds, QStringLiteral("Nom"), 0.0, 0.0, 5.0, 4.5)});
-        t.pageElements = {rectangle(QStringLiteral("QRShape13"), 108.0, 12.7, 87.0, 137.8),
-                          label(QStringLiteral("QRLabel3"), QStringLiteral("КАРТОЧКА"), 122.8, 21.2, 57.9, 6.6),
-                          vLine(QStringLiteral("QRShape2"), 92.6, 0.0, 2.4, 277.5, LineStyle::Dotted)};
+        t.detail =
+            band(QStringLiteral("QRBand2"), BandKind::Detail, 20.0,
+                 {fieldText(QStringLiteral("QRDBText1"), &ds, QStringLiteral("Nom"), 0.0, 0.0, 5.0, 4.5)});
+        t.pageElements = {
+            rectangle(QStringLiteral("QRShape13"), 108.0, 12.7, 87.0, 137.8),
+            label(QStringLiteral("QRLabel3"), QStringLiteral("КАРТОЧКА"), 122.8, 21.2, 57.9, 6.6),
+            vLine(QStringLiteral("QRShape2"), 92.6, 0.0, 2.4, 277.5, LineStyle::Dotted)};
         CollectedPages out;
         runReport(t, out, {QDate(2026, 12, 22), false, {}});
-        QCOMPARE(out.pages.size(), size_t(3));  // 13 bands of 20 mm on a page
+        QCOMPARE(out.pages.size(), size_t(3)); // 13 bands of 20 mm on a page
         for (const Page& p : out.pages) {
             const auto n = p.ops.size();
             QVERIFY(n >= 4);
@@ -187,22 +195,24 @@ private slots:
         MemoryDataset ds(QStringLiteral("Table2"), journalFields(), numberedRows(5));
         ds.open();
         ds.next();
-        ds.next();  // on record 3
+        ds.next(); // on record 3
         ds.edit();
         ds.fieldByName(QStringLiteral("Fabula")).setValue(QStringLiteral("набрано, не сохранено"));
         const int reads = ds.reads;
         ReportTemplate t(QStringLiteral("QR4"));
-        t.detail = band(QStringLiteral("QRBand2"), BandKind::Detail, 30.0,
-                        {fieldText(QStringLiteral("QRDBText1"), &ds, QStringLiteral("Nom"), 0.0, 0.0, 5.0, 4.5),
-                         fieldText(QStringLiteral("QRDBText2"), &ds, QStringLiteral("Fabula"), 0.0, 5.0, 5.0, 4.5),
-                         fieldText(QStringLiteral("QRDBText3"), &ds, QStringLiteral("Date"), 0.0, 10.0, 5.0, 4.5),
-                         fieldText(QStringLiteral("QRDBText4"), &ds, QStringLiteral("Nope"), 0.0, 15.0, 5.0, 4.5),
-                         systemDate(QStringLiteral("QRSysData1"), 50.0, 0.0, 17.2, 4.5)});
+        t.detail =
+            band(QStringLiteral("QRBand2"), BandKind::Detail, 30.0,
+                 {fieldText(QStringLiteral("QRDBText1"), &ds, QStringLiteral("Nom"), 0.0, 0.0, 5.0, 4.5),
+                  fieldText(QStringLiteral("QRDBText2"), &ds, QStringLiteral("Fabula"), 0.0, 5.0, 5.0, 4.5),
+                  fieldText(QStringLiteral("QRDBText3"), &ds, QStringLiteral("Date"), 0.0, 10.0, 5.0, 4.5),
+                  fieldText(QStringLiteral("QRDBText4"), &ds, QStringLiteral("Nope"), 0.0, 15.0, 5.0, 4.5),
+                  systemDate(QStringLiteral("QRSysData1"), 50.0, 0.0, 17.2, 4.5)});
         CollectedPages out;
         runReport(t, out, {QDate(2026, 12, 22), false, {}});
         QCOMPARE(out.pages.size(), size_t(1));
-        QCOMPARE(texts(out.pages[0]), (QStringList{QStringLiteral("3"), QStringLiteral("набрано, не сохранено"),
-                                                   QStringLiteral("03.01.2026"), QStringLiteral("22.12.2026")}));
+        QCOMPARE(texts(out.pages[0]),
+                 (QStringList{QStringLiteral("3"), QStringLiteral("набрано, не сохранено"),
+                              QStringLiteral("03.01.2026"), QStringLiteral("22.12.2026")}));
         QCOMPARE(ds.reads, reads);
         QCOMPARE(ds.state(), Dataset::State::Edit);
         QCOMPARE(ds.fieldByName(QStringLiteral("Nom")).asString(), QStringLiteral("3"));
@@ -219,7 +229,8 @@ private slots:
         QTest::addColumn<double>("boxHeightMm");
         QTest::newRow("widens") << QStringLiteral("0000000000") << arial(10) << 4.5 << 19.632 << 4.5;
         QTest::newRow("narrows") << QStringLiteral("00") << arial(10) << 4.5 << 3.926 << 4.5;
-        QTest::newRow("one line high at least") << QStringLiteral("0000") << arial(10) << 1.0 << 7.853 << 3.944;
+        QTest::newRow("one line high at least")
+            << QStringLiteral("0000") << arial(10) << 1.0 << 7.853 << 3.944;
         QTest::newRow("serif 12") << QStringLiteral("0000000000") << times(12) << 5.3 << 21.15 << 5.3;
         QTest::newRow("widest line") << QStringLiteral("00\n0000\n0") << arial(10) << 12.0 << 7.853 << 12.0;
     }
@@ -237,8 +248,9 @@ private slots:
         const Page& p = out.pages.at(0);
         const PageOp& box = p.ops.at(1);
         QCOMPARE(box.kind, OpKind::WhiteBox);
-        QCOMPARE(box.box.topLeft(), QPoint(mm(30.0), mm(13.0)));  // keeps its Left and Top
-        QVERIFY2(std::abs(toMm(box.box.width()) - widthMm) < 0.02, qPrintable(QString::number(toMm(box.box.width()))));
+        QCOMPARE(box.box.topLeft(), QPoint(mm(30.0), mm(13.0))); // keeps its Left and Top
+        QVERIFY2(std::abs(toMm(box.box.width()) - widthMm) < 0.02,
+                 qPrintable(QString::number(toMm(box.box.width()))));
         QVERIFY2(std::abs(toMm(box.box.height()) - boxHeightMm) < 0.02,
                  qPrintable(QString::number(toMm(box.box.height()))));
     }
@@ -246,7 +258,8 @@ private slots:
     void linesCutAtBoxHeight_data() {
         QTest::addColumn<double>("heightMm");
         QTest::addColumn<QStringList>("lines");
-        const QStringList all{QStringLiteral("а"), QStringLiteral("б"), QStringLiteral("в"), QStringLiteral("г")};
+        const QStringList all{QStringLiteral("а"), QStringLiteral("б"), QStringLiteral("в"),
+                              QStringLiteral("г")};
         // Arial 10 lines are 3.95 mm apart.
         QTest::newRow("first line always") << 1.0 << all.mid(0, 1);
         QTest::newRow("two fit in 9 mm") << 9.0 << all.mid(0, 2);
@@ -269,7 +282,8 @@ private slots:
         QCOMPARE(texts(out.pages.at(0)), lines);
         const PageOp* first = findText(out.pages[0], lines.front());
         QCOMPARE(first->box.top(), mm(10.0));
-        if (lines.size() > 1) QCOMPARE(findText(out.pages[0], lines[1])->box.top(), mm(10.0) + first->box.height());
+        if (lines.size() > 1)
+            QCOMPARE(findText(out.pages[0], lines[1])->box.top(), mm(10.0) + first->box.height());
     }
 
     void whiteBoxesInDrawingOrder() {
@@ -298,8 +312,9 @@ private slots:
         ReportTemplate t(QStringLiteral("QR7"));
         t.dataset = &ds;
         t.recordCount = [] { return qint64(200); };
-        t.detail = band(QStringLiteral("QRBand2"), BandKind::Detail, 10.0,
-                        {fieldText(QStringLiteral("QRDBText1"), &ds, QStringLiteral("Nom"), 0.0, 0.0, 5.0, 4.5)});
+        t.detail =
+            band(QStringLiteral("QRBand2"), BandKind::Detail, 10.0,
+                 {fieldText(QStringLiteral("QRDBText1"), &ds, QStringLiteral("Nom"), 0.0, 0.0, 5.0, 4.5)});
         CollectedPages out;
         QCOMPARE(runReport(t, out, {QDate(2026, 12, 22), true, {}}), RunResult::Finished);
         QVERIFY(std::is_sorted(out.progressSeen.begin(), out.progressSeen.end()));
@@ -317,7 +332,7 @@ private slots:
         QCOMPARE(runReport(t, cut, {QDate(2026, 12, 22), true, cancelAt60}), RunResult::Cancelled);
         QVERIFY(runningInside);
         QVERIFY(!t.running());
-        QCOMPARE(cut.pages.size(), size_t(2));  // 27 bands a page; the third page is never finished
+        QCOMPARE(cut.pages.size(), size_t(2)); // 27 bands a page; the third page is never finished
         QCOMPARE(ds.fieldByName(QStringLiteral("Nom")).asString(), QStringLiteral("61"));
     }
 };

@@ -106,7 +106,6 @@ QString number(Units u) {
     return QString::number(u / 100.0, 'f', 2);
 }
 
-
 QString fontName(const std::optional<ReportFont>& f) {
     if (!f) return QStringLiteral("no font");
     return QStringLiteral("%1 %2%3").arg(f->family).arg(f->points).arg(f->style == Bold ? " bold"

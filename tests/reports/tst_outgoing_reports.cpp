@@ -86,7 +86,6 @@ QString fontText(const std::optional<ReportFont>& f) {
              : QStringLiteral("no font");
 }
 
-
 QString box(double l, double t, double w, double h) {
     return QStringLiteral("%1 %2 %3 %4").arg(mm(l)).arg(mm(t)).arg(mm(w)).arg(mm(h));
 }

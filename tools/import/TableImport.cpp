@@ -7,7 +7,6 @@
 #include "ParadoxTable.h"
 #include "ValueMapping.h"
 
-
 namespace import {
 namespace {
 
@@ -50,7 +49,8 @@ void importTable(const TableDef& def, paradox::ParadoxTable& source, const QStri
         tick();
         QString reason;
         for (int i = 0; i < fields.size() && reason.isEmpty(); ++i)
-            values[i] = from[i] < 0 ? QVariant() : storedValue(fields[i], oldValues[from[i]], source.codePage(), reason);
+            values[i] = from[i] < 0 ? QVariant()
+                                    : storedValue(fields[i], oldValues[from[i]], source.codePage(), reason);
         if (!reason.isEmpty()) {
             report.refused.append({report.read, reason});
             continue;
@@ -59,7 +59,8 @@ void importTable(const TableDef& def, paradox::ParadoxTable& source, const QStri
             ++report.imported;
         else
             report.refused.append(
-                {report.read, QStringLiteral("ключ «%1» уже есть в новой таблице").arg(keyText(def, fields, values))});
+                {report.read,
+                 QStringLiteral("ключ «%1» уже есть в новой таблице").arg(keyText(def, fields, values))});
     }
     // The next number the old table would have given stays the next one here.
     load.keepNextAutoIncrement(header.autoIncrement);

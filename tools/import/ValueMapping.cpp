@@ -1,8 +1,8 @@
 #include "ValueMapping.h"
 
-#include "TableCodePage.h"
 #include "DateFormat.h"
 #include "ParadoxTable.h"
+#include "TableCodePage.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -23,7 +23,8 @@ QString bytesText(const QByteArray& bytes, int codePage) {
     qsizetype end = bytes.size();
     while (end > 0 && bytes[end - 1] == '\0')
         --end;
-    return codepage::known(codePage) ? codepage::decode(bytes.constData(), end, codePage) : QString::fromLatin1(bytes.left(end));
+    return codepage::known(codePage) ? codepage::decode(bytes.constData(), end, codePage)
+                                     : QString::fromLatin1(bytes.left(end));
 }
 
 QString asText(const QVariant& v, int codePage) {

@@ -40,9 +40,10 @@ void create(const QString& folder) {
             made << t.fileName;
         }
     } catch (...) {
-        for (const QString& f : made) QFile::remove(QDir(folder).filePath(f));
+        for (const QString& f : made)
+            QFile::remove(QDir(folder).filePath(f));
         throw;
     }
 }
 
-}  // namespace basefolder
+} // namespace basefolder

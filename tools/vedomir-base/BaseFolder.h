@@ -6,11 +6,11 @@
 
 namespace basefolder {
 
-QString defaultFolder();  // $HOME/Tavrix/base
+QString defaultFolder(); // $HOME/Tavrix/base
 // Table files of ours already in the folder (names as found).
 QStringList existingTables(const QString& folder);
 // Makes the eight empty tables in a new or empty folder; refuses a folder that holds any of them.
 // Throws DbError; on failure nothing it made is left behind.
 void create(const QString& folder);
 
-}  // namespace basefolder
+} // namespace basefolder

@@ -10,15 +10,22 @@
 namespace demodata {
 namespace {
 
-const QStringList executors{"Иванова", "Петров", "Сидоренко", "Кузнецова", "Смирнов", "Волкова", "Морозов", "Лебедева"};
+const QStringList executors{"Иванова", "Петров",  "Сидоренко", "Кузнецова",
+                            "Смирнов", "Волкова", "Морозов",   "Лебедева"};
 const QStringList curators{"Белов", "Орлова", "Никитин"};
 const QStringList types{"Распоряжение", "Постановление", "Приказ", "Указ", "Письмо"};
-const QStringList applicants{"Фёдоров Иван Петрович", "Григорьева Анна Сергеевна", "Зайцев Олег Николаевич",
-                             "Ёлкина Мария Ивановна", "Соколов Пётр Андреевич", "Павлова Елена Викторовна"};
+const QStringList applicants{"Фёдоров Иван Петрович",  "Григорьева Анна Сергеевна",
+                             "Зайцев Олег Николаевич", "Ёлкина Мария Ивановна",
+                             "Соколов Пётр Андреевич", "Павлова Елена Викторовна"};
 const QStringList streets{"ул. Ленина", "ул. Садовая", "пр. Мира", "ул. Школьная", "пер. Речной"};
-const QStringList subjects{"О подготовке к отопительному сезону", "О ремонте дороги", "О выделении земельного участка",
-                           "О благоустройстве двора", "Об уличном освещении", "О вывозе мусора",
-                           "О проведении праздника", "О ремонте кровли дома"};
+const QStringList subjects{"О подготовке к отопительному сезону",
+                           "О ремонте дороги",
+                           "О выделении земельного участка",
+                           "О благоустройстве двора",
+                           "Об уличном освещении",
+                           "О вывозе мусора",
+                           "О проведении праздника",
+                           "О ремонте кровли дома"};
 const QStringList organisations{"Администрация области", "Районная больница", "Отдел образования",
                                 "Управление ЖКХ", "Налоговая инспекция"};
 
@@ -27,23 +34,31 @@ QString summary(const QString& text) {
     QByteArray encoded;
     for (QChar c : text) {
         ushort u = c.unicode();
-        if (u < 0x80) encoded += char(u);
-        else if (u >= 0x410 && u <= 0x44F) encoded += "\\'" + QByteArray::number(u - 0x410 + 0xC0, 16);
-        else if (u == 0x401) encoded += "\\'a8";
-        else if (u == 0x451) encoded += "\\'b8";
-        else encoded += "\\u" + QByteArray::number(short(u)) + "?";
+        if (u < 0x80)
+            encoded += char(u);
+        else if (u >= 0x410 && u <= 0x44F)
+            encoded += "\\'" + QByteArray::number(u - 0x410 + 0xC0, 16);
+        else if (u == 0x401)
+            encoded += "\\'a8";
+        else if (u == 0x451)
+            encoded += "\\'b8";
+        else
+            encoded += "\\u" + QByteArray::number(short(u)) + "?";
     }
-    return QString::fromLatin1("{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl{\\f0\\fnil\\fcharset204 Arial;}}\r\n"
-                               "\\viewkind4\\uc1\\pard\\f0\\fs20 " + encoded + "\\par\r\n}\r\n");
+    return QString::fromLatin1(
+        "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl{\\f0\\fnil\\fcharset204 Arial;}}\r\n"
+        "\\viewkind4\\uc1\\pard\\f0\\fs20 " +
+        encoded + "\\par\r\n}\r\n");
 }
 
 void add(Table& table, const QList<QPair<const char*, QVariant>>& values) {
     table.insert();
-    for (const auto& [name, value] : values) table.fieldByName(QString::fromLatin1(name)).setValue(value);
+    for (const auto& [name, value] : values)
+        table.fieldByName(QString::fromLatin1(name)).setValue(value);
     table.post();
 }
 
-}  // namespace
+} // namespace
 
 void fill(const QString& folder, const QDate& today) {
     basefolder::create(folder);
@@ -52,9 +67,12 @@ void fill(const QString& folder, const QDate& today) {
     auto pick = [&](const QStringList& list) { return list[int(random.bounded(list.size()))]; };
     auto day = [&](int from, int to) { return today.addDays(from + int(random.bounded(to - from + 1))); };
 
-    for (const QString& name : executors) add(dm.Table4, {{"Fio", name}});
-    for (const QString& name : curators) add(dm.Table5, {{"Fio_rez", name}});
-    for (const QString& name : types) add(dm.Table7, {{"Nazv", name}});
+    for (const QString& name : executors)
+        add(dm.Table4, {{"Fio", name}});
+    for (const QString& name : curators)
+        add(dm.Table5, {{"Fio_rez", name}});
+    for (const QString& name : types)
+        add(dm.Table7, {{"Nazv", name}});
     for (int i = 0; i < organisations.size(); ++i)
         add(dm.Table8, {{"Naim", organisations[i]},
                         {"Adres", QStringLiteral("г. Ворнеталь, %1, д. %2").arg(pick(streets)).arg(i + 3)},
@@ -76,28 +94,39 @@ void fill(const QString& folder, const QDate& today) {
     for (int i = 1; i <= 40; ++i) {
         const QDate entered = today.addDays(-60 + (i * 3) / 2);
         QList<QPair<const char*, QVariant>> common{
-            {"Nom", QString::number(i)},        {"Date", entered},
-            {"Nom_a", QStringLiteral("%1-р").arg(100 + i)}, {"Date_a", entered.addDays(-2)},
-            {"Fabula", summary(pick(subjects))}, {"Isp", pick(executors)},
+            {"Nom", QString::number(i)},
+            {"Date", entered},
+            {"Nom_a", QStringLiteral("%1-р").arg(100 + i)},
+            {"Date_a", entered.addDays(-2)},
+            {"Fabula", summary(pick(subjects))},
+            {"Isp", pick(executors)},
             {"Arh", QStringLiteral("01.%1").arg(4 + i % 9, 2, 10, QChar(u'0'))},
             {"Control", i % 5 == 0 ? QVariant() : QVariant(entered.addDays(30))},
             {"Tip_control", i % 3 == 0 ? QStringLiteral("Постоянный") : QStringLiteral("Текущий")},
-            {"Isp1", i % 2 ? pick(executors) : QString()}, {"Punkt", QString::number(1 + i % 4)},
+            {"Isp1", i % 2 ? pick(executors) : QString()},
+            {"Punkt", QString::number(1 + i % 4)},
             {"Kurator", pick(curators)}};
         add(dm.Table3, common + QList<QPair<const char*, QVariant>>{{"Tip", pick(types)}});
         add(dm.Table2, common + QList<QPair<const char*, QVariant>>{
                                     {"Zaiav", pick(applicants)},
                                     {"Adres_z", QStringLiteral("г. Ворнеталь, %1, д. %2, кв. %3")
-                                                    .arg(pick(streets)).arg(1 + i % 20).arg(day(1, 90).day())}});
+                                                    .arg(pick(streets))
+                                                    .arg(1 + i % 20)
+                                                    .arg(day(1, 90).day())}});
     }
     Table j1(QStringLiteral("J1"), dm.database, tables::adminJournal());
     j1.open();
     for (int i = 1; i <= 20; ++i) {
         const QDate entered = today.addDays(-40 + 2 * i);
-        add(j1, {{"Nom", QString::number(i)}, {"Date", entered}, {"Nom_a", QStringLiteral("%1-п").arg(i)},
-                 {"Date_a", entered}, {"Fabula", summary(pick(subjects))}, {"Isp", pick(executors)},
-                 {"Arh", QStringLiteral("01.05")}, {"Control", entered.addDays(20)}});
+        add(j1, {{"Nom", QString::number(i)},
+                 {"Date", entered},
+                 {"Nom_a", QStringLiteral("%1-п").arg(i)},
+                 {"Date_a", entered},
+                 {"Fabula", summary(pick(subjects))},
+                 {"Isp", pick(executors)},
+                 {"Arh", QStringLiteral("01.05")},
+                 {"Control", entered.addDays(20)}});
     }
 }
 
-}  // namespace demodata
+} // namespace demodata

@@ -9,4 +9,4 @@ namespace demodata {
 // Creates the folder's tables and fills them; the dates lie around `today`, some control dates overdue.
 void fill(const QString& folder, const QDate& today);
 
-}  // namespace demodata
+} // namespace demodata

@@ -40,7 +40,7 @@ void info(const QString& folder, QTextStream& out) {
         out << "  " << t->definition().fileName.leftJustified(8) << "  записей: " << t->recordCount() << "\n";
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
