@@ -5,8 +5,8 @@
 // print buttons' previews.
 
 #include "ElementTable.h"
-#include "JournalFixture.h"
 #include "PreviewDriver.h"
+#include "ReportsFixture.h"
 
 #include "Application.h"
 #include "Dataset.h"

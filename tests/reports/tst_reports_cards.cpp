@@ -4,8 +4,8 @@
 // later, long summaries cut at their box; and printing from the preview after moving to another record.
 
 #include "ElementTable.h"
-#include "JournalFixture.h"
 #include "PreviewDriver.h"
+#include "ReportsFixture.h"
 
 #include "DateFormat.h"
 #include "Preview.h"

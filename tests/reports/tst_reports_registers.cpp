@@ -4,8 +4,8 @@
 // current index; the journal left on its last record; and "Реестр" settling the pending record first.
 
 #include "ElementTable.h"
-#include "JournalFixture.h"
 #include "PreviewDriver.h"
+#include "ReportsFixture.h"
 
 #include "DbError.h"
 #include "PrintButtons.h"

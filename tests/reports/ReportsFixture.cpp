@@ -1,4 +1,4 @@
-#include "JournalFixture.h"
+#include "ReportsFixture.h"
 
 #include "BaseFolder.h"
 #include "PagePainter.h"
