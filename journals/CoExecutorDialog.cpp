@@ -43,9 +43,3 @@ CoExecutorDialog::CoExecutorDialog(const QString& name, TDM& dm, DataSource& jou
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
-
-TForm6::TForm6(TDM& dm)
-    : CoExecutorDialog(QStringLiteral("Form6"), dm, dm.DataSource3, {275, 151}, {569, 470}) {}
-
-TForm26::TForm26(TDM& dm)
-    : CoExecutorDialog(QStringLiteral("Form26"), dm, dm.DataSource2, {271, 151}, {572, 472}) {}

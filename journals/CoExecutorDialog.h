@@ -27,17 +27,3 @@ protected:
     // `journal` is the journal's data source; the window stands at `position` on the screen.
     CoExecutorDialog(const QString& name, TDM& dm, DataSource& journal, QSize outer, QPoint position);
 };
-
-// Of the decree journal, opened by "Добавить исполнителя" of the decree page.
-class TForm6 : public CoExecutorDialog {
-    Q_OBJECT
-public:
-    explicit TForm6(TDM& dm);
-};
-
-// Of the letters journal, opened by "Добавить исполнителя" of the letters page.
-class TForm26 : public CoExecutorDialog {
-    Q_OBJECT
-public:
-    explicit TForm26(TDM& dm);
-};

@@ -1,11 +1,12 @@
 #include "JournalWindows.h"
 
 #include "Application.h"
-#include "CoExecutorDialog.h"
 #include "QuickSearch.h"
 #include "TDM.h"
 #include "TDecreePage.h"
+#include "TForm26.h"
 #include "TForm27.h"
+#include "TForm6.h"
 #include "TLettersPage.h"
 
 namespace journals {

@@ -1,12 +1,13 @@
 // The co-executor dialogs opened from the journal pages, bound to their journals.
 
-#include "CoExecutorDialog.h"
 #include "DBEdit.h"
 #include "DBLookupComboBox.h"
 #include "JournalFixture.h"
 #include "JournalTestKeys.h"
 #include "JournalWindows.h"
+#include "TForm26.h"
 #include "TForm27.h"
+#include "TForm6.h"
 
 #include <QTest>
 

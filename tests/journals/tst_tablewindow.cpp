@@ -1,14 +1,15 @@
 // The decree table window over the decree page's journal: one current record for both, in-place editing,
 // the navigator, and a grid that reads only the rows it shows.
 
-#include "CoExecutorDialog.h"
 #include "DBNavigator.h"
 #include "DBRichEdit.h"
 #include "JournalFixture.h"
 #include "JournalTestKeys.h"
 #include "JournalWindows.h"
 #include "RecordGrid.h"
+#include "TForm26.h"
 #include "TForm27.h"
+#include "TForm6.h"
 
 #include <QHeaderView>
 #include <QTableView>

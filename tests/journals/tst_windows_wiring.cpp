@@ -2,12 +2,13 @@
 // created at start-up, hidden, and reached from the journal pages.
 
 #include "BaseFolder.h"
-#include "CoExecutorDialog.h"
 #include "JournalTestKeys.h"
 #include "Program.h"
 #include "RecordGrid.h"
 #include "TDecreePage.h"
+#include "TForm26.h"
 #include "TForm27.h"
+#include "TForm6.h"
 #include "TLettersPage.h"
 
 #include <QTemporaryDir>

@@ -9,8 +9,10 @@
 #include "Fonts.h"
 #include "RecordGrid.h"
 #include "TDM.h"
+#include "TForm10.h"
 #include "TForm15.h"
 #include "TForm3.h"
+#include "TForm4.h"
 
 #include <QScrollBar>
 #include <QTableView>
