@@ -1,8 +1,9 @@
 #include "TForm1.h"
 
 #include "ControlTable.h"
-#include "Fonts.h"
+#include "FormStyle.h"
 #include "Handler.h"
+#include "JournalPage.h"
 #include "JournalPages.h"
 #include "NumberTransfer.h"
 #include "Program.h"
@@ -14,19 +15,12 @@
 #include <QScreen>
 #include <QTabBar>
 
-namespace {
-
-const QColor decreeData(0xE8, 0xF3, 0xFF);
-const QColor navy(0x00, 0x00, 0x80);
-
-} // namespace
-
 TForm1::TForm1(Program& program)
     : QMainWindow(nullptr)
     , program_(program) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Делопроизводство. Журнал регистрации входящих и исходящих документов"));
-    setFont(ui::font(QStringLiteral("MS Sans Serif"), 8));
+    formstyle::setWindowFont(*this);
 
     PageControl1 = new PageControl(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -110,9 +104,9 @@ void TForm1::bindData(TDM& dm) {
 void TForm1::FormCreate() {
     DateTimePicker1 = place<DateTimePicker>(TabSheet3, {.name = "DateTimePicker1",
                                                         .geometry = {96, 0, 161, 21},
-                                                        .colour = decreeData,
-                                                        .textColour = navy,
-                                                        .font = {"MS Sans Serif", 8, true}});
+                                                        .colour = pagestyle::decreeData,
+                                                        .textColour = formstyle::navy,
+                                                        .font = formstyle::boldFont});
     DateTimePicker1->setDate(QDate::currentDate());
     // Always open on the decree page, whichever page was active before.
     TabSheet3->showPage();

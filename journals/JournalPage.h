@@ -6,6 +6,7 @@
 
 #include "ControlTable.h"
 #include "DateTimePicker.h"
+#include "FormStyle.h"
 #include "Handler.h"
 #include "Table.h"
 
@@ -85,14 +86,11 @@ private:
     std::vector<QPointer<QWidget>> placed_;
 };
 
-// The faces and colours of a page's table.
+// The faces and colours of a page's table: the windows' own, and each journal's colour of its data
+// controls, which the decree journal's other windows share.
 namespace pagestyle {
 
-inline constexpr FontSpec labelFont{"MS Sans Serif", 10, true};
-inline constexpr FontSpec mainFont{"MS Sans Serif", 8};
-inline const QColor navy(0x00, 0x00, 0x80);
-inline const QColor maroon(0x80, 0x00, 0x00);
-inline const QColor red(0xFF, 0x00, 0x00);
+using namespace formstyle;
 inline const QColor decreeData(0xE8, 0xF3, 0xFF);
 inline const QColor lettersData(0xFF, 0xFF, 0xD5);
 // The archive numbers offered by both pages.

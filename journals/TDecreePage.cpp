@@ -42,7 +42,7 @@ TDecreePage::TDecreePage(QWidget& sheet, TDM& dm)
       Edit6 = put<Edit>(GroupBox3, {.name = "Edit6", .geometry = {48, 88, 57, 24}, .colour = data});
       Label40 = put<QLabel>(GroupBox3, {.name = "Label40", .geometry = {8, 24, 136, 16}, .caption = "№ администрации"});
       Label41 = put<QLabel>(GroupBox3, {.name = "Label41", .geometry = {32, 72, 97, 16}, .caption = "№ в журнале"});
-    const ControlRow pickerRow{.name = "DateTimePicker1", .geometry = {96, 0, 161, 21}, .colour = data, .textColour = navy, .font = {"MS Sans Serif", 8, true}};
+    const ControlRow pickerRow{.name = "DateTimePicker1", .geometry = {96, 0, 161, 21}, .colour = data, .textColour = navy, .font = boldFont};
     DateTimePicker1 = existingPicker ? adopt(existingPicker, pickerRow) : put<DateTimePicker>(s, pickerRow);
     DBLookupComboBox6 = put<DBLookupComboBox>(s, {.name = "DBLookupComboBox6", .geometry = {192, 280, 121, 21}, .colour = data, .font = mainFont, .source = ds, .field = "Kurator"});
     DBComboBox1 = put<DBComboBox>(s, {.name = "DBComboBox1", .geometry = {192, 312, 121, 21}, .colour = data, .textColour = red, .font = mainFont, .source = ds, .field = "Tip_control"});

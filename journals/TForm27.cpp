@@ -4,12 +4,11 @@
 #include "DBNavigator.h"
 #include "DBRichEdit.h"
 #include "FormGeometry.h"
+#include "JournalPage.h"
 #include "RecordGrid.h"
 #include "TDM.h"
 
 namespace {
-
-const QColor decreeData(0xE8, 0xF3, 0xFF);
 
 // The columns left to right: field, title, width (0: the field's own width).
 QList<RecordGrid::Column> columns() {
@@ -41,15 +40,15 @@ TForm27::TForm27(TDM& dm)
     : QWidget(nullptr, Qt::Window) {
     setObjectName(QStringLiteral("Form27"));
     setWindowTitle(QStringLiteral("Регистрация постановлений, распоряжения Губернатора и Главы."));
-    setFont(ui::font(QStringLiteral("MS Sans Serif"), 8));
+    formstyle::setWindowFont(*this);
     ui::setOuterSize(this, 870, 640);
     ui::centreOnScreen(this, {870, 640});
 
     // Focusable controls in their tab order.
     DBGrid1 = place<RecordGrid>(this, {.name = "DBGrid1",
                                        .geometry = {0, 8, 857, 545},
-                                       .colour = decreeData,
-                                       .font = {"MS Sans Serif", 8}});
+                                       .colour = pagestyle::decreeData,
+                                       .font = formstyle::mainFont});
     DBGrid1->setColumns(columns());
     DBGrid1->bind(&dm.DataSource3);
     DBNavigator1 = place<DBNavigator>(

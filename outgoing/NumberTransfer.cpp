@@ -9,9 +9,7 @@
 
 namespace {
 
-constexpr FontSpec mainFont{"MS Sans Serif", 8};
-constexpr FontSpec buttonFont{"MS Sans Serif", 8, true};
-const QColor red(0xFF, 0x00, 0x00);
+using namespace outgoingstyle;
 
 // Makes `sheet` the active page. When the focus was on a page of the tab control, it passes to the
 // new page's first control, as a page switch moves it here, rather than to whichever control of that
@@ -34,9 +32,9 @@ NumberTransfer::NumberTransfer(TOutgoingPage& page, TabSheet& outgoingSheet, Jou
     QWidget* box = page.GroupBox2;
     // clang-format off
     Label6 = place<QLabel>(box, {.name = "Label6", .geometry = {8, 24, 79, 13}, .caption = "Постановлений", .font = mainFont});
-    SpeedButton16 = place<SpeedButton>(box, {.name = "SpeedButton16", .geometry = {96, 24, 17, 17}, .caption = "V", .textColour = red, .font = buttonFont});
+    SpeedButton16 = place<SpeedButton>(box, {.name = "SpeedButton16", .geometry = {96, 24, 17, 17}, .caption = "V", .textColour = red, .font = boldFont});
     Label5 = place<QLabel>(box, {.name = "Label5", .geometry = {8, 48, 73, 13}, .caption = "Жалоб, писем", .font = mainFont});
-    SpeedButton15 = place<SpeedButton>(box, {.name = "SpeedButton15", .geometry = {96, 48, 17, 17}, .caption = "V", .textColour = red, .font = buttonFont});
+    SpeedButton15 = place<SpeedButton>(box, {.name = "SpeedButton15", .geometry = {96, 48, 17, 17}, .caption = "V", .textColour = red, .font = boldFont});
     // clang-format on
 
     ui::on(SpeedButton16, &QAbstractButton::clicked, this, [this] { SpeedButton16Click(); });

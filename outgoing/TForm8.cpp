@@ -2,6 +2,7 @@
 
 #include "ControlTable.h"
 #include "FormGeometry.h"
+#include "FormStyle.h"
 
 #include <QImage>
 #include <QLinearGradient>
@@ -45,15 +46,14 @@ TForm8::TForm8()
     : QWidget(nullptr, aboutFlags()) {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("О программе"));
-    setFont(ui::font(QStringLiteral("MS Sans Serif"), 8));
+    formstyle::setWindowFont(*this);
     ui::setOuterSize(this, 370, 136);
     ui::centreOnScreen(this, {370, 136});
 
-    constexpr FontSpec title{"MS Sans Serif", 10, true};
     // The frame first, so that the picture lies over it.
     // clang-format off
     Bevel1 = place<QFrame>(this, {.name = "Bevel1", .geometry = {8, 8, 73, 89}});
-    Label1 = place<QLabel>(this, {.name = "Label1", .geometry = {144, 8, 0, 16}, .caption = "\"Ведомир\"", .font = title});
+    Label1 = place<QLabel>(this, {.name = "Label1", .geometry = {144, 8, 0, 16}, .caption = "\"Ведомир\"", .font = formstyle::labelFont});
     Label2 = place<QLabel>(this, {.name = "Label2", .geometry = {112, 32, 200, 13}, .caption = "Электронная обработка  документации"});
     Label6 = place<QLabel>(this, {.name = "Label6", .geometry = {128, 48, 167, 13}, .caption = "Специально для  администрации"});
     Label7 = place<QLabel>(this, {.name = "Label7", .geometry = {112, 64, 0, 13}, .caption = "Ярвельского района Тальвинской области"});

@@ -11,6 +11,7 @@
 #include "DBMemo.h"
 #include "DBNavigator.h"
 #include "Edit.h"
+#include "FormStyle.h"
 #include "SpeedButton.h"
 
 #include <QGroupBox>
@@ -82,11 +83,7 @@ private:
 // The faces and colours of the outgoing page.
 namespace outgoingstyle {
 
-inline constexpr FontSpec labelFont{"MS Sans Serif", 10, true};
-inline constexpr FontSpec mainFont{"MS Sans Serif", 8};
-inline constexpr FontSpec boldFont{"MS Sans Serif", 8, true};
-inline const QColor data(0xD3, 0xEA, 0xEB);
-inline const QColor navy(0x00, 0x00, 0x80);
-inline const QColor red(0xFF, 0x00, 0x00);
+using namespace formstyle;
+inline const QColor data(0xD3, 0xEA, 0xEB); // the data controls
 
 } // namespace outgoingstyle

@@ -3,6 +3,7 @@
 #include "CheckMark.h"
 #include "ControlTable.h"
 #include "FormGeometry.h"
+#include "FormStyle.h"
 #include "Handler.h"
 #include "Preview.h"
 #include "Query.h"
@@ -12,8 +13,6 @@
 #include <QDate>
 
 namespace {
-
-const FontSpec labelFont{"MS Sans Serif", 10, true};
 
 SpeedButton* checkButton(QWidget* parent, const ControlDialogDifferences::Named& at) {
     auto* b = place<SpeedButton>(parent, {.name = at.name, .geometry = at.geometry});
@@ -32,7 +31,7 @@ ControlQueryDialog::ControlQueryDialog(TDM& dm, const ControlDialogDifferences& 
     , byExecutor_(std::move(byExecutor)) {
     setObjectName(QString::fromLatin1(d.name));
     setWindowTitle(d.caption);
-    setFont(ui::font(QStringLiteral("MS Sans Serif"), 8));
+    formstyle::setWindowFont(*this);
     ui::setOuterSize(this, d.outerSize.width(), d.outerSize.height());
     ui::centreOnScreen(this, d.outerSize);
 
@@ -40,12 +39,12 @@ ControlQueryDialog::ControlQueryDialog(TDM& dm, const ControlDialogDifferences& 
                                       .geometry = d.firstLabel.geometry,
                                       .caption = d.firstLabelCaption,
                                       .textColour = d.labelColour,
-                                      .font = labelFont});
+                                      .font = formstyle::labelFont});
     secondLabel_ = place<QLabel>(this, {.name = d.secondLabel.name,
                                         .geometry = d.secondLabel.geometry,
                                         .caption = QStringLiteral("По исполнителю"),
                                         .textColour = d.labelColour,
-                                        .font = labelFont});
+                                        .font = formstyle::labelFont});
     // Labels size themselves to their text from their place, so that no face draws a caption cut short.
     for (QLabel* l : {static_cast<QLabel*>(Label1), secondLabel_})
         l->adjustSize();

@@ -1,5 +1,6 @@
 #include "TForm17.h"
 
+#include "FormStyle.h"
 #include "Handler.h"
 #include "TDM.h"
 #include "TQR13.h"
@@ -11,7 +12,7 @@ const ControlDialogDifferences form17{
     .name = "Form17",
     .caption = QStringLiteral("Запросы по жалобам и письмам"),
     .outerSize = {320, 115},
-    .labelColour = QColor(0x80, 0x00, 0x00), // maroon
+    .labelColour = formstyle::maroon,
     .firstLabel = {"Label1", {16, 24, 120, 16}},
     .firstLabelCaption = QStringLiteral("Неисполненные"),
     .secondLabel = {"Label3", {16, 48, 124, 16}},

@@ -1,5 +1,6 @@
 #include "TForm18.h"
 
+#include "FormStyle.h"
 #include "Handler.h"
 #include "TDM.h"
 #include "TQR15.h"
@@ -11,7 +12,7 @@ const ControlDialogDifferences form18{
     .name = "Form18",
     .caption = QStringLiteral("Запросы Совет и Глава города"),
     .outerSize = {318, 117},
-    .labelColour = QColor(0x00, 0x00, 0x80), // navy
+    .labelColour = formstyle::navy,
     .firstLabel = {"Label1", {16, 16, 226, 16}},
     .firstLabelCaption = QStringLiteral("Неисполненные (на контроле)"),
     .secondLabel = {"Label5", {16, 48, 124, 16}},

@@ -8,8 +8,7 @@ namespace ui {
 void applyRow(QWidget* widget, const ControlRow& row) {
     widget->setObjectName(QString::fromUtf8(row.name));
     widget->setGeometry(row.geometry);
-    if (row.font.family)
-        widget->setFont(font(QString::fromUtf8(row.font.family), row.font.points, row.font.bold));
+    if (row.font.family) widget->setFont(font(row.font));
     if (row.colour.isValid() || row.textColour.isValid()) {
         QPalette p = widget->palette();
         if (row.colour.isValid()) {

@@ -13,12 +13,6 @@
 #include <QRect>
 #include <QWidget>
 
-struct FontSpec {
-    const char* family = nullptr; // none: the parent's font
-    int points = 8;
-    bool bold = false;
-};
-
 struct ControlRow {
     const char* name;
     QRect geometry;

@@ -21,4 +21,8 @@ QFont font(const QString& family, int points, bool bold) {
     return f;
 }
 
+QFont font(const FontSpec& spec) {
+    return font(QString::fromUtf8(spec.family), spec.points, spec.bold);
+}
+
 } // namespace ui

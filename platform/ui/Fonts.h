@@ -5,6 +5,13 @@
 #include <QFont>
 #include <QString>
 
+// A face as a window table gives it.
+struct FontSpec {
+    const char* family = nullptr; // none: the parent's font
+    int points = 8;
+    bool bold = false;
+};
+
 namespace ui {
 
 // "Arial" and "MS Sans Serif" -> Liberation Sans, "Times New Roman" -> Liberation Serif. Call once at
@@ -12,6 +19,7 @@ namespace ui {
 void installFontSubstitutions();
 // A font of `points` at 96 pixels per inch (8 pt is 11 px).
 QFont font(const QString& family, int points, bool bold = false);
+QFont font(const FontSpec& spec);
 int pixelsForPoints(int points);
 
 } // namespace ui
