@@ -1,11 +1,14 @@
-// The program's entry: the Qt application, then the start-up over the fixed database folder.
+// The program's entry: the Qt application with Qt's own texts in Russian, then the start-up over the fixed
+// database folder.
 
 #include "DatabaseFolder.h"
 #include "Program.h"
+#include "QtTranslation.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
+    ui::installQtTranslation();
     return program::run(program::databaseFolder());
 }

@@ -21,28 +21,28 @@ quint32 u32(const unsigned char* p) {
 } // namespace
 
 BlobFile::BlobFile(const unsigned char* data, qint64 size, QString fileName)
-    : m_data(data)
-    , m_size(size)
-    , m_fileName(std::move(fileName)) {}
+    : data_(data)
+    , size_(size)
+    , fileName_(std::move(fileName)) {}
 
 QByteArray BlobFile::read(quint32 offset, quint32 length, const QString& where) const {
     const qint64 block = offset & 0xFFFFFF00u;
     const int slot = int(offset & 0xFF);
     if (block == 0 || block % kChunk != 0)
-        fail(m_fileName,
+        fail(fileName_,
              QStringLiteral("%1 ссылается на смещение %2, где не начинается блок").arg(where).arg(block));
-    if (block + kChunk > m_size)
-        fail(m_fileName,
+    if (block + kChunk > size_)
+        fail(fileName_,
              QStringLiteral("%1 ссылается на блок по смещению %2 за концом файла (в файле %3 байт)")
                  .arg(where)
                  .arg(block)
-                 .arg(m_size));
-    const unsigned char* b = m_data + block;
+                 .arg(size_));
+    const unsigned char* b = data_ + block;
     const int type = b[0];
 
     if (slot == 0xFF) {
         if (type != 2)
-            fail(m_fileName,
+            fail(fileName_,
                  QStringLiteral("%1 ссылается на блок по смещению %2 типа %3 вместо отдельного блока")
                      .arg(where)
                      .arg(block)
@@ -50,14 +50,14 @@ QByteArray BlobFile::read(quint32 offset, quint32 length, const QString& where) 
         const qint64 chunks = u16(b + 1);
         const quint32 stored = u32(b + 3);
         if (stored != length)
-            fail(m_fileName, QStringLiteral("%1: в блоке по смещению %2 длина %3 байт, а в записи %4")
-                                 .arg(where)
-                                 .arg(block)
-                                 .arg(stored)
-                                 .arg(length));
+            fail(fileName_, QStringLiteral("%1: в блоке по смещению %2 длина %3 байт, а в записи %4")
+                                .arg(where)
+                                .arg(block)
+                                .arg(stored)
+                                .arg(length));
         if (kSingleHeader + qint64(length) > chunks * kChunk ||
-            block + kSingleHeader + qint64(length) > m_size)
-            fail(m_fileName,
+            block + kSingleHeader + qint64(length) > size_)
+            fail(fileName_,
                  QStringLiteral("%1: %2 байт в блоке по смещению %3 выходят за конец блока или файла")
                      .arg(where)
                      .arg(length)
@@ -66,40 +66,38 @@ QByteArray BlobFile::read(quint32 offset, quint32 length, const QString& where) 
     }
 
     if (type != 3)
-        fail(m_fileName, QStringLiteral("%1 ссылается на блок по смещению %2 типа %3 вместо общего блока")
-                             .arg(where)
-                             .arg(block)
-                             .arg(type));
+        fail(fileName_, QStringLiteral("%1 ссылается на блок по смещению %2 типа %3 вместо общего блока")
+                            .arg(where)
+                            .arg(block)
+                            .arg(type));
     if (slot >= kSubEntries)
-        fail(m_fileName,
-             QStringLiteral("%1 ссылается на ячейку %2 общего блока по смещению %3, а их всего %4")
-                 .arg(where)
-                 .arg(slot)
-                 .arg(block)
-                 .arg(kSubEntries));
+        fail(fileName_, QStringLiteral("%1 ссылается на ячейку %2 общего блока по смещению %3, а их всего %4")
+                            .arg(where)
+                            .arg(slot)
+                            .arg(block)
+                            .arg(kSubEntries));
     const unsigned char* e = b + kSubTable + 5 * slot;
     const qint64 start = qint64(e[0]) * 16;
     const qint64 sixteens = e[1];
     // The slot keeps the length rounded up to sixteens; the record keeps it exactly.
     if (start == 0 || sixteens == 0)
-        fail(m_fileName, QStringLiteral("%1 ссылается на пустую ячейку %2 общего блока по смещению %3")
-                             .arg(where)
-                             .arg(slot)
-                             .arg(block));
+        fail(fileName_, QStringLiteral("%1 ссылается на пустую ячейку %2 общего блока по смещению %3")
+                            .arg(where)
+                            .arg(slot)
+                            .arg(block));
     if (qint64(length) > sixteens * 16 || qint64(length) <= (sixteens - 1) * 16)
-        fail(m_fileName,
-             QStringLiteral("%1: в ячейке %2 общего блока по смещению %3 длина около %4 байт, а в "
-                            "записи %5")
-                 .arg(where)
-                 .arg(slot)
-                 .arg(block)
-                 .arg(sixteens * 16)
-                 .arg(length));
+        fail(fileName_, QStringLiteral("%1: в ячейке %2 общего блока по смещению %3 длина около %4 байт, а в "
+                                       "записи %5")
+                            .arg(where)
+                            .arg(slot)
+                            .arg(block)
+                            .arg(sixteens * 16)
+                            .arg(length));
     if (start < kSubData || start + qint64(length) > kChunk)
-        fail(m_fileName, QStringLiteral("%1: ячейка %2 общего блока по смещению %3 выходит за границы блока")
-                             .arg(where)
-                             .arg(slot)
-                             .arg(block));
+        fail(fileName_, QStringLiteral("%1: ячейка %2 общего блока по смещению %3 выходит за границы блока")
+                            .arg(where)
+                            .arg(slot)
+                            .arg(block));
     return QByteArray(reinterpret_cast<const char*>(b + start), qsizetype(length));
 }
 

@@ -12,17 +12,17 @@ public:
     BlobFile() = default;
     BlobFile(const unsigned char* data, qint64 size, QString fileName);
 
-    bool isOpen() const { return m_data != nullptr; }
-    const QString& fileName() const { return m_fileName; }
+    bool isOpen() const { return data_ != nullptr; }
+    const QString& fileName() const { return fileName_; }
 
     // The `length` bytes the record's reference `offset` points at; `where` names the record and field
     // for the message when the reference or the block is damaged.
     QByteArray read(quint32 offset, quint32 length, const QString& where) const;
 
 private:
-    const unsigned char* m_data = nullptr;
-    qint64 m_size = 0;
-    QString m_fileName;
+    const unsigned char* data_ = nullptr;
+    qint64 size_ = 0;
+    QString fileName_;
 };
 
 } // namespace paradox

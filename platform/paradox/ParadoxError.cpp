@@ -3,8 +3,8 @@
 namespace paradox {
 
 ParadoxError::ParadoxError(QString message)
-    : m_message(std::move(message))
-    , m_utf8(m_message.toUtf8()) {}
+    : message_(std::move(message))
+    , utf8_(message_.toUtf8()) {}
 
 void fail(const QString& fileName, const QString& what) {
     throw ParadoxError(QStringLiteral("Файл «%1»: %2.").arg(fileName, what));

@@ -12,12 +12,12 @@ class ParadoxError : public std::exception {
 public:
     explicit ParadoxError(QString message);
 
-    const QString& message() const { return m_message; }
-    const char* what() const noexcept override { return m_utf8.constData(); }
+    const QString& message() const { return message_; }
+    const char* what() const noexcept override { return utf8_.constData(); }
 
 private:
-    QString m_message;
-    QByteArray m_utf8;
+    QString message_;
+    QByteArray utf8_;
 };
 
 // Throws "Файл «name»: what." — every damage report of the reader has this shape.

@@ -2,6 +2,7 @@
 
 #include "FileNames.h"
 #include "ParadoxError.h"
+#include "Rtf.h"
 #include "TableCodePage.h"
 #include "ValueDecoder.h"
 
@@ -36,9 +37,9 @@ const unsigned char* mapFile(QFile& file, QByteArray& copy, qint64& size, const 
 } // namespace
 
 ParadoxTable::ParadoxTable(const QString& path, const ReadOptions& options)
-    : m_fileName(QFileInfo(path).fileName())
-    , m_file(path) {
-    m_data = mapFile(m_file, m_tableBytes, m_size, m_fileName);
+    : fileName_(QFileInfo(path).fileName())
+    , file_(path) {
+    data_ = mapFile(file_, tableBytes_, size_, fileName_);
     const QFileInfo info(path);
     const QString memoPath =
         findFileNoCase(info.absolutePath(), info.completeBaseName() + QStringLiteral(".mb"));
@@ -48,48 +49,45 @@ ParadoxTable::ParadoxTable(const QString& path, const ReadOptions& options)
 
 ParadoxTable::ParadoxTable(QByteArray table, QByteArray memo, const QString& fileName,
                            const ReadOptions& options)
-    : m_fileName(fileName)
-    , m_tableBytes(std::move(table))
-    , m_memoBytes(std::move(memo)) {
-    m_data = reinterpret_cast<const unsigned char*>(m_tableBytes.constData());
-    m_size = m_tableBytes.size();
-    if (!m_memoBytes.isEmpty())
-        m_blobs =
-            BlobFile(reinterpret_cast<const unsigned char*>(m_memoBytes.constData()), m_memoBytes.size(),
-                     QFileInfo(fileName).completeBaseName() + QStringLiteral(".MB"));
+    : fileName_(fileName)
+    , tableBytes_(std::move(table))
+    , memoBytes_(std::move(memo)) {
+    data_ = reinterpret_cast<const unsigned char*>(tableBytes_.constData());
+    size_ = tableBytes_.size();
+    if (!memoBytes_.isEmpty())
+        blobs_ = BlobFile(reinterpret_cast<const unsigned char*>(memoBytes_.constData()), memoBytes_.size(),
+                          QFileInfo(fileName).completeBaseName() + QStringLiteral(".MB"));
     init(options);
 }
 
 ParadoxTable::~ParadoxTable() = default;
 
 void ParadoxTable::openMemo(const QString& path) {
-    m_memoFile.setFileName(path);
+    memoFile_.setFileName(path);
     qint64 size = 0;
     const QString name = QFileInfo(path).fileName();
-    const unsigned char* data = mapFile(m_memoFile, m_memoBytes, size, name);
-    m_blobs = BlobFile(data, size, name);
+    const unsigned char* data = mapFile(memoFile_, memoBytes_, size, name);
+    blobs_ = BlobFile(data, size, name);
 }
 
 void ParadoxTable::init(const ReadOptions& options) {
     if (options.codePage != 0 && !codepage::known(options.codePage))
         throw ParadoxError(QStringLiteral("Кодовая страница %1 не поддерживается.").arg(options.codePage));
-    m_header =
-        parseHeader(m_data, m_size, m_fileName, options.codePage, options.fallbackCodePage, &m_codePage);
+    header_ = parseHeader(data_, size_, fileName_, options.codePage, options.fallbackCodePage, &codePage_);
 
     // Walk the chain once: every block inside the file, none twice, record counts that add up.
-    const int blocks = m_header.fileBlocks;
-    const int recordSize = m_header.recordSize;
+    const int blocks = header_.fileBlocks;
+    const int recordSize = header_.recordSize;
     std::vector<bool> seen(size_t(blocks) + 1, false);
     qint64 total = 0;
     int previous = 0;
-    for (int n = m_header.firstBlock; n != 0;) {
+    for (int n = header_.firstBlock; n != 0;) {
         if (n > blocks) {
             if (previous == 0)
-                fail(m_fileName,
-                     QStringLiteral("первый блок данных %1 за пределами файла (в файле %2 блоков)")
-                         .arg(n)
-                         .arg(blocks));
-            fail(m_fileName,
+                fail(fileName_, QStringLiteral("первый блок данных %1 за пределами файла (в файле %2 блоков)")
+                                    .arg(n)
+                                    .arg(blocks));
+            fail(fileName_,
                  QStringLiteral("блок данных %1 ссылается на блок %2 за пределами файла (в файле %3 "
                                 "блоков)")
                      .arg(previous)
@@ -97,85 +95,85 @@ void ParadoxTable::init(const ReadOptions& options) {
                      .arg(blocks));
         }
         if (seen[size_t(n)])
-            fail(m_fileName,
+            fail(fileName_,
                  QStringLiteral("цепочка блоков данных замыкается в петлю: блок %1 ссылается на блок "
                                 "%2, уже пройденный")
                      .arg(previous)
                      .arg(n));
         seen[size_t(n)] = true;
-        const qint64 offset = m_header.headerSize + qint64(n - 1) * m_header.blockSize;
-        const unsigned char* b = m_data + offset;
+        const qint64 offset = header_.headerSize + qint64(n - 1) * header_.blockSize;
+        const unsigned char* b = data_ + offset;
         const int lastRecord = qint16(u16(b + 4));
         int records = 0;
         if (lastRecord >= 0) {
             records = lastRecord / recordSize + 1;
             if (lastRecord % recordSize != 0 ||
-                kBlockHeader + qint64(records) * recordSize > m_header.blockSize)
-                fail(m_fileName,
+                kBlockHeader + qint64(records) * recordSize > header_.blockSize)
+                fail(fileName_,
                      QStringLiteral("в блоке данных %1 неверная длина данных (%2 байт при записи в %3 "
                                     "байт и блоке в %4 байт)")
                          .arg(n)
                          .arg(lastRecord + recordSize)
                          .arg(recordSize)
-                         .arg(m_header.blockSize));
+                         .arg(header_.blockSize));
         }
         total += records;
-        m_blocks.append({offset, n, records});
+        blocks_.append({offset, n, records});
         previous = n;
         n = u16(b);
     }
-    if (total != m_header.recordCount)
-        fail(m_fileName, QStringLiteral("в заголовке %1 записей, а в блоках данных %2")
-                             .arg(m_header.recordCount)
-                             .arg(total));
+    if (total != header_.recordCount)
+        fail(fileName_, QStringLiteral("в заголовке %1 записей, а в блоках данных %2")
+                            .arg(header_.recordCount)
+                            .arg(total));
 }
 
 void ParadoxTable::rewind() {
-    m_blockIndex = 0;
-    m_inBlock = 0;
-    m_recordsRead = 0;
-    m_current = nullptr;
+    blockIndex_ = 0;
+    inBlock_ = 0;
+    recordsRead_ = 0;
+    current_ = nullptr;
 }
 
 bool ParadoxTable::readNext(QVariantList& values) {
-    while (m_blockIndex < m_blocks.size() && m_inBlock >= m_blocks[m_blockIndex].records) {
-        ++m_blockIndex;
-        m_inBlock = 0;
+    while (blockIndex_ < blocks_.size() && inBlock_ >= blocks_[blockIndex_].records) {
+        ++blockIndex_;
+        inBlock_ = 0;
     }
-    if (m_blockIndex >= m_blocks.size()) return false;
-    const Block& block = m_blocks[m_blockIndex];
-    m_current = m_data + block.offset + kBlockHeader + qint64(m_inBlock) * m_header.recordSize;
-    ++m_inBlock;
-    ++m_recordsRead;
+    if (blockIndex_ >= blocks_.size()) return false;
+    const Block& block = blocks_[blockIndex_];
+    current_ = data_ + block.offset + kBlockHeader + qint64(inBlock_) * header_.recordSize;
+    ++inBlock_;
+    ++recordsRead_;
 
-    const auto& fields = m_header.fields;
+    const auto& fields = header_.fields;
     values.resize(fields.size());
     for (int i = 0; i < fields.size(); ++i) {
         const FieldInfo& f = fields[i];
-        values[i] = isBlobType(f.type) ? blobValue(i) : decodeFixedField(f, m_current + f.offset, m_codePage);
+        values[i] = isBlobType(f.type) ? blobValue(i) : decodeFixedField(f, current_ + f.offset, codePage_);
     }
     return true;
 }
 
 QString ParadoxTable::where(int field) const {
     return QStringLiteral("запись %1 (блок данных %2), поле «%3»")
-        .arg(m_recordsRead)
-        .arg(m_blockIndex < m_blocks.size() ? m_blocks[m_blockIndex].number : 0)
-        .arg(m_header.fields[field].name);
+        .arg(recordsRead_)
+        .arg(blockIndex_ < blocks_.size() ? blocks_[blockIndex_].number : 0)
+        .arg(header_.fields[field].name);
 }
 
 QByteArray ParadoxTable::blobBytes(int field) const {
-    if (m_current == nullptr || field < 0 || field >= m_header.fields.size()) return {};
-    const FieldInfo& f = m_header.fields[field];
+    if (current_ == nullptr || field < 0 || field >= header_.fields.size()) return {};
+    const FieldInfo& f = header_.fields[field];
     if (!isBlobType(f.type)) return {};
-    const unsigned char* p = m_current + f.offset;
+    const unsigned char* p = current_ + f.offset;
     const int leader = f.width - 10;
     const quint32 offset = u32(p + leader);
     const quint32 length = u32(p + leader + 4);
     if (length == 0) return {};
     if (offset == 0) {
         if (length > quint32(leader))
-            fail(m_fileName,
+            fail(fileName_,
                  QStringLiteral("%1: длина %2 байт больше части в записи (%3 байт), а ссылки в файл "
                                 "мемо нет")
                      .arg(where(field))
@@ -183,29 +181,22 @@ QByteArray ParadoxTable::blobBytes(int field) const {
                      .arg(leader));
         return QByteArray(reinterpret_cast<const char*>(p), qsizetype(length));
     }
-    if (!m_blobs.isOpen())
-        fail(m_fileName, QStringLiteral("%1 хранится в файле мемо «%2.MB», а его нет рядом с таблицей")
-                             .arg(where(field), QFileInfo(m_fileName).completeBaseName()));
-    return m_blobs.read(offset, length, where(field));
-}
-
-bool isRtf(const QByteArray& memo) {
-    qsizetype i = 0;
-    while (i < memo.size() && (memo[i] == ' ' || memo[i] == '\t' || memo[i] == '\r' || memo[i] == '\n'))
-        ++i;
-    return memo.mid(i, 5) == "{\\rtf";
+    if (!blobs_.isOpen())
+        fail(fileName_, QStringLiteral("%1 хранится в файле мемо «%2.MB», а его нет рядом с таблицей")
+                            .arg(where(field), QFileInfo(fileName_).completeBaseName()));
+    return blobs_.read(offset, length, where(field));
 }
 
 QVariant ParadoxTable::blobValue(int field) const {
     QByteArray bytes = blobBytes(field);
     if (bytes.isEmpty()) return {};
-    if (m_header.fields[field].type != FieldType::Memo) return bytes;
-    if (isRtf(bytes)) return bytes;
+    if (header_.fields[field].type != FieldType::Memo) return bytes;
+    if (rtf::isRtf(bytes)) return bytes;
     qsizetype end = bytes.size();
     while (end > 0 && bytes[end - 1] == '\0')
         --end;
     if (end == 0) return {};
-    return codepage::decode(bytes.constData(), end, m_codePage);
+    return codepage::decode(bytes.constData(), end, codePage_);
 }
 
 } // namespace paradox

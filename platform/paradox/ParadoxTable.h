@@ -24,9 +24,6 @@ struct ReadOptions {
     int fallbackCodePage = 437; // when the header gives neither a code page nor a telling sort order
 };
 
-// Whether memo bytes are RTF: they begin, after any white space, with {\rtf.
-bool isRtf(const QByteArray& memo);
-
 class ParadoxTable {
 public:
     // Opens `path`; its memo file is the file beside it with the extension .MB in any letter case.
@@ -37,17 +34,17 @@ public:
     ParadoxTable(const ParadoxTable&) = delete;
     ParadoxTable& operator=(const ParadoxTable&) = delete;
 
-    const TableHeader& header() const { return m_header; }
-    const QList<FieldInfo>& fields() const { return m_header.fields; }
-    qint64 recordCount() const { return m_header.recordCount; }
-    int codePage() const { return m_codePage; }
-    const QString& fileName() const { return m_fileName; }
-    QString memoFileName() const { return m_blobs.fileName(); }
+    const TableHeader& header() const { return header_; }
+    const QList<FieldInfo>& fields() const { return header_.fields; }
+    qint64 recordCount() const { return header_.recordCount; }
+    int codePage() const { return codePage_; }
+    const QString& fileName() const { return fileName_; }
+    QString memoFileName() const { return blobs_.fileName(); }
 
     // Reads the next record into `values` (one entry per field); false after the last record.
     bool readNext(QVariantList& values);
     void rewind();
-    qint64 recordsRead() const { return m_recordsRead; }
+    qint64 recordsRead() const { return recordsRead_; }
 
     // The bytes of memo or blob field `field` of the record readNext() gave last, undecoded.
     QByteArray blobBytes(int field) const;
@@ -64,21 +61,21 @@ private:
     QVariant blobValue(int field) const;
     QString where(int field) const;
 
-    QString m_fileName;
-    QFile m_file;
-    QFile m_memoFile;
-    QByteArray m_tableBytes;
-    QByteArray m_memoBytes;
-    const unsigned char* m_data = nullptr;
-    qint64 m_size = 0;
-    BlobFile m_blobs;
-    TableHeader m_header;
-    int m_codePage = 0;
-    QList<Block> m_blocks;
-    int m_blockIndex = 0;
-    int m_inBlock = 0;
-    qint64 m_recordsRead = 0;
-    const unsigned char* m_current = nullptr;
+    QString fileName_;
+    QFile file_;
+    QFile memoFile_;
+    QByteArray tableBytes_;
+    QByteArray memoBytes_;
+    const unsigned char* data_ = nullptr;
+    qint64 size_ = 0;
+    BlobFile blobs_;
+    TableHeader header_;
+    int codePage_ = 0;
+    QList<Block> blocks_;
+    int blockIndex_ = 0;
+    int inBlock_ = 0;
+    qint64 recordsRead_ = 0;
+    const unsigned char* current_ = nullptr;
 };
 
 } // namespace paradox

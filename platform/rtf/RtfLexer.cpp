@@ -20,50 +20,50 @@ int hexValue(char c) {
 } // namespace
 
 RtfToken RtfLexer::next() {
-    const qsizetype size = m_data.size();
+    const qsizetype size = data_.size();
     // Line ends in the body are not text: writers break long lines anywhere.
-    while (m_pos < size && (m_data[m_pos] == '\r' || m_data[m_pos] == '\n'))
-        ++m_pos;
+    while (pos_ < size && (data_[pos_] == '\r' || data_[pos_] == '\n'))
+        ++pos_;
     RtfToken token;
-    if (m_pos >= size) return token;
-    const char c = m_data[m_pos];
+    if (pos_ >= size) return token;
+    const char c = data_[pos_];
     if (c == '{') {
-        ++m_pos;
+        ++pos_;
         token.kind = RtfToken::GroupOpen;
         return token;
     }
     if (c == '}') {
-        ++m_pos;
+        ++pos_;
         token.kind = RtfToken::GroupClose;
         return token;
     }
     if (c == '\\') return controlSequence();
-    const qsizetype start = m_pos;
-    while (m_pos < size) {
-        const char t = m_data[m_pos];
+    const qsizetype start = pos_;
+    while (pos_ < size) {
+        const char t = data_[pos_];
         if (t == '{' || t == '}' || t == '\\' || t == '\r' || t == '\n') break;
-        ++m_pos;
+        ++pos_;
     }
     token.kind = RtfToken::Text;
-    token.word = m_data.sliced(start, m_pos - start);
+    token.word = data_.sliced(start, pos_ - start);
     return token;
 }
 
 RtfToken RtfLexer::controlSequence() {
-    const qsizetype size = m_data.size();
+    const qsizetype size = data_.size();
     RtfToken token;
-    ++m_pos;                         // the backslash
-    if (m_pos >= size) return token; // a lone backslash at the very end
-    const char c = m_data[m_pos];
+    ++pos_;                         // the backslash
+    if (pos_ >= size) return token; // a lone backslash at the very end
+    const char c = data_[pos_];
     if (!isLetter(c)) {
-        ++m_pos;
+        ++pos_;
         if (c == '\'') {
             // Two hex digits; a truncated or broken escape is dropped.
-            if (m_pos + 1 < size) {
-                const int hi = hexValue(m_data[m_pos]);
-                const int lo = hexValue(m_data[m_pos + 1]);
+            if (pos_ + 1 < size) {
+                const int hi = hexValue(data_[pos_]);
+                const int lo = hexValue(data_[pos_ + 1]);
                 if (hi >= 0 && lo >= 0) {
-                    m_pos += 2;
+                    pos_ += 2;
                     token.kind = RtfToken::HexByte;
                     token.byte = static_cast<unsigned char>(hi * 16 + lo);
                     return token;
@@ -78,33 +78,33 @@ RtfToken RtfLexer::controlSequence() {
         token.symbol = (c == '\r' || c == '\n') ? '\n' : c;
         return token;
     }
-    const qsizetype start = m_pos;
-    while (m_pos < size && isLetter(m_data[m_pos]))
-        ++m_pos;
+    const qsizetype start = pos_;
+    while (pos_ < size && isLetter(data_[pos_]))
+        ++pos_;
     token.kind = RtfToken::ControlWord;
-    token.word = m_data.sliced(start, qMin<qsizetype>(m_pos - start, kMaxWord));
+    token.word = data_.sliced(start, qMin<qsizetype>(pos_ - start, kMaxWord));
     bool negative = false;
-    if (m_pos + 1 < size && m_data[m_pos] == '-' && isDigit(m_data[m_pos + 1])) {
+    if (pos_ + 1 < size && data_[pos_] == '-' && isDigit(data_[pos_ + 1])) {
         negative = true;
-        ++m_pos;
+        ++pos_;
     }
-    if (m_pos < size && isDigit(m_data[m_pos])) {
+    if (pos_ < size && isDigit(data_[pos_])) {
         token.hasParam = true;
         qint64 value = 0;
-        while (m_pos < size && isDigit(m_data[m_pos])) {
-            if (value <= kMaxParam) value = value * 10 + (m_data[m_pos] - '0');
-            ++m_pos;
+        while (pos_ < size && isDigit(data_[pos_])) {
+            if (value <= kMaxParam) value = value * 10 + (data_[pos_] - '0');
+            ++pos_;
         }
         value = qMin<qint64>(value, kMaxParam);
         token.param = static_cast<int>(negative ? -value : value);
     }
-    if (m_pos < size && m_data[m_pos] == ' ') ++m_pos; // the delimiter belongs to the control word
+    if (pos_ < size && data_[pos_] == ' ') ++pos_; // the delimiter belongs to the control word
     if (token.word == "bin" && token.hasParam) {
         // Raw bytes follow; they may hold braces and backslashes of their own.
-        const qsizetype length = qMax<qsizetype>(0, qMin<qsizetype>(token.param, size - m_pos));
+        const qsizetype length = qMax<qsizetype>(0, qMin<qsizetype>(token.param, size - pos_));
         token.kind = RtfToken::Binary;
-        token.word = m_data.sliced(m_pos, length);
-        m_pos += length;
+        token.word = data_.sliced(pos_, length);
+        pos_ += length;
     }
     return token;
 }

@@ -22,16 +22,16 @@ public:
     static constexpr int kMaxParam = 1000000000;
 
     explicit RtfLexer(QByteArrayView data)
-        : m_data(data) {}
+        : data_(data) {}
 
     RtfToken next();
-    bool atEnd() const { return m_pos >= m_data.size(); }
+    bool atEnd() const { return pos_ >= data_.size(); }
 
 private:
     RtfToken controlSequence();
 
-    QByteArrayView m_data;
-    qsizetype m_pos = 0;
+    QByteArrayView data_;
+    qsizetype pos_ = 0;
 };
 
 } // namespace rtf

@@ -251,20 +251,20 @@ constexpr int kMaxNameBytes = 256;
 class Parser {
 public:
     Parser(QTextDocument& document, bool rawTextIsUtf8)
-        : m_cursor(&document)
-        , m_rawTextIsUtf8(rawTextIsUtf8) {}
+        : cursor_(&document)
+        , rawTextIsUtf8_(rawTextIsUtf8) {}
 
     void run(QByteArrayView data) {
         RtfLexer lexer(data);
-        m_cursor.beginEditBlock();
-        for (RtfToken token = lexer.next(); token.kind != RtfToken::End && !m_done; token = lexer.next())
+        cursor_.beginEditBlock();
+        for (RtfToken token = lexer.next(); token.kind != RtfToken::End && !done_; token = lexer.next())
             handle(token);
         finishParagraph(false);
-        m_cursor.endEditBlock();
+        cursor_.endEditBlock();
     }
 
 private:
-    Group& cur() { return m_stack.back(); }
+    Group& cur() { return stack_.back(); }
 
     void handle(const RtfToken& token) {
         switch (token.kind) {
@@ -277,8 +277,8 @@ private:
         default:
             break;
         }
-        if (m_stack.empty()) return; // nothing counts before the outer brace
-        if (m_pendingSkip > 0 && skipFallback(token)) return;
+        if (stack_.empty()) return; // nothing counts before the outer brace
+        if (pendingSkip_ > 0 && skipFallback(token)) return;
         switch (token.kind) {
         case RtfToken::ControlWord:
             controlWord(token);
@@ -300,8 +300,8 @@ private:
     // After \uN the next \ucN characters are the fallback for readers without Unicode.
     bool skipFallback(const RtfToken& token) {
         if (token.kind == RtfToken::Text) {
-            const qsizetype n = qMin<qsizetype>(m_pendingSkip, token.word.size());
-            m_pendingSkip -= int(n);
+            const qsizetype n = qMin<qsizetype>(pendingSkip_, token.word.size());
+            pendingSkip_ -= int(n);
             if (n < token.word.size()) {
                 RtfToken rest = token;
                 rest.word = token.word.sliced(n);
@@ -309,39 +309,39 @@ private:
             }
             return true;
         }
-        --m_pendingSkip;
+        --pendingSkip_;
         return true;
     }
 
     void openGroup() {
-        m_pendingSkip = 0;
-        if (m_stack.empty()) {
-            m_stack.push_back(Group{});
+        pendingSkip_ = 0;
+        if (stack_.empty()) {
+            stack_.push_back(Group{});
             return;
         }
-        if (int(m_stack.size()) >= RtfReader::kMaxDepth) {
-            ++m_overflow;
+        if (int(stack_.size()) >= RtfReader::kMaxDepth) {
+            ++overflow_;
             return;
         }
-        m_stack.push_back(cur());
+        stack_.push_back(cur());
     }
 
     void closeGroup() {
-        m_pendingSkip = 0;
-        if (m_overflow > 0) {
-            --m_overflow;
+        pendingSkip_ = 0;
+        if (overflow_ > 0) {
+            --overflow_;
             return;
         }
-        if (m_stack.empty()) {
-            m_done = true;
+        if (stack_.empty()) {
+            done_ = true;
             return;
         }
         if (cur().dest == Destination::FontTable) nameFont();
-        if (m_stack.size() == 1) {
-            m_done = true; // the outer group has closed: the document ends here
+        if (stack_.size() == 1) {
+            done_ = true; // the outer group has closed: the document ends here
             return;
         }
-        m_stack.pop_back();
+        stack_.pop_back();
     }
 
     void controlSymbol(char symbol) {
@@ -381,26 +381,26 @@ private:
         const bool on = !token.hasParam || p != 0;
         switch (it->second.cmd) {
         case Cmd::Ansi:
-            m_docCodePage = 1252;
+            docCodePage_ = 1252;
             return;
         case Cmd::AnsiCpg:
-            if (token.hasParam && p > 0) m_docCodePage = p;
+            if (token.hasParam && p > 0) docCodePage_ = p;
             return;
         case Cmd::Pc:
-            m_docCodePage = 437;
+            docCodePage_ = 437;
             return;
         case Cmd::Pca:
-            m_docCodePage = 850;
+            docCodePage_ = 850;
             return;
         case Cmd::Deff:
-            m_defaultFont = p;
+            defaultFont_ = p;
             return;
         case Cmd::FontTable:
             g.dest = Destination::FontTable;
             return;
         case Cmd::ColorTable:
             g.dest = Destination::ColorTable;
-            m_colors.clear();
+            colors_.clear();
             return;
         case Cmd::SkipDestination:
             g.dest = Destination::Skip;
@@ -419,16 +419,16 @@ private:
             const int v = qBound(0, p, 255);
             switch (it->second.cmd) {
             case Cmd::Red:
-                m_red = v;
-                m_hasComponent = true;
+                red_ = v;
+                hasComponent_ = true;
                 break;
             case Cmd::Green:
-                m_green = v;
-                m_hasComponent = true;
+                green_ = v;
+                hasComponent_ = true;
                 break;
             case Cmd::Blue:
-                m_blue = v;
-                m_hasComponent = true;
+                blue_ = v;
+                hasComponent_ = true;
                 break;
             default:
                 break;
@@ -513,7 +513,7 @@ private:
         case Cmd::Unicode: {
             int unit = p < 0 ? p + 65536 : p;
             addChar(unit >= 0 && unit <= 0xFFFF ? char16_t(unit) : char16_t(0xFFFD));
-            m_pendingSkip = g.unicodeSkip;
+            pendingSkip_ = g.unicodeSkip;
             break;
         }
         case Cmd::Character:
@@ -528,14 +528,14 @@ private:
         switch (cmd) {
         case Cmd::Font:
             nameFont();
-            m_definedFont = p;
-            m_fonts[p] = FontEntry{};
+            definedFont_ = p;
+            fonts_[p] = FontEntry{};
             break;
         case Cmd::FontCharset:
-            if (m_definedFont != kNoFont) m_fonts[m_definedFont].charset = p;
+            if (definedFont_ != kNoFont) fonts_[definedFont_].charset = p;
             break;
         case Cmd::FontCodePage:
-            if (m_definedFont != kNoFont) m_fonts[m_definedFont].codePage = p;
+            if (definedFont_ != kNoFont) fonts_[definedFont_].codePage = p;
             break;
         default:
             break;
@@ -544,12 +544,12 @@ private:
 
     // The font whose name was being read gets it, decoded in its own code page.
     void nameFont() {
-        if (m_definedFont == kNoFont) return;
-        FontEntry& font = m_fonts[m_definedFont];
+        if (definedFont_ == kNoFont) return;
+        FontEntry& font = fonts_[definedFont_];
         if (!font.named) {
             font.named = true;
             QString name;
-            if (m_rawTextIsUtf8) {
+            if (rawTextIsUtf8_) {
                 name = QString::fromUtf8(font.nameBytes);
             } else {
                 const int cp = codePageOf(font);
@@ -559,10 +559,10 @@ private:
             font.family = plainFamily(name);
             font.nameBytes.clear();
         }
-        m_definedFont = kNoFont;
+        definedFont_ = kNoFont;
     }
 
-    void text(QByteArrayView run) { bytes(run, m_rawTextIsUtf8); }
+    void text(QByteArrayView run) { bytes(run, rawTextIsUtf8_); }
 
     // Literal bytes, or one \'hh byte, in the destination in force.
     void bytes(QByteArrayView run, bool utf8) {
@@ -573,9 +573,9 @@ private:
         case Destination::ColorTable:
             for (char b : run) {
                 if (b == ';') {
-                    m_colors.push_back(m_hasComponent ? QColor(m_red, m_green, m_blue) : QColor());
-                    m_red = m_green = m_blue = 0;
-                    m_hasComponent = false;
+                    colors_.push_back(hasComponent_ ? QColor(red_, green_, blue_) : QColor());
+                    red_ = green_ = blue_ = 0;
+                    hasComponent_ = false;
                 }
             }
             return;
@@ -583,8 +583,8 @@ private:
             for (char b : run) {
                 if (b == ';') {
                     nameFont();
-                } else if (m_definedFont != kNoFont) {
-                    FontEntry& font = m_fonts[m_definedFont];
+                } else if (definedFont_ != kNoFont) {
+                    FontEntry& font = fonts_[definedFont_];
                     if (!font.named && font.nameBytes.size() < kMaxNameBytes) font.nameBytes.append(b);
                 }
             }
@@ -605,14 +605,14 @@ private:
 
     int codePageOf(const FontEntry& font) const {
         if (font.codePage > 0) return font.codePage;
-        if (font.charset >= 0) return codePageOfCharset(font.charset, m_docCodePage);
-        return m_docCodePage;
+        if (font.charset >= 0) return codePageOfCharset(font.charset, docCodePage_);
+        return docCodePage_;
     }
 
     int textCodePage() const {
-        const int f = m_stack.back().ch.font >= 0 ? m_stack.back().ch.font : m_defaultFont;
-        const auto it = m_fonts.constFind(f);
-        return it == m_fonts.cend() ? m_docCodePage : codePageOf(*it);
+        const int f = stack_.back().ch.font >= 0 ? stack_.back().ch.font : defaultFont_;
+        const auto it = fonts_.constFind(f);
+        return it == fonts_.cend() ? docCodePage_ : codePageOf(*it);
     }
 
     void addChar(char16_t c) {
@@ -625,36 +625,36 @@ private:
         // Control characters and the document's own structure marks are not text.
         if ((c < 0x20 && c != u'\t') || c == 0xFDD0 || c == 0xFDD1 || c == QChar::ObjectReplacementCharacter)
             return;
-        if (m_blockPending) {
+        if (blockPending_) {
             flush();
-            m_cursor.insertBlock(QTextBlockFormat(), charFormat(g.ch));
-            m_blockPending = false;
+            cursor_.insertBlock(QTextBlockFormat(), charFormat(g.ch));
+            blockPending_ = false;
         }
-        if (!m_pending.isEmpty() && !(m_pendingState == g.ch)) flush();
-        m_pendingState = g.ch;
-        m_pending += QChar(c);
+        if (!pending_.isEmpty() && !(pendingState_ == g.ch)) flush();
+        pendingState_ = g.ch;
+        pending_ += QChar(c);
     }
 
     void flush() {
-        if (m_pending.isEmpty()) return;
-        m_cursor.insertText(m_pending, charFormat(m_pendingState));
-        m_pending.clear();
+        if (pending_.isEmpty()) return;
+        cursor_.insertText(pending_, charFormat(pendingState_));
+        pending_.clear();
     }
 
     void paragraphBreak() {
         if (cur().dest != Destination::Body) return;
-        if (m_blockPending) m_cursor.insertBlock(QTextBlockFormat(), charFormat(cur().ch));
+        if (blockPending_) cursor_.insertBlock(QTextBlockFormat(), charFormat(cur().ch));
         finishParagraph(true);
-        m_blockPending = true;
+        blockPending_ = true;
     }
 
     // Paragraph properties in force at its end are the paragraph's.
     void finishParagraph(bool byMark) {
         flush();
-        if (m_stack.empty() || (!byMark && m_blockPending))
+        if (stack_.empty() || (!byMark && blockPending_))
             return; // no document at all, or the last paragraph mark closed the last paragraph
-        if (m_cursor.block().length() <= 1) m_cursor.setBlockCharFormat(charFormat(cur().ch));
-        m_cursor.setBlockFormat(blockFormat(cur().para));
+        if (cursor_.block().length() <= 1) cursor_.setBlockCharFormat(charFormat(cur().ch));
+        cursor_.setBlockFormat(blockFormat(cur().para));
     }
 
     QTextCharFormat charFormat(const CharState& ch) const {
@@ -664,12 +664,12 @@ private:
         f.setFontUnderline(ch.underline);
         f.setFontStrikeOut(ch.strike);
         f.setFontPointSize(ch.halfPoints / 2.0);
-        const auto font = m_fonts.constFind(ch.font >= 0 ? ch.font : m_defaultFont);
-        if (font != m_fonts.cend() && !font->family.isEmpty()) f.setFontFamilies(QStringList{font->family});
-        if (ch.color > 0 && ch.color < m_colors.size() && m_colors[ch.color].isValid())
-            f.setForeground(m_colors[ch.color]);
-        if (ch.highlight > 0 && ch.highlight < m_colors.size() && m_colors[ch.highlight].isValid())
-            f.setBackground(m_colors[ch.highlight]);
+        const auto font = fonts_.constFind(ch.font >= 0 ? ch.font : defaultFont_);
+        if (font != fonts_.cend() && !font->family.isEmpty()) f.setFontFamilies(QStringList{font->family});
+        if (ch.color > 0 && ch.color < colors_.size() && colors_[ch.color].isValid())
+            f.setForeground(colors_[ch.color]);
+        if (ch.highlight > 0 && ch.highlight < colors_.size() && colors_[ch.highlight].isValid())
+            f.setBackground(colors_[ch.highlight]);
         return f;
     }
 
@@ -686,36 +686,36 @@ private:
 
     static constexpr int kNoFont = INT_MIN;
 
-    QTextCursor m_cursor;
-    bool m_rawTextIsUtf8;
-    std::vector<Group> m_stack;
-    int m_overflow = 0;
-    bool m_done = false;
-    int m_pendingSkip = 0;
+    QTextCursor cursor_;
+    bool rawTextIsUtf8_;
+    std::vector<Group> stack_;
+    int overflow_ = 0;
+    bool done_ = false;
+    int pendingSkip_ = 0;
 
-    int m_docCodePage = 1252;
-    int m_defaultFont = 0;
-    QHash<int, FontEntry> m_fonts;
-    int m_definedFont = kNoFont;
-    QList<QColor> m_colors;
-    int m_red = 0, m_green = 0, m_blue = 0;
-    bool m_hasComponent = false;
+    int docCodePage_ = 1252;
+    int defaultFont_ = 0;
+    QHash<int, FontEntry> fonts_;
+    int definedFont_ = kNoFont;
+    QList<QColor> colors_;
+    int red_ = 0, green_ = 0, blue_ = 0;
+    bool hasComponent_ = false;
 
-    QString m_pending;
-    CharState m_pendingState;
-    bool m_blockPending = false;
+    QString pending_;
+    CharState pendingState_;
+    bool blockPending_ = false;
 };
 
 } // namespace
 
 void RtfReader::read(QByteArrayView data) {
     // Loading is no edit the user could undo, as with setHtml() and setPlainText().
-    const bool undo = m_document.isUndoRedoEnabled();
-    m_document.setUndoRedoEnabled(false);
-    m_document.clear();
-    Parser parser(m_document, m_rawTextIsUtf8);
+    const bool undo = document_.isUndoRedoEnabled();
+    document_.setUndoRedoEnabled(false);
+    document_.clear();
+    Parser parser(document_, rawTextIsUtf8_);
     parser.run(data);
-    m_document.setUndoRedoEnabled(undo);
+    document_.setUndoRedoEnabled(undo);
 }
 
 } // namespace rtf

@@ -16,19 +16,19 @@ public:
     static constexpr int kMaxDepth = 200;
 
     explicit RtfReader(QTextDocument& document)
-        : m_document(document) {}
+        : document_(document) {}
 
     // Literal bytes 0x80 and above are normally text in the code page of the font in force. A memo
     // that came to us as a decoded string has them as UTF-8 instead (see rtf::read(QString)).
-    void setRawTextIsUtf8(bool on) { m_rawTextIsUtf8 = on; }
+    void setRawTextIsUtf8(bool on) { rawTextIsUtf8_ = on; }
 
     // Replaces the document's content with `data` read as RTF. The document's default font is left
     // alone; every run read carries its own font size and, when the font table names it, family.
     void read(QByteArrayView data);
 
 private:
-    QTextDocument& m_document;
-    bool m_rawTextIsUtf8 = false;
+    QTextDocument& document_;
+    bool rawTextIsUtf8_ = false;
 };
 
 } // namespace rtf

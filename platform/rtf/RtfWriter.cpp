@@ -33,50 +33,50 @@ struct ParaProps {
 class Writer {
 public:
     explicit Writer(const QTextDocument& document)
-        : m_document(document) {
+        : document_(document) {
         fontIndex(document.defaultFont().family()); // \deff0
     }
 
     QByteArray run() {
         // The body first: it decides which fonts and colours the tables list.
         QByteArray body;
-        std::swap(body, m_out);
+        std::swap(body, out_);
         bool first = true;
-        for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
             paragraph(block, first);
             first = false;
         }
-        std::swap(body, m_out);
+        std::swap(body, out_);
 
-        m_out.reserve(body.size() + 256);
-        m_out += "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl";
-        for (int i = 0; i < m_fonts.size(); ++i) {
-            m_out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset204";
-            m_afterWord = true;
-            QString name = m_fonts[i];
+        out_.reserve(body.size() + 256);
+        out_ += "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl";
+        for (int i = 0; i < fonts_.size(); ++i) {
+            out_ += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset204";
+            afterWord_ = true;
+            QString name = fonts_[i];
             name.remove(u';');
             text(name);
-            m_out += ";}";
-            m_afterWord = false;
+            out_ += ";}";
+            afterWord_ = false;
         }
-        m_out += "}\r\n";
-        if (!m_colors.isEmpty()) {
-            m_out += "{\\colortbl ;";
-            for (const QColor& c : std::as_const(m_colors))
-                m_out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) +
-                         "\\blue" + QByteArray::number(c.blue()) + ';';
-            m_out += "}\r\n";
+        out_ += "}\r\n";
+        if (!colors_.isEmpty()) {
+            out_ += "{\\colortbl ;";
+            for (const QColor& c : std::as_const(colors_))
+                out_ += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) +
+                        "\\blue" + QByteArray::number(c.blue()) + ';';
+            out_ += "}\r\n";
         }
-        m_out += "\\viewkind4\\uc1";
-        m_out += body;
-        m_out += "}\r\n";
-        return m_out;
+        out_ += "\\viewkind4\\uc1";
+        out_ += body;
+        out_ += "}\r\n";
+        return out_;
     }
 
 private:
     void paragraph(const QTextBlock& block, bool first) {
         const ParaProps props = paraProps(block.blockFormat());
-        if (first || !(props == m_para)) {
+        if (first || !(props == para_)) {
             word("\\pard");
             if (first) word("\\lang1049");
             const Qt::Alignment h = props.align & Qt::AlignHorizontal_Mask;
@@ -91,7 +91,7 @@ private:
             number("\\fi", props.first);
             number("\\sb", props.before);
             number("\\sa", props.after);
-            m_para = props;
+            para_ = props;
         }
         bool any = false;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -103,14 +103,14 @@ private:
         }
         if (!any) runState(state(block.charFormat())); // an empty line keeps its height
         word("\\par");
-        m_out += "\r\n";
-        m_afterWord = false;
+        out_ += "\r\n";
+        afterWord_ = false;
     }
 
     ParaProps paraProps(const QTextBlockFormat& f) const {
         ParaProps p;
         p.align = f.alignment();
-        p.left = pixelsToTwips(f.leftMargin() + f.indent() * m_document.indentWidth());
+        p.left = pixelsToTwips(f.leftMargin() + f.indent() * document_.indentWidth());
         p.right = pixelsToTwips(f.rightMargin());
         p.first = pixelsToTwips(f.textIndent());
         p.before = pixelsToTwips(f.topMargin());
@@ -119,7 +119,7 @@ private:
     }
 
     RunState state(const QTextCharFormat& f) {
-        const QFont font = f.font().resolve(m_document.defaultFont());
+        const QFont font = f.font().resolve(document_.defaultFont());
         RunState s;
         s.bold = font.weight() > QFont::Medium;
         s.italic = font.italic();
@@ -136,55 +136,55 @@ private:
     }
 
     int fontIndex(const QString& family) {
-        const auto it = m_fontIndex.constFind(family);
-        if (it != m_fontIndex.cend()) return *it;
-        const int i = int(m_fonts.size());
-        m_fonts.append(family);
-        m_fontIndex.insert(family, i);
+        const auto it = fontIndex_.constFind(family);
+        if (it != fontIndex_.cend()) return *it;
+        const int i = int(fonts_.size());
+        fonts_.append(family);
+        fontIndex_.insert(family, i);
         return i;
     }
 
     int colorIndex(const QColor& color) {
         const QRgb rgb = color.rgb();
-        const auto it = m_colorIndex.constFind(rgb);
-        if (it != m_colorIndex.cend()) return *it;
-        m_colors.append(QColor(rgb));
-        const int i = int(m_colors.size()); // entry 0 of the table is "auto"
-        m_colorIndex.insert(rgb, i);
+        const auto it = colorIndex_.constFind(rgb);
+        if (it != colorIndex_.cend()) return *it;
+        colors_.append(QColor(rgb));
+        const int i = int(colors_.size()); // entry 0 of the table is "auto"
+        colorIndex_.insert(rgb, i);
         return i;
     }
 
     void runState(const RunState& s) {
-        if (s.font != m_run.font) number("\\f", s.font, true);
-        if (s.halfPoints != m_run.halfPoints) number("\\fs", s.halfPoints, true);
-        if (s.bold != m_run.bold) word(s.bold ? "\\b" : "\\b0");
-        if (s.italic != m_run.italic) word(s.italic ? "\\i" : "\\i0");
-        if (s.underline != m_run.underline) word(s.underline ? "\\ul" : "\\ulnone");
-        if (s.strike != m_run.strike) word(s.strike ? "\\strike" : "\\strike0");
-        if (s.color != m_run.color) number("\\cf", s.color, true);
-        if (s.highlight != m_run.highlight) number("\\highlight", s.highlight, true);
-        m_run = s;
+        if (s.font != run_.font) number("\\f", s.font, true);
+        if (s.halfPoints != run_.halfPoints) number("\\fs", s.halfPoints, true);
+        if (s.bold != run_.bold) word(s.bold ? "\\b" : "\\b0");
+        if (s.italic != run_.italic) word(s.italic ? "\\i" : "\\i0");
+        if (s.underline != run_.underline) word(s.underline ? "\\ul" : "\\ulnone");
+        if (s.strike != run_.strike) word(s.strike ? "\\strike" : "\\strike0");
+        if (s.color != run_.color) number("\\cf", s.color, true);
+        if (s.highlight != run_.highlight) number("\\highlight", s.highlight, true);
+        run_ = s;
     }
 
     void word(const char* w) {
-        m_out += w;
-        m_afterWord = true;
+        out_ += w;
+        afterWord_ = true;
     }
 
     void number(const char* w, int value, bool always = false) {
         if (!value && !always) return;
-        m_out += w;
-        m_out += QByteArray::number(value);
-        m_afterWord = true;
+        out_ += w;
+        out_ += QByteArray::number(value);
+        afterWord_ = true;
     }
 
     void text(const QString& s) {
         for (const QChar qc : s) {
             const char16_t c = qc.unicode();
             if (c == '\\' || c == '{' || c == '}') {
-                m_out += '\\';
-                m_out += char(c);
-                m_afterWord = false;
+                out_ += '\\';
+                out_ += char(c);
+                afterWord_ = false;
             } else if (c == u'\t') {
                 word("\\tab");
             } else if (c == QChar::LineSeparator) {
@@ -192,31 +192,31 @@ private:
             } else if (c < 0x20) {
                 continue;
             } else if (c < 0x80) {
-                if (m_afterWord) m_out += ' ';
-                m_out += char(c);
-                m_afterWord = false;
+                if (afterWord_) out_ += ' ';
+                out_ += char(c);
+                afterWord_ = false;
             } else if (const uint8_t b = codepage::encode(c, 1251)) {
                 static const char hex[] = "0123456789abcdef";
-                m_out += "\\'";
-                m_out += hex[b >> 4];
-                m_out += hex[b & 15];
-                m_afterWord = false;
+                out_ += "\\'";
+                out_ += hex[b >> 4];
+                out_ += hex[b & 15];
+                afterWord_ = false;
             } else {
-                m_out += "\\u" + QByteArray::number(int(int16_t(c))) + '?';
-                m_afterWord = false;
+                out_ += "\\u" + QByteArray::number(int(int16_t(c))) + '?';
+                afterWord_ = false;
             }
         }
     }
 
-    const QTextDocument& m_document;
-    QByteArray m_out;
-    bool m_afterWord = false;
-    QStringList m_fonts;
-    QHash<QString, int> m_fontIndex;
-    QList<QColor> m_colors;
-    QHash<QRgb, int> m_colorIndex;
-    RunState m_run;
-    ParaProps m_para;
+    const QTextDocument& document_;
+    QByteArray out_;
+    bool afterWord_ = false;
+    QStringList fonts_;
+    QHash<QString, int> fontIndex_;
+    QList<QColor> colors_;
+    QHash<QRgb, int> colorIndex_;
+    RunState run_;
+    ParaProps para_;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "ErrorText.h"
+#include "MessageDialogs.h"
 #include "UiError.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ private:
 void showBox(QMessageBox::Icon icon, const QString& caption, const QString& text) {
     QMessageBox box(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("ErrorBox"));
+    ui::keepButtonCaptions(box);
     box.exec();
 }
 

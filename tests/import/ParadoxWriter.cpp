@@ -56,80 +56,80 @@ int widthOf(const Field& f) {
 class MemoFile {
 public:
     MemoFile()
-        : m_bytes(kMemoChunk, '\0') {
-        m_bytes[0] = 0;
-        put16(m_bytes, 1, 1);
+        : bytes_(kMemoChunk, '\0') {
+        bytes_[0] = 0;
+        put16(bytes_, 1, 1);
     }
 
     quint32 store(const QByteArray& data) {
         if (data.size() > 2048) return storeOwn(data);
         const int sixteens = int((data.size() + 15) / 16);
-        if (m_shared < 0 || m_slot >= 64 || m_free + sixteens * 16 > kMemoChunk) {
-            m_shared = int(m_bytes.size());
-            m_bytes.append(QByteArray(kMemoChunk, '\0'));
-            m_bytes[m_shared] = 3;
-            put16(m_bytes, m_shared + 1, 1);
-            m_slot = 0;
-            m_free = 0x150;
+        if (shared_ < 0 || slot_ >= 64 || free_ + sixteens * 16 > kMemoChunk) {
+            shared_ = int(bytes_.size());
+            bytes_.append(QByteArray(kMemoChunk, '\0'));
+            bytes_[shared_] = 3;
+            put16(bytes_, shared_ + 1, 1);
+            slot_ = 0;
+            free_ = 0x150;
         }
-        const int entry = m_shared + 12 + 5 * m_slot;
-        m_bytes[entry] = char(m_free / 16);
-        m_bytes[entry + 1] = char(sixteens);
-        put16(m_bytes, entry + 2, 1);
-        m_bytes[entry + 4] = char(data.size() % 16);
-        m_bytes.replace(m_shared + m_free, data.size(), data);
-        m_free += sixteens * 16;
-        return quint32(m_shared) | quint32(m_slot++);
+        const int entry = shared_ + 12 + 5 * slot_;
+        bytes_[entry] = char(free_ / 16);
+        bytes_[entry + 1] = char(sixteens);
+        put16(bytes_, entry + 2, 1);
+        bytes_[entry + 4] = char(data.size() % 16);
+        bytes_.replace(shared_ + free_, data.size(), data);
+        free_ += sixteens * 16;
+        return quint32(shared_) | quint32(slot_++);
     }
 
-    const QByteArray& bytes() const { return m_bytes; }
+    const QByteArray& bytes() const { return bytes_; }
 
 private:
     quint32 storeOwn(const QByteArray& data) {
-        const int at = int(m_bytes.size());
+        const int at = int(bytes_.size());
         const int chunks = int((9 + data.size() + kMemoChunk - 1) / kMemoChunk);
-        m_bytes.append(QByteArray(chunks * kMemoChunk, '\0'));
-        m_bytes[at] = 2;
-        put16(m_bytes, at + 1, chunks);
-        put32(m_bytes, at + 3, quint32(data.size()));
-        put16(m_bytes, at + 7, 1);
-        m_bytes.replace(at + 9, data.size(), data);
+        bytes_.append(QByteArray(chunks * kMemoChunk, '\0'));
+        bytes_[at] = 2;
+        put16(bytes_, at + 1, chunks);
+        put32(bytes_, at + 3, quint32(data.size()));
+        put16(bytes_, at + 7, 1);
+        bytes_.replace(at + 9, data.size(), data);
         return quint32(at) | 0xFF;
     }
 
-    QByteArray m_bytes;
-    int m_shared = -1;
-    int m_slot = 0;
-    int m_free = 0;
+    QByteArray bytes_;
+    int shared_ = -1;
+    int slot_ = 0;
+    int free_ = 0;
 };
 
 } // namespace
 
 Writer::Writer(QList<Field> fields, int codePage, QString sortOrder)
-    : m_fields(std::move(fields))
-    , m_codePage(codePage)
-    , m_sortOrder(std::move(sortOrder)) {
-    for (const Field& f : m_fields)
-        m_recordSize += widthOf(f);
+    : fields_(std::move(fields))
+    , codePage_(codePage)
+    , sortOrder_(std::move(sortOrder)) {
+    for (const Field& f : fields_)
+        recordSize_ += widthOf(f);
     for (int b = 255; b >= 0; --b)
-        m_encoder.insert(codepage::decodeByte(uint8_t(b), m_codePage), char(b));
+        encoder_.insert(codepage::decodeByte(uint8_t(b), codePage_), char(b));
 }
 
 void Writer::add(const QVariantList& values) {
-    m_records.append(values);
+    records_.append(values);
 }
 
 QByteArray Writer::encode(const QString& text) const {
     QByteArray out;
     out.reserve(text.size());
     for (QChar c : text)
-        out.append(m_encoder.value(c.unicode(), '?'));
+        out.append(encoder_.value(c.unicode(), '?'));
     return out;
 }
 
 QByteArray Writer::header(int blocks, qint64 records) const {
     QByteArray h(kHeaderSize, '\0');
-    put16(h, 0x00, quint32(m_recordSize));
+    put16(h, 0x00, quint32(recordSize_));
     put16(h, 0x02, kHeaderSize);
     h[0x04] = 2; // a table without a primary index file
     h[0x05] = char(kBlockSize / 1024);
@@ -138,49 +138,49 @@ QByteArray Writer::header(int blocks, qint64 records) const {
     put16(h, 0x0C, quint32(blocks));
     put16(h, 0x0E, blocks > 0 ? 1 : 0);
     put16(h, 0x10, quint32(blocks));
-    put16(h, 0x21, quint32(m_fields.size()));
+    put16(h, 0x21, quint32(fields_.size()));
     put32(h, 0x25, 0xFF00FF00u);
     h[0x29] = char(0xC0);
     h[0x39] = 0x0B; // 5.0
-    put32(h, 0x49, quint32(m_autoIncrement));
-    put16(h, 0x6A, quint32(m_headerCodePage >= 0 ? m_headerCodePage : m_codePage));
+    put32(h, 0x49, quint32(autoIncrement_));
+    put16(h, 0x6A, quint32(headerCodePage_ >= 0 ? headerCodePage_ : codePage_));
     int pos = 0x78;
-    for (const Field& f : m_fields) {
+    for (const Field& f : fields_) {
         h[pos++] = char(typeCode(f.type));
         h[pos++] = char(f.size);
     }
-    pos += 4 + 4 * int(m_fields.size()) + 79; // pointers the engine keeps in memory, then the table name
-    for (const Field& f : m_fields) {
+    pos += 4 + 4 * int(fields_.size()) + 79; // pointers the engine keeps in memory, then the table name
+    for (const Field& f : fields_) {
         const QByteArray name = encode(f.name);
         h.replace(pos, name.size(), name);
         pos += int(name.size()) + 1;
     }
-    for (int i = 0; i < m_fields.size(); ++i, pos += 2)
+    for (int i = 0; i < fields_.size(); ++i, pos += 2)
         put16(h, pos, quint32(i + 1));
-    const QByteArray sort = m_sortOrder.toLatin1();
+    const QByteArray sort = sortOrder_.toLatin1();
     h.replace(pos, sort.size(), sort);
     if (pos + sort.size() >= kHeaderSize) throw std::length_error("header too large for the writer");
     return h;
 }
 
 void Writer::write(const QString& path) const {
-    const int perBlock = (kBlockSize - 6) / m_recordSize;
-    const int blocks = int((m_records.size() + perBlock - 1) / perBlock);
-    QByteArray out = header(blocks, m_records.size());
+    const int perBlock = (kBlockSize - 6) / recordSize_;
+    const int blocks = int((records_.size() + perBlock - 1) / perBlock);
+    QByteArray out = header(blocks, records_.size());
     MemoFile memo;
     bool hasMemo = false;
     for (int b = 0; b < blocks; ++b) {
         QByteArray block(kBlockSize, '\0');
         const int first = b * perBlock;
-        const int count = int(qMin<qsizetype>(perBlock, m_records.size() - first));
+        const int count = int(qMin<qsizetype>(perBlock, records_.size() - first));
         put16(block, 0, b + 1 < blocks ? quint32(b + 2) : 0);
         put16(block, 2, quint32(b));
-        put16(block, 4, quint32((count - 1) * m_recordSize));
+        put16(block, 4, quint32((count - 1) * recordSize_));
         for (int r = 0; r < count; ++r) {
-            const QVariantList& values = m_records[first + r];
-            int at = 6 + r * m_recordSize;
-            for (int i = 0; i < m_fields.size(); ++i) {
-                const Field& f = m_fields[i];
+            const QVariantList& values = records_[first + r];
+            int at = 6 + r * recordSize_;
+            for (int i = 0; i < fields_.size(); ++i) {
+                const Field& f = fields_[i];
                 const QVariant v = values.value(i);
                 if (!v.isNull()) {
                     switch (f.type) {
@@ -219,7 +219,7 @@ void Writer::write(const QString& path) const {
     if (!db.open(QIODevice::WriteOnly) || db.write(out) != out.size())
         throw std::runtime_error("cannot write the table file");
     bool memoField = false;
-    for (const Field& f : m_fields)
+    for (const Field& f : fields_)
         memoField = memoField || f.type == 'M';
     if (memoField || hasMemo) {
         const QFileInfo info(path);

@@ -24,9 +24,9 @@ public:
     // Values in field order: QString for alpha, QDate for dates, qint64 for numbers, and for memos a
     // QString (encoded in the code page) or a QByteArray (stored as it is); a null QVariant is blank.
     void add(const QVariantList& values);
-    void setAutoIncrement(qint64 next) { m_autoIncrement = next; }
+    void setAutoIncrement(qint64 next) { autoIncrement_ = next; }
     // The code page the header names, when it should differ from the one the text is written in.
-    void setHeaderCodePage(int codePage) { m_headerCodePage = codePage; }
+    void setHeaderCodePage(int codePage) { headerCodePage_ = codePage; }
 
     // Writes the table file and, when a field is a memo, the memo file beside it (extension .MB in the
     // letter case of the table's extension).
@@ -36,14 +36,14 @@ private:
     QByteArray encode(const QString& text) const;
     QByteArray header(int blocks, qint64 records) const;
 
-    QList<Field> m_fields;
-    int m_codePage;
-    int m_headerCodePage = -1;
-    QString m_sortOrder;
-    int m_recordSize = 0;
-    qint64 m_autoIncrement = 1;
-    QList<QList<QVariant>> m_records;
-    QHash<char16_t, char> m_encoder;
+    QList<Field> fields_;
+    int codePage_;
+    int headerCodePage_ = -1;
+    QString sortOrder_;
+    int recordSize_ = 0;
+    qint64 autoIncrement_ = 1;
+    QList<QList<QVariant>> records_;
+    QHash<char16_t, char> encoder_;
 };
 
 } // namespace paradoxwriter

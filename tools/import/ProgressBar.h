@@ -14,10 +14,10 @@ public:
     void finish(); // ends the line
 
 private:
-    QTextStream& m_stream;
-    int m_width;
-    int m_shownPermille = -1;
-    bool m_drawn = false;
+    QTextStream& stream_;
+    int width_;
+    int shownPermille_ = -1;
+    bool drawn_ = false;
 };
 
 } // namespace import

@@ -2,6 +2,7 @@
 
 #include "DateFormat.h"
 #include "ParadoxTable.h"
+#include "Rtf.h"
 #include "TableCodePage.h"
 
 #include <QDate>
@@ -19,7 +20,7 @@ constexpr int kLastYear = 9999;
 
 QString bytesText(const QByteArray& bytes, int codePage) {
     // RTF is stored as it is, one character per byte, so that the codec reads back the very bytes.
-    if (paradox::isRtf(bytes)) return QString::fromLatin1(bytes);
+    if (rtf::isRtf(bytes)) return QString::fromLatin1(bytes);
     qsizetype end = bytes.size();
     while (end > 0 && bytes[end - 1] == '\0')
         --end;

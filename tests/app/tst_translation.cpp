@@ -1,0 +1,97 @@
+// Qt's own dialogs speak Russian once Qt's translation is installed, while the program's own boxes keep
+// the platform's English captions and buttons.
+
+#include "Application.h"
+#include "MessageDialogs.h"
+#include "QtTranslation.h"
+#include "UiFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+class TestTranslation : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void qtDialogsSpeakRussian_data();
+    void qtDialogsSpeakRussian();
+    void programBoxesKeepTheirCaptions_data();
+    void programBoxesKeepTheirCaptions();
+};
+
+void TestTranslation::initTestCase() {
+    QVERIFY2(ui::installQtTranslation(), "Qt's Russian translation (qt6-translations-l10n) is not installed");
+}
+
+void TestTranslation::qtDialogsSpeakRussian_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the folder label") << "lookInLabel"
+                                      << "Перейти к:";
+    QTest::newRow("the file name label") << "fileNameLabel"
+                                         << "&Имя файла:";
+    QTest::newRow("the type label") << "fileTypeLabel"
+                                    << "Типы файлов:";
+}
+
+// The dialog the preview opens for "Открыть" and "Сохранить" (Qt's own, not the desktop's).
+void TestTranslation::qtDialogsSpeakRussian() {
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    QFileDialog dialog(nullptr, QStringLiteral("Открыть"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.show();
+    auto* shown = dialog.findChild<QLabel*>(label);
+    QVERIFY(shown);
+    QCOMPARE(shown->text(), text);
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    QVERIFY(buttons);
+    QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
+}
+
+void TestTranslation::programBoxesKeepTheirCaptions_data() {
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::newRow("yes or no") << "askYesNo"
+                               << "Information" << QStringList{"&Yes", "&No"};
+    QTest::newRow("confirmation") << "confirm"
+                                  << "Confirm" << QStringList{"OK", "Cancel"};
+    QTest::newRow("error box") << "error"
+                               << "Ведомир" << QStringList{"OK"};
+}
+
+void TestTranslation::programBoxesKeepTheirCaptions() {
+    QFETCH(QString, which);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, buttons);
+    Application application;
+    application.setTitle(QStringLiteral("Ведомир"));
+    QString seenCaption;
+    QStringList seenButtons;
+    onNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        seenCaption = box->windowTitle();
+        for (QAbstractButton* b : box->buttons())
+            seenButtons << b->text();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    if (which == "askYesNo") ui::askYesNo(QStringLiteral("Подтвердите удаление записи"));
+    if (which == "confirm") ui::confirm(QStringLiteral("Delete record?"));
+    if (which == "error") Application::showError(QStringLiteral("Запись не сохранена"));
+    QCOMPARE(seenCaption, caption);
+    seenButtons.sort();
+    buttons.sort();
+    QCOMPARE(seenButtons, buttons);
+}
+
+QTEST_MAIN(TestTranslation)
+#include "tst_translation.moc"
