@@ -1,12 +1,7 @@
 #include "Program.h"
 
 #include "Fonts.h"
-#include "JournalWindows.h"
-#include "OutgoingPrint.h"
-#include "PrintButtons.h"
-#include "TDecreePage.h"
-#include "TLettersPage.h"
-#include "TOutgoingPage.h"
+#include "Wiring.h"
 
 #include <QApplication>
 
@@ -19,7 +14,7 @@ std::unique_ptr<Program> create(const QString& folder) {
     p->application = std::make_unique<Application>();
     p->application->setTitle(title);
     ui::installFontSubstitutions();
-    p->Form1 = std::make_unique<TForm1>(*p);
+    p->Form1 = std::make_unique<TForm1>();
     p->Form3 = std::make_unique<TForm3>(p->Form1.get());
     p->Form4 = std::make_unique<TForm4>(p->Form1.get());
     p->DM = std::make_unique<TDM>(folder);
@@ -48,22 +43,7 @@ std::unique_ptr<Program> create(const QString& folder) {
     p->Form6 = std::make_unique<TForm6>(*p->DM);
     p->Form26 = std::make_unique<TForm26>(*p->DM);
     p->Form27 = std::make_unique<TForm27>(*p->DM);
-    // The outgoing page's window and reports exist only now.
-    Program* q = p.get();
-    TOutgoingPage::Hooks& outgoing = p->Form1->OutgoingPage->hooks;
-    outgoing.showOrganisations = [q] { Application::showModeless(q->Form15.get()); };
-    outgoing.previewLetter = [q] { reports::previewOutgoingLetter(*q->QR2); };
-    outgoing.previewRegister = [q] { reports::previewOutgoingRegister(*q->QR12); };
-    JournalPage::Hooks& decree = p->Form1->DecreePage->hooks;
-    decree.previewCard = [q] { reports::previewDecreeCard(*q->QR5); };
-    decree.previewRegister = [q] { reports::previewDecreeRegister(*q->QR7); };
-    JournalPage::Hooks& letters = p->Form1->LettersPage->hooks;
-    letters.previewCard = [q] { reports::previewLetterCard(*q->QR4); };
-    letters.previewRegister = [q] { reports::previewLettersRegister(*q->QR6); };
-    // The pages' quick searches, and the co-executor dialogs and the table window their buttons show.
-    journals::attachQuickSearches(*p->Form1->DecreePage, *p->Form1->LettersPage, *p->DM);
-    journals::connectWindows(*p->Form1->DecreePage, *p->Form1->LettersPage, *p->Form6, *p->Form26,
-                             *p->Form27);
+    wire(*p);
     return p;
 }
 

@@ -71,7 +71,8 @@ namespace program {
 
 inline const QString title = QStringLiteral("Делопроизводство Ворнеталь");
 
-// Start-up steps 2 and 3 over a database folder: the title, then the 25 instances in their order. Throws
+// Start-up steps 2 and 3 over a database folder: the title, then the 25 instances in their order, then
+// the hooks between them (Wiring.h). Throws
 // when one cannot be created (in practice: a table of the folder cannot be opened); what was made is
 // destroyed again.
 std::unique_ptr<Program> create(const QString& folder);

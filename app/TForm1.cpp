@@ -6,7 +6,7 @@
 #include "JournalPage.h"
 #include "JournalPages.h"
 #include "NumberTransfer.h"
-#include "Program.h"
+#include "TDM.h"
 #include "TOutgoingPage.h"
 
 #include <QCloseEvent>
@@ -15,9 +15,16 @@
 #include <QScreen>
 #include <QTabBar>
 
-TForm1::TForm1(Program& program)
-    : QMainWindow(nullptr)
-    , program_(program) {
+namespace {
+
+void open(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+} // namespace
+
+TForm1::TForm1()
+    : QMainWindow(nullptr) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Делопроизводство. Журнал регистрации входящих и исходящих документов"));
     formstyle::setWindowFont(*this);
@@ -89,6 +96,7 @@ void TForm1::buildMenu() {
 }
 
 void TForm1::bindData(TDM& dm) {
+    dm_ = &dm;
     const journals::Pages pages = journals::buildPages(*TabSheet3, *TabSheet2, dm);
     DecreePage = pages.decree;
     LettersPage = pages.letters;
@@ -96,8 +104,6 @@ void TForm1::bindData(TDM& dm) {
     OutgoingTransfer =
         new NumberTransfer(*OutgoingPage, *TabSheet1, {TabSheet3, &dm.Table3, DecreePage->DBEdit1},
                            {TabSheet2, &dm.Table2, LettersPage->DBEdit7});
-    DecreePage->hooks.transferOutgoing = [this] { OutgoingTransfer->DBEdit21Click(); };
-    LettersPage->hooks.transferOutgoing = [this] { OutgoingTransfer->DBEdit22Click(); };
     ui::on(PageControl1, &PageControl::exited, this, [this] { PageControl1Exit(); });
 }
 
@@ -113,9 +119,9 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::PageControl1Enter() {
-    if (!program_.DM) return;
-    program_.DM->Table2.last();
-    program_.DM->Table3.last();
+    if (!dm_) return;
+    dm_->Table2.last();
+    dm_->Table3.last();
 }
 
 void TForm1::PageControl1Exit() {
@@ -132,25 +138,25 @@ void TForm1::N21Click() {
     TabSheet1->showPage();
 }
 void TForm1::N13Click() {
-    Application::showModal(program_.Form17.get());
+    open(hooks.showLettersQuery);
 }
 void TForm1::N14Click() {
-    Application::showModal(program_.Form18.get());
+    open(hooks.showDecreeQuery);
 }
 void TForm1::N19Click() {
-    Application::showModal(program_.Form3.get());
+    open(hooks.showExecutors);
 }
 void TForm1::N20Click() {
-    Application::showModal(program_.Form4.get());
+    open(hooks.showCurators);
 }
 void TForm1::N5Click() {
-    Application::showModal(program_.Form10.get());
+    open(hooks.showDocumentTypes);
 }
 void TForm1::N6Click() {
-    Application::showModal(program_.Form15.get());
+    open(hooks.showOrganisations);
 }
 void TForm1::N17Click() {
-    Application::showModeless(program_.Form8.get());
+    open(hooks.showAbout);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -7,8 +7,8 @@
 
 #include <QMainWindow>
 #include <QMenu>
+#include <functional>
 
-struct Program;
 class TDM;
 class TDecreePage;
 class TLettersPage;
@@ -18,11 +18,23 @@ class NumberTransfer;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(Program& program);
+    TForm1();
     ~TForm1() override;
 
     // Binds the pages' data-aware controls once the data module exists.
     void bindData(TDM& dm);
+
+    // The windows the menu opens, set at start-up with every other hook of the program.
+    struct Hooks {
+        std::function<void()> showLettersQuery;  // N13
+        std::function<void()> showDecreeQuery;   // N14
+        std::function<void()> showExecutors;     // N19
+        std::function<void()> showCurators;      // N20
+        std::function<void()> showDocumentTypes; // N5
+        std::function<void()> showOrganisations; // N6
+        std::function<void()> showAbout;         // N17
+    };
+    Hooks hooks;
 
     PageControl* PageControl1;
     TabSheet* TabSheet3;                        // decree journal
@@ -75,5 +87,5 @@ private:
     QMenu* entry(const char* name, const QString& caption);
     QAction* item(QMenu* entry, const char* name, const QString& caption, void (TForm1::*handler)());
 
-    Program& program_;
+    TDM* dm_ = nullptr;
 };

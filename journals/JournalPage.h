@@ -1,8 +1,8 @@
 #pragma once
 // What the decree and letters journal pages share: the record operations of their tool bars, the date
-// clicks that read the decree page's date picker, the delete confirmation, the windows and reports still
-// to come reached through hooks, and the building of a page from its control table (controls placed in
-// table order, which is their tab order).
+// clicks that read the decree page's date picker, the delete confirmation, the windows and reports
+// reached through hooks, and the building of a page from its control table (controls placed in table
+// order, which is their tab order).
 
 #include "ControlTable.h"
 #include "DateTimePicker.h"
@@ -21,8 +21,8 @@ class TDM;
 class JournalPage : public QObject {
     Q_OBJECT
 public:
-    // Windows and reports a page opens; each is set by the part of the program that brings it. Until
-    // then the button does only its dataset operation, if it has one.
+    // Windows and reports a page opens, set at start-up (app/Wiring.cpp). A button whose hook is not set
+    // does only its dataset operation, if it has one.
     struct Hooks {
         std::function<void()> previewCard;      // the control card of the current record
         std::function<void()> previewRegister;  // the register of the whole journal

@@ -113,11 +113,11 @@ void TDecreePage::BitBtn40Click() {
 void TDecreePage::BitBtn41Click() {
     deleteAfterConfirmation();
 }
-// Pending report: the decree control card QR5, shown with the record's present values, unsaved ones too.
+// Previews the decree control card QR5 with the record's present values, unsaved ones too.
 void TDecreePage::BitBtn42Click() {
     open(hooks.previewCard);
 }
-// Pending report: the decree register QR7; its run walks the journal and leaves it on the last record.
+// Previews the decree register QR7; its run walks the journal and leaves it on the last record.
 void TDecreePage::BitBtn2Click() {
     open(hooks.previewRegister);
 }
@@ -127,11 +127,11 @@ void TDecreePage::BitBtn3Click() {
 void TDecreePage::BitBtn4Click() {
     nextRecord();
 }
-// Pending window: the decree table window Form27, modeless.
+// Shows the decree table window Form27, modeless.
 void TDecreePage::BitBtn9Click() {
     open(hooks.showTable);
 }
-// Pending window: the decree co-executor dialog Form6, modeless.
+// Shows the decree co-executor dialog Form6, modeless.
 void TDecreePage::BitBtn1Click() {
     open(hooks.showCoExecutors);
 }
@@ -141,7 +141,7 @@ void TDecreePage::DBEdit2Click() {
 void TDecreePage::DBEdit20Click() {
     dateFromPicker(*DateTimePicker1, QStringLiteral("Control"), 30);
 }
-// Pending window: the outgoing number transfer, which comes with the outgoing page.
+// The outgoing number transfer into this record.
 void TDecreePage::DBEdit21Click() {
     open(hooks.transferOutgoing);
 }

@@ -109,11 +109,11 @@ void TLettersPage::BitBtn28Click() {
 void TLettersPage::BitBtn29Click() {
     deleteAfterConfirmation();
 }
-// Pending report: the letter control card QR4.
+// Previews the letter control card QR4.
 void TLettersPage::BitBtn30Click() {
     open(hooks.previewCard);
 }
-// Pending report: the letters register QR6; its run walks the journal and leaves it on the last record.
+// Previews the letters register QR6; its run walks the journal and leaves it on the last record.
 void TLettersPage::BitBtn5Click() {
     open(hooks.previewRegister);
 }
@@ -123,7 +123,7 @@ void TLettersPage::BitBtn6Click() {
 void TLettersPage::BitBtn7Click() {
     nextRecord();
 }
-// Pending window: the letters co-executor dialog Form26, modeless.
+// Shows the letters co-executor dialog Form26, modeless.
 void TLettersPage::BitBtn8Click() {
     open(hooks.showCoExecutors);
 }
@@ -135,7 +135,7 @@ void TLettersPage::DBEdit8Click() {
 void TLettersPage::DBEdit13Click() {
     dateFromPicker(DateTimePicker1, QStringLiteral("Control"), 30);
 }
-// Pending window: the outgoing number transfer, which comes with the outgoing page.
+// The outgoing number transfer into this record.
 void TLettersPage::DBEdit22Click() {
     open(hooks.transferOutgoing);
 }

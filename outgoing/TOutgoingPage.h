@@ -25,8 +25,8 @@ class Table;
 class TOutgoingPage : public QObject {
     Q_OBJECT
 public:
-    // Windows and reports the page opens; each is set by the part of the program that has them. Until
-    // then the button does only its dataset operation, if it has one.
+    // Windows and reports the page opens, set at start-up (app/Wiring.cpp). A button whose hook is not
+    // set does only its dataset operation, if it has one.
     struct Hooks {
         std::function<void()> showOrganisations; // Form15, modeless
         std::function<void()> previewLetter;     // QR2, the letter of the current record

@@ -49,6 +49,12 @@ bool JournalFixture::show() {
     return QTest::qWaitFor([this] { return TabSheet3->size() == QSize(784, 378); });
 }
 
+void JournalFixture::openWindows(QWidget& Form6, QWidget& Form26, QWidget& Form27) {
+    decree->hooks.showCoExecutors = [&Form6] { Application::showModeless(&Form6); };
+    decree->hooks.showTable = [&Form27] { Application::showModeless(&Form27); };
+    letters->hooks.showCoExecutors = [&Form26] { Application::showModeless(&Form26); };
+}
+
 void JournalFixture::add(Table& table, const QList<QPair<QString, QString>>& fields) {
     table.insert();
     for (const auto& [name, text] : fields)

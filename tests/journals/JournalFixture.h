@@ -20,6 +20,8 @@ struct JournalFixture {
 
     // Shows the window, waits until it is active; false when it never became active.
     bool show();
+    // The pages' "Добавить исполнителя" and "Таблица" show these windows modeless, as in the program.
+    void openWindows(QWidget& Form6, QWidget& Form26, QWidget& Form27);
 
     QTemporaryDir dir;
     std::unique_ptr<Application> application;

@@ -4,7 +4,6 @@
 #include "DBLookupComboBox.h"
 #include "JournalFixture.h"
 #include "JournalTestKeys.h"
-#include "JournalWindows.h"
 #include "TForm26.h"
 #include "TForm27.h"
 #include "TForm6.h"
@@ -33,7 +32,7 @@ private slots:
         Form6 = std::make_unique<TForm6>(*f->dm);
         Form26 = std::make_unique<TForm26>(*f->dm);
         Form27 = std::make_unique<TForm27>(*f->dm);
-        journals::connectWindows(*f->decree, *f->letters, *Form6, *Form26, *Form27);
+        f->openWindows(*Form6, *Form26, *Form27);
         QVERIFY(f->show());
         decree().first();
         f->dm->Table2.first();

@@ -2,7 +2,6 @@
 
 #include "JournalFixture.h"
 #include "JournalTestKeys.h"
-#include "JournalWindows.h"
 #include "PageSink.h"
 #include "RecordGrid.h"
 #include "ReportRun.h"

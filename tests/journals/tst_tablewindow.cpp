@@ -5,7 +5,6 @@
 #include "DBRichEdit.h"
 #include "JournalFixture.h"
 #include "JournalTestKeys.h"
-#include "JournalWindows.h"
 #include "RecordGrid.h"
 #include "TForm26.h"
 #include "TForm27.h"
@@ -46,7 +45,7 @@ class tst_TableWindow : public QObject {
         Form6 = std::make_unique<TForm6>(*f->dm);
         Form26 = std::make_unique<TForm26>(*f->dm);
         Form27 = std::make_unique<TForm27>(*f->dm);
-        journals::connectWindows(*f->decree, *f->letters, *Form6, *Form26, *Form27);
+        f->openWindows(*Form6, *Form26, *Form27);
         QVERIFY(f->show());
         QTest::mouseClick(f->decree->BitBtn9, Qt::LeftButton); // "Таблица"
         QVERIFY(Form27->isVisible());

@@ -1,0 +1,59 @@
+#include "Wiring.h"
+
+#include "JournalPages.h"
+#include "NumberTransfer.h"
+#include "OutgoingPrint.h"
+#include "PrintButtons.h"
+#include "Program.h"
+#include "TOutgoingPage.h"
+
+namespace program {
+
+namespace {
+
+std::function<void()> modal(QWidget* window) {
+    return [window] { Application::showModal(window); };
+}
+
+std::function<void()> modeless(QWidget* window) {
+    return [window] { Application::showModeless(window); };
+}
+
+} // namespace
+
+void wire(Program& p) {
+    TForm1::Hooks& menu = p.Form1->hooks;
+    menu.showLettersQuery = modal(p.Form17.get());
+    menu.showDecreeQuery = modal(p.Form18.get());
+    menu.showExecutors = modal(p.Form3.get());
+    menu.showCurators = modal(p.Form4.get());
+    menu.showDocumentTypes = modal(p.Form10.get());
+    menu.showOrganisations = modal(p.Form15.get());
+    menu.showAbout = modeless(p.Form8.get());
+
+    TDecreePage& decreePage = *p.Form1->DecreePage;
+    TLettersPage& lettersPage = *p.Form1->LettersPage;
+    NumberTransfer& transfer = *p.Form1->OutgoingTransfer;
+
+    JournalPage::Hooks& decree = decreePage.hooks;
+    decree.previewCard = [&QR5 = *p.QR5] { reports::previewDecreeCard(QR5); };
+    decree.previewRegister = [&QR7 = *p.QR7] { reports::previewDecreeRegister(QR7); };
+    decree.showCoExecutors = modeless(p.Form6.get());
+    decree.showTable = modeless(p.Form27.get());
+    decree.transferOutgoing = [&transfer] { transfer.DBEdit21Click(); };
+
+    JournalPage::Hooks& letters = lettersPage.hooks;
+    letters.previewCard = [&QR4 = *p.QR4] { reports::previewLetterCard(QR4); };
+    letters.previewRegister = [&QR6 = *p.QR6] { reports::previewLettersRegister(QR6); };
+    letters.showCoExecutors = modeless(p.Form26.get());
+    letters.transferOutgoing = [&transfer] { transfer.DBEdit22Click(); };
+
+    TOutgoingPage::Hooks& outgoing = p.Form1->OutgoingPage->hooks;
+    outgoing.showOrganisations = modeless(p.Form15.get());
+    outgoing.previewLetter = [&QR2 = *p.QR2] { reports::previewOutgoingLetter(QR2); };
+    outgoing.previewRegister = [&QR12 = *p.QR12] { reports::previewOutgoingRegister(QR12); };
+
+    journals::attachQuickSearches(decreePage, lettersPage, *p.DM);
+}
+
+} // namespace program
