@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DateFormat.h"
 #include "DbError.h"
+#include "ResultSpool.h"
 #include "Sqlite.h"
 
 #include <QDate>
@@ -28,7 +29,6 @@ void Query::prepare() {
     } catch (const sqlite::Failure& f) {
         fail(QStringLiteral("Ошибка в тексте запроса: %1").arg(f.message));
     }
-    bound_.clear();
     resultDefs_ = declared_;
     if (resultDefs_.isEmpty()) {
         for (int c = 0; c < stmt_->columnCount(); ++c) {
@@ -65,7 +65,6 @@ void Query::setParam(const QString& name, const QVariant& value) {
         stmt_->bind(i + 1, v);
     }
     if (!known) fail(QStringLiteral("Параметр «%1» в запросе не найден").arg(name));
-    bound_.append({name, value});
 }
 
 void Query::run(const QList<QPair<QString, QVariant>>& params) {
@@ -76,74 +75,72 @@ void Query::run(const QList<QPair<QString, QVariant>>& params) {
     open();
 }
 
+// The whole result is read now and the statement reset at once: a statement left open part way would
+// hold the read lock on its tables, and every other copy's save would wait for it and fail.
 void Query::engineOpen() {
     if (!stmt_) prepare();
-    position_ = -1;
+    rows_ = std::make_unique<ResultSpool>();
+    try {
+        QVector<QVariant> values(resultDefs_.size());
+        while (stmt_->step()) {
+            for (int i = 0; i < resultDefs_.size(); ++i) {
+                QVariant v = stmt_->column(i);
+                if (!v.isNull() && resultDefs_[i].type != FieldType::AutoInc) v = v.toString();
+                values[i] = std::move(v);
+            }
+            rows_->append(values);
+        }
+        stmt_->reset();
+    } catch (const sqlite::Failure& f) {
+        stmt_->reset();
+        rows_.reset();
+        fail(QStringLiteral("Ошибка выполнения запроса: %1").arg(f.message));
+    } catch (const std::exception&) {
+        stmt_->reset();
+        rows_.reset();
+        fail(QStringLiteral("Ошибка выполнения запроса: не удалось записать временный файл"));
+    }
 }
 
 void Query::engineClose() {
     if (stmt_) stmt_->reset();
-    position_ = -1;
+    rows_.reset();
     // Parameters are set again by the next run; a closed query keeps its prepared text.
     stmt_.reset();
 }
 
-bool Query::step(Record& out) {
-    try {
-        if (!stmt_->step()) return false;
-    } catch (const sqlite::Failure& f) {
-        fail(QStringLiteral("Ошибка выполнения запроса: %1").arg(f.message));
-    }
-    ++position_;
-    out.rowid = position_;
-    out.values.resize(resultDefs_.size());
-    for (int i = 0; i < resultDefs_.size(); ++i) {
-        QVariant v = stmt_->column(i);
-        if (!v.isNull() && resultDefs_[i].type == FieldType::Date)
-            v = dateformat::fromIso(v.toString());
-        else if (!v.isNull() && resultDefs_[i].type != FieldType::AutoInc)
-            v = v.toString();
-        out.values[i] = v;
-    }
-    return true;
+qint64 Query::recordCount() const {
+    return rows_ ? rows_->size() : 0;
 }
 
-// Moves the statement to the row of the given number by stepping from the start when it must go back.
-bool Query::seek(qint64 position, Record& out) {
-    if (position < 0) return false;
-    if (position <= position_) {
-        stmt_->reset();
-        const auto params = bound_;
-        bound_.clear();
-        for (const auto& [name, value] : params)
-            setParam(name, value);
-        position_ = -1;
+bool Query::readRow(qint64 index, Record& out) {
+    if (!rows_ || index < 0 || index >= rows_->size()) return false;
+    QVector<QVariant> values;
+    try {
+        values = rows_->row(index);
+    } catch (const std::exception&) {
+        fail(QStringLiteral("Ошибка выполнения запроса: не удалось прочитать временный файл"));
     }
-    while (position_ < position)
-        if (!step(out)) return false;
+    for (int i = 0; i < resultDefs_.size() && i < values.size(); ++i)
+        if (!values[i].isNull() && resultDefs_[i].type == FieldType::Date)
+            values[i] = dateformat::fromIso(values[i].toString());
+    out.rowid = index;
+    out.values = std::move(values);
+    out.key.clear();
     return true;
 }
 
 bool Query::readFirst(Record& out) {
-    return seek(0, out);
+    return readRow(0, out);
 }
-
 bool Query::readLast(Record& out) {
-    Record r;
-    if (!seek(0, r)) return false;
-    out = r;
-    while (step(r))
-        out = r;
-    // The statement is past its end now; the next read steps back from the start.
-    position_ = out.rowid + 1;
-    return true;
+    return readRow(recordCount() - 1, out);
 }
-
 bool Query::readNext(const Record& from, Record& out) {
-    return seek(from.rowid + 1, out);
+    return readRow(from.rowid + 1, out);
 }
 bool Query::readPrior(const Record& from, Record& out) {
-    return seek(from.rowid - 1, out);
+    return readRow(from.rowid - 1, out);
 }
 
 bool Query::readAgain(const Record& record, Record& out) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 class Database;
+class ResultSpool;
 namespace sqlite {
 class Statement;
 }
@@ -32,8 +33,11 @@ public:
     QStringList paramNames() const;
     // Fails for a name the text does not have. Dates are bound as dates, texts as texts.
     void setParam(const QString& name, const QVariant& value);
-    // Close, prepare, set every parameter by name, open.
+    // Close, prepare, set every parameter by name, open. The statement runs once, to its end, while the
+    // query opens; the rows are read from what it gave.
     void run(const QList<QPair<QString, QVariant>>& params);
+    // Rows of the open result; 0 when closed.
+    qint64 recordCount() const;
 
 protected:
     void engineOpen() override;
@@ -48,8 +52,7 @@ protected:
     void erase(const Record&) override {}
 
 private:
-    bool step(Record& out);
-    bool seek(qint64 position, Record& out);
+    bool readRow(qint64 index, Record& out);
 
     Database& database_;
     QStringList sql_;
@@ -57,6 +60,5 @@ private:
     QList<FieldDef> resultDefs_;
     QList<TableDef> tables_;
     std::unique_ptr<sqlite::Statement> stmt_;
-    QList<QPair<QString, QVariant>> bound_;
-    qint64 position_ = -1; // row number of the statement's current row
+    std::unique_ptr<ResultSpool> rows_; // of the open result; a record's row id is its row number
 };

@@ -19,6 +19,7 @@ public:
     ~Table() override;
 
     const TableDef& definition() const { return def_; }
+    Database& database() const { return database_; }
     // "" is the primary index; switching settles the pending edit and keeps the current record.
     QString indexName() const { return index_; }
     void setIndexName(const QString& name);

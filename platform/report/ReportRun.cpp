@@ -4,12 +4,13 @@
 #include "DateFormat.h"
 #include "ReportTemplate.h"
 #include "RichText.h"
-#include "Table.h"
+#include "RunCursor.h"
 #include "TextMeasure.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <cmath>
+#include <unordered_map>
 
 namespace report {
 
@@ -28,38 +29,45 @@ public:
         installFontSubstitutes();
         Dataset* ds = t_.dataset;
         if (ds && ds->active()) {
-            ds->first();
-            if (ds->isEmpty()) {
+            RunCursor cursor(*ds);
+            cursor_ = &cursor;
+            Dataset& records = cursor.records();
+            records.first();
+            if (records.isEmpty()) {
                 printTitle();
                 printBand(t_.detail, true);
             } else {
-                const qint64 total = recordCount();
                 qint64 done = 0;
+                sink_.progress(0);
                 printTitle();
                 for (;;) {
                     printBand(t_.detail, false);
                     ++done;
-                    ds->next();
-                    if (ds->eof()) break;
-                    if (total > 0) sink_.progress(int(std::min<qint64>(100, done * 100 / total)));
+                    records.next();
+                    if (records.eof()) break;
+                    reportProgress(done);
                     if (options_.processEvents) QCoreApplication::processEvents();
                     if (options_.cancelled && options_.cancelled()) return RunResult::Cancelled;
                 }
             }
+            if (begun_) finishPage();
+            cursor.finish();
+            cursor_ = nullptr;
         } else {
             printTitle();
             printBand(t_.detail, false);
+            if (begun_) finishPage();
         }
-        if (begun_) finishPage();
         sink_.progress(100);
         return RunResult::Finished;
     }
 
 private:
-    qint64 recordCount() {
-        if (t_.recordCount) return t_.recordCount();
-        if (auto* table = qobject_cast<Table*>(t_.dataset)) return table->recordCount();
-        return -1;
+    // The count waits until the first page is out, so that it never delays what the clerk sees first.
+    void reportProgress(qint64 done) {
+        if (total_ == 0 && pagesMade_ > 0)
+            total_ = t_.recordCount ? t_.recordCount() : cursor_->recordCount();
+        if (total_ > 0) sink_.progress(int(std::min<qint64>(100, done * 100 / total_)));
     }
 
     void printTitle() {
@@ -78,6 +86,7 @@ private:
         for (const Element& e : t_.pageElements)
             drawElement(e, 0, 0, t_.font, false);
         begun_ = false;
+        ++pagesMade_;
         sink_.addPage(std::move(page_));
     }
 
@@ -99,10 +108,18 @@ private:
 
     void add(PageOp op) { page_.ops.append(std::move(op)); }
 
-    static QString fieldString(const Element& e) {
-        if (!e.dataset) return {};
+    // Field elements of the report dataset read the run's own records; others the dataset they name.
+    const Field* fieldOf(const Element& e) {
+        if (auto it = fields_.find(&e); it != fields_.end()) return it->second;
+        Dataset* ds = cursor_ && e.dataset == &cursor_->reportDataset() ? &cursor_->records() : e.dataset;
+        const Field* f = ds ? ds->findField(e.text) : nullptr;
+        fields_.emplace(&e, f);
+        return f;
+    }
+
+    QString fieldString(const Element& e) {
         try {
-            const Field* f = e.dataset->findField(e.text);
+            const Field* f = fieldOf(e);
             return f ? f->asString() : QString();
         } catch (...) {
             return {}; // a value that cannot be read prints empty
@@ -170,6 +187,10 @@ private:
     Page page_;
     bool begun_ = false;
     Units pos_ = 0;
+    RunCursor* cursor_ = nullptr;
+    std::unordered_map<const Element*, const Field*> fields_;
+    int pagesMade_ = 0;
+    qint64 total_ = 0; // records, once counted; -1: not known
 };
 
 } // namespace

@@ -1,0 +1,34 @@
+#include "RunCursor.h"
+
+#include "Query.h"
+#include "Table.h"
+
+namespace report {
+
+RunCursor::RunCursor(Dataset& dataset)
+    : dataset_(dataset) {
+    dataset_.settle();
+    if (auto* table = qobject_cast<Table*>(&dataset_)) {
+        copy_ = std::make_unique<Table>(table->name(), table->database(), table->definition());
+        copy_->open();
+        if (!table->indexName().isEmpty()) copy_->setIndexName(table->indexName());
+    }
+}
+
+RunCursor::~RunCursor() = default;
+
+Dataset& RunCursor::records() const {
+    return copy_ ? *copy_ : dataset_;
+}
+
+qint64 RunCursor::recordCount() const {
+    if (copy_) return copy_->recordCount();
+    if (auto* query = qobject_cast<Query*>(&dataset_)) return query->recordCount();
+    return -1;
+}
+
+void RunCursor::finish() {
+    if (copy_ && dataset_.active() && !dataset_.editing()) dataset_.last();
+}
+
+} // namespace report

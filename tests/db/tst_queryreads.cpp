@@ -1,0 +1,150 @@
+// A control query's result read by this copy while another copy saves: the query holds no lock on its
+// table however the clerk or a register leaves it, its rows are those of the run, and a long result reads
+// back whole.
+
+#include "BulkLoad.h"
+#include "DbFixture.h"
+#include "Peer.h"
+#include "ReportRun.h"
+#include "ReportTemplate.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+namespace {
+
+// Decrees numbered from 1001 with control dates in 2026 and summaries of `summary` characters.
+void fillDecrees(const QString& folder, int count, int summary = 20) {
+    Database db(folder);
+    BulkLoad load(db, tables::decrees());
+    const int fields = int(tables::decrees().storedFields().size());
+    for (int i = 0; i < count; ++i) {
+        QVariantList values(fields);
+        values[0] = QString::number(1001 + i);
+        values[1] = QDate(2026, 1, 1);
+        values[5] = QStringLiteral("%1 ").arg(i) + QString(summary, u'ж');
+        values[6] = i % 2 ? QStringLiteral("Петров") : QStringLiteral("Иванова");
+        values[8] = QDate(2026, 1, 1).addDays(i % 300);
+        load.add(values);
+    }
+    load.commit();
+}
+
+struct Folder {
+    QTemporaryDir dir;
+    explicit Folder(int count, int summary = 20) {
+        basefolder::create(dir.path());
+        fillDecrees(dir.path(), count, summary);
+    }
+};
+
+class PageCounter : public report::PageSink {
+public:
+    void addPage(report::Page&&) override { ++pages; }
+    int pages = 0;
+};
+
+const QDate today(2026, 12, 22);
+
+} // namespace
+
+class TestQueryReads : public QObject {
+    Q_OBJECT
+
+private slots:
+    // However the result is left, the other copy's save is stored at once.
+    void otherCopySavesWhileTheResultIsOpen_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("moves"); // next() after the run; -1: last()
+        QTest::addColumn<QString>("current");
+        QTest::newRow("Query6 just run") << "Query6" << 0 << "1001";
+        QTest::newRow("Query6 in the middle") << "Query6" << 5 << "1006";
+        QTest::newRow("Query6 at its end") << "Query6" << -1 << "1300";
+        QTest::newRow("Query7 in the middle") << "Query7" << 3 << "1008";
+    }
+    void otherCopySavesWhileTheResultIsOpen() {
+        QFETCH(QString, query);
+        QFETCH(int, moves);
+        QFETCH(QString, current);
+        Folder folder(300);
+        TDM dm(folder.dir.path());
+        Query& q = query == "Query7" ? dm.Query7 : dm.Query6;
+        if (query == "Query7")
+            q.run({{"I", QStringLiteral("Петров")}, {"D", today}});
+        else
+            q.run({{"D", today}});
+        if (moves < 0) q.last();
+        for (int i = 0; i < moves; ++i)
+            q.next();
+
+        Peer other;
+        QCOMPARE(other.ask("open " + folder.dir.path()), QStringLiteral("ok"));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(other.ask("posts 1"), QStringLiteral("posted 1"));
+        QCOMPARE(other.answer(), QStringLiteral("ok"));
+        QVERIFY2(clock.elapsed() < 2000,
+                 qPrintable(QStringLiteral("the save took %1 ms").arg(clock.elapsed())));
+        QCOMPARE(q.fieldByName("Nom").asString(), current);
+    }
+
+    // A control register walks the result of the run, once; another copy saves in the middle of it.
+    void registerRunsOverTheResultOfItsRun() {
+        Folder folder(300);
+        TDM dm(folder.dir.path());
+        dm.Query6.run({{"D", today}});
+        report::ReportTemplate t(QStringLiteral("QR15"));
+        t.dataset = &dm.Query6;
+        t.detail = report::band(QStringLiteral("QRBand2"), report::BandKind::Detail, 13.5,
+                                {report::fieldText(QStringLiteral("QRDBText1"), &dm.Query6,
+                                                   QStringLiteral("Nom"), 0.0, 0.0, 5.8, 4.5)});
+        Peer other;
+        QCOMPARE(other.ask("open " + folder.dir.path()), QStringLiteral("ok"));
+        QStringList listed;
+        QString saved;
+        report::RunOptions options;
+        options.today = today;
+        options.processEvents = false;
+        options.cancelled = [&] {
+            listed << dm.Query6.fieldByName("Nom").asString();
+            if (listed.size() == 10) {
+                saved = other.ask("posts 1");
+                other.answer();
+            }
+            return false;
+        };
+        PageCounter pages;
+        QCOMPARE(report::runReport(t, pages, options), report::RunResult::Finished);
+        QCOMPARE(saved, QStringLiteral("posted 1"));
+        // 299 steps between 300 rows; the record the other copy saved is not among them.
+        QCOMPARE(listed.size(), 299);
+        QCOMPARE(pages.pages, 300 / 20); // 20 bands of 13.5 mm a page
+        QCOMPARE(dm.Query6.fieldByName("Nom").asString(), QStringLiteral("1300"));
+    }
+
+    // More rows than are kept in memory: every row reads back, forwards and backwards.
+    void longResultReadsBackWhole() {
+        const int count = 30000;
+        Folder folder(count, 300);
+        TDM dm(folder.dir.path());
+        dm.Query6.run({{"D", today}});
+        QCOMPARE(dm.Query6.recordCount(), qint64(count));
+        int n = 0;
+        for (dm.Query6.first(); !dm.Query6.eof(); dm.Query6.next(), ++n) {
+            if (n % 997 && n != count - 1) continue;
+            QCOMPARE(dm.Query6.fieldByName("Nom").asString(), QString::number(1001 + n));
+            QCOMPARE(dm.Query6.fieldByName("Fabula").asString(),
+                     QStringLiteral("%1 ").arg(n) + QString(300, u'ж'));
+            QCOMPARE(dm.Query6.fieldByName("Control").asDate(), QDate(2026, 1, 1).addDays(n % 300));
+        }
+        QCOMPARE(n, count);
+        dm.Query6.prior();
+        dm.Query6.prior();
+        QCOMPARE(dm.Query6.fieldByName("Nom").asString(), QString::number(1001 + count - 3));
+        dm.Query6.first();
+        QCOMPARE(dm.Query6.fieldByName("Nom").asString(), QStringLiteral("1001"));
+    }
+};
+
+QTEST_MAIN(TestQueryReads)
+#include "tst_queryreads.moc"
