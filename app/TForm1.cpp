@@ -7,6 +7,7 @@
 #include "JournalPages.h"
 #include "NumberTransfer.h"
 #include "TDM.h"
+#include "TDecreePage.h"
 #include "TOutgoingPage.h"
 
 #include <QCloseEvent>
@@ -108,11 +109,7 @@ void TForm1::bindData(TDM& dm) {
 }
 
 void TForm1::FormCreate() {
-    DateTimePicker1 = place<DateTimePicker>(TabSheet3, {.name = "DateTimePicker1",
-                                                        .geometry = {96, 0, 161, 21},
-                                                        .colour = pagestyle::decreeData,
-                                                        .textColour = formstyle::navy,
-                                                        .font = formstyle::boldFont});
+    DateTimePicker1 = place<DateTimePicker>(TabSheet3, TDecreePage::datePickerRow());
     DateTimePicker1->setDate(QDate::currentDate());
     // Always open on the decree page, whichever page was active before.
     TabSheet3->showPage();

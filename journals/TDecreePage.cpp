@@ -7,6 +7,14 @@
 
 using namespace pagestyle;
 
+ControlRow TDecreePage::datePickerRow() {
+    return {.name = "DateTimePicker1",
+            .geometry = {96, 0, 161, 21},
+            .colour = decreeData,
+            .textColour = navy,
+            .font = boldFont};
+}
+
 TDecreePage::TDecreePage(QWidget& sheet, TDM& dm)
     : JournalPage(sheet, dm.Table3, dm.DataSource3) {
     QWidget* s = &sheet;
@@ -42,8 +50,7 @@ TDecreePage::TDecreePage(QWidget& sheet, TDM& dm)
       Edit6 = put<Edit>(GroupBox3, {.name = "Edit6", .geometry = {48, 88, 57, 24}, .colour = data});
       Label40 = put<QLabel>(GroupBox3, {.name = "Label40", .geometry = {8, 24, 136, 16}, .caption = "№ администрации"});
       Label41 = put<QLabel>(GroupBox3, {.name = "Label41", .geometry = {32, 72, 97, 16}, .caption = "№ в журнале"});
-    const ControlRow pickerRow{.name = "DateTimePicker1", .geometry = {96, 0, 161, 21}, .colour = data, .textColour = navy, .font = boldFont};
-    DateTimePicker1 = existingPicker ? adopt(existingPicker, pickerRow) : put<DateTimePicker>(s, pickerRow);
+    DateTimePicker1 = existingPicker ? adopt(existingPicker, datePickerRow()) : put<DateTimePicker>(s, datePickerRow());
     DBLookupComboBox6 = put<DBLookupComboBox>(s, {.name = "DBLookupComboBox6", .geometry = {192, 280, 121, 21}, .colour = data, .font = mainFont, .source = ds, .field = "Kurator"});
     DBComboBox1 = put<DBComboBox>(s, {.name = "DBComboBox1", .geometry = {192, 312, 121, 21}, .colour = data, .textColour = red, .font = mainFont, .source = ds, .field = "Tip_control"});
     BitBtn1 = put<QPushButton>(s, {.name = "BitBtn1", .geometry = {344, 184, 137, 22}, .caption = "Добавить исполнителя", .textColour = navy, .font = mainFont});

@@ -22,6 +22,8 @@ public:
     // (at its creation, before the data module existed) is taken into the table; otherwise one is made,
     // set to today.
     TDecreePage(QWidget& sheet, TDM& dm);
+    // The row of DateTimePicker1 in the page's control table, for the window that makes it first.
+    static ControlRow datePickerRow();
 
     DBEdit* DBEdit1;
     DBEdit* DBEdit2;

@@ -5,6 +5,7 @@
 #include "DateFormat.h"
 #include "DbError.h"
 #include "FileLocks.h"
+#include "RecordName.h"
 #include "Sqlite.h"
 
 #include <QDir>
@@ -277,18 +278,8 @@ QVariant Table::storedValue(const Record& record, int field) const {
 }
 
 QString Table::recordName(const Record& record) const {
-    QStringList parts;
-    for (const QString& f : def_.primaryKey) {
-        for (int i = 0; i < def_.fields.size(); ++i) {
-            if (def_.fields[i].name != f) continue;
-            const QVariant& v = record.values.value(i);
-            const QString text =
-                def_.fields[i].type == FieldType::Date ? dateformat::shortText(v.toDate()) : v.toString();
-            if (!text.isEmpty()) parts << text;
-        }
-    }
-    if (parts.isEmpty()) parts << QStringLiteral("№ %1").arg(record.rowid);
-    return parts.join(QStringLiteral(" от "));
+    const QString name = ::recordName(def_, def_.fields, record.values);
+    return name.isEmpty() ? QStringLiteral("№ %1").arg(record.rowid) : name;
 }
 
 void Table::lockRecord(const Record& record) {

@@ -2,29 +2,12 @@
 
 #include "BulkLoad.h"
 #include "Database.h"
-#include "DateFormat.h"
 #include "DbError.h"
 #include "ParadoxTable.h"
+#include "RecordName.h"
 #include "ValueMapping.h"
 
 namespace import {
-namespace {
-
-QString keyText(const TableDef& def, const QList<FieldDef>& fields, const QVariantList& values) {
-    QStringList parts;
-    for (const QString& name : def.primaryKey)
-        for (int i = 0; i < fields.size(); ++i)
-            if (fields[i].name == name) {
-                const QVariant& v = values[i];
-                parts << (fields[i].type == FieldType::Date
-                              ? dateformat::shortText(dateformat::fromIso(v.toString()))
-                              : v.toString());
-            }
-    return parts.join(QStringLiteral(" от "));
-}
-
-} // namespace
-
 void importTable(const TableDef& def, paradox::ParadoxTable& source, const QString& folder,
                  TableReport& report, const std::function<void()>& tick) {
     const QList<FieldDef> fields = def.storedFields();
@@ -60,7 +43,7 @@ void importTable(const TableDef& def, paradox::ParadoxTable& source, const QStri
         else
             report.refused.append(
                 {report.read,
-                 QStringLiteral("ключ «%1» уже есть в новой таблице").arg(keyText(def, fields, values))});
+                 QStringLiteral("ключ «%1» уже есть в новой таблице").arg(recordName(def, fields, values))});
     }
     // The next number the old table would have given stays the next one here.
     load.keepNextAutoIncrement(header.autoIncrement);
