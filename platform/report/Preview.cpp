@@ -36,7 +36,7 @@ void previewReport(ReportTemplate& t) {
         ~Unregister() { openWindows().remove(t); }
     } unregister{&t};
 
-    window.showMaximized();
+    window.showMaximizedOnScreen();
     RunOptions options;
     options.cancelled = [&] { return window.isClosed(); };
     const RunResult result = runReport(t, window, options);

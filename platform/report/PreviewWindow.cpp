@@ -5,13 +5,17 @@
 #include "ReportFileError.h"
 #include "ReportTemplate.h"
 
+#include "Handler.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -36,33 +40,33 @@ PreviewWindow::PreviewWindow(ReportTemplate& t, QWidget* parent)
     bar->setFloatable(false);
     bar->setContextMenuPolicy(Qt::PreventContextMenu);
     const auto zoom = [this](PageView::Zoom z) { return [this, z] { view_->setZoom(z); }; };
-    connect(addCommand(QStringLiteral("WholePage"), tr("Вся страница")), &QAction::triggered, this,
-            zoom(PageView::Zoom::WholePage));
-    connect(addCommand(QStringLiteral("Actual"), tr("100 %")), &QAction::triggered, this,
-            zoom(PageView::Zoom::Actual));
-    connect(addCommand(QStringLiteral("PageWidth"), tr("По ширине")), &QAction::triggered, this,
-            zoom(PageView::Zoom::PageWidth));
-    connect(addCommand(QStringLiteral("FirstPage"), tr("Первая")), &QAction::triggered, this,
-            [this] { view_->setCurrent(0); });
-    connect(addCommand(QStringLiteral("PriorPage"), tr("Предыдущая")), &QAction::triggered, this,
-            [this] { view_->setCurrent(view_->current() - 1); });
-    connect(addCommand(QStringLiteral("NextPage"), tr("Следующая")), &QAction::triggered, this,
-            [this] { view_->setCurrent(view_->current() + 1); });
-    connect(addCommand(QStringLiteral("LastPage"), tr("Последняя")), &QAction::triggered, this,
-            [this] { view_->setCurrent(store_->pageCount() - 1); });
-    connect(addCommand(QStringLiteral("PrinterSetup"), tr("Настройка принтера")), &QAction::triggered, this,
-            &PreviewWindow::printerSetup);
-    connect(addCommand(QStringLiteral("Print"), tr("Печать")), &QAction::triggered, this,
-            &PreviewWindow::print);
-    connect(addCommand(QStringLiteral("Save"), tr("Сохранить")), &QAction::triggered, this, [this] {
+    ui::on(addCommand(QStringLiteral("WholePage"), tr("Вся страница")), &QAction::triggered, this,
+           zoom(PageView::Zoom::WholePage));
+    ui::on(addCommand(QStringLiteral("Actual"), tr("100 %")), &QAction::triggered, this,
+           zoom(PageView::Zoom::Actual));
+    ui::on(addCommand(QStringLiteral("PageWidth"), tr("По ширине")), &QAction::triggered, this,
+           zoom(PageView::Zoom::PageWidth));
+    ui::on(addCommand(QStringLiteral("FirstPage"), tr("Первая")), &QAction::triggered, this,
+           [this] { view_->setCurrent(0); });
+    ui::on(addCommand(QStringLiteral("PriorPage"), tr("Предыдущая")), &QAction::triggered, this,
+           [this] { view_->setCurrent(view_->current() - 1); });
+    ui::on(addCommand(QStringLiteral("NextPage"), tr("Следующая")), &QAction::triggered, this,
+           [this] { view_->setCurrent(view_->current() + 1); });
+    ui::on(addCommand(QStringLiteral("LastPage"), tr("Последняя")), &QAction::triggered, this,
+           [this] { view_->setCurrent(store_->pageCount() - 1); });
+    ui::on(addCommand(QStringLiteral("PrinterSetup"), tr("Настройка принтера")), &QAction::triggered, this,
+           [this] { printerSetup(); });
+    ui::on(addCommand(QStringLiteral("Print"), tr("Печать")), &QAction::triggered, this, [this] { print(); });
+    ui::on(addCommand(QStringLiteral("Save"), tr("Сохранить")), &QAction::triggered, this, [this] {
         const QString path = chooseFile(true);
         if (!path.isEmpty()) saveTo(path);
     });
-    connect(addCommand(QStringLiteral("Load"), tr("Открыть")), &QAction::triggered, this, [this] {
+    ui::on(addCommand(QStringLiteral("Load"), tr("Открыть")), &QAction::triggered, this, [this] {
         const QString path = chooseFile(false);
         if (!path.isEmpty()) loadFrom(path);
     });
-    connect(addCommand(QStringLiteral("Close"), tr("Закрыть")), &QAction::triggered, this, &QWidget::close);
+    ui::on(addCommand(QStringLiteral("Close"), tr("Закрыть")), &QAction::triggered, this,
+           [this] { close(); });
     for (QAction* a : commands_)
         bar->addAction(a);
     statusBar()->addWidget(progress_);
@@ -98,6 +102,19 @@ void PreviewWindow::setRunning(bool running) {
     // Saving half a run or loading over the pages the run is writing would make no sense.
     command(QStringLiteral("Save"))->setEnabled(!running);
     command(QStringLiteral("Load"))->setEnabled(!running);
+}
+
+void PreviewWindow::showMaximizedOnScreen() {
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    // The size the window takes when it is restored from maximised: Qt keeps the size it had before.
+    QRect normal(QPoint(), area.size() * 3 / 4);
+    normal.moveCenter(area.center());
+    setGeometry(normal);
+    showMaximized();
+    // Without a window manager nobody maximises it but ourselves; a window manager keeps a maximised
+    // window at its work area and so lets this be.
+    setGeometry(area);
 }
 
 void PreviewWindow::addPage(Page&& page) {
@@ -165,10 +182,14 @@ void PreviewWindow::printerSetup() {
     printer.setPageOrientation(c.orientation.value_or(t_.pageSetup.orientation));
     QPrintDialog dialog(&printer, this);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintShowPageSize);
-    dialog.setMinMax(1, std::max(1, store_->pageCount()));
+    const int pageCount = std::max(1, store_->pageCount());
+    dialog.setMinMax(1, pageCount);
     if (c.fromPage > 0) {
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(c.fromPage, c.toPage);
+    } else {
+        // All pages stay chosen; a range, once the clerk picks one, starts as the whole report.
+        printer.setFromTo(1, pageCount);
     }
     if (dialog.exec() != QDialog::Accepted) return;
     c.printerName = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString();

@@ -35,6 +35,9 @@ public:
     void addPage(Page&& page) override;
     void progress(int percent) override;
     void runEnded();
+    // Shows the window maximised, also where no window manager maximises it; restored, it keeps
+    // three quarters of the screen, so the tool bar and a readable part of the page stay in view.
+    void showMaximizedOnScreen();
     void discardPages();
     bool isClosed() const { return closed_; }
 

@@ -1,13 +1,11 @@
 #pragma once
-// How the report windows show an error. The program routes it to its application's error box; until
-// it does, a plain critical message box is shown.
+// How the report windows show an error: in the program's one error box, the box every handler's error
+// reaches (error icon, the application title as caption, the full-stop rule).
 
 #include <QString>
-#include <functional>
 
 namespace report {
 
-void setErrorBox(std::function<void(const QString&)> show);
 void showError(const QString& message);
 
 } // namespace report

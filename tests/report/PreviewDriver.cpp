@@ -1,6 +1,8 @@
 #include "PreviewDriver.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
@@ -46,4 +48,15 @@ void whilePreviewing(std::function<bool(report::PreviewWindow*)> step) {
 
 bool runEnded(report::PreviewWindow* w) {
     return w->command(QStringLiteral("Print"))->isEnabled();
+}
+
+void answerErrorBoxes(QStringList& seen) {
+    auto* timer = new QTimer(&watchers());
+    QObject::connect(timer, &QTimer::timeout, timer, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != QLatin1String("ErrorBox") || !box->isVisible()) return;
+        seen << box->windowTitle() + QStringLiteral(": ") + box->text();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    timer->start(5);
 }

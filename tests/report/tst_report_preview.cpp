@@ -7,12 +7,15 @@
 #include "Preview.h"
 #include "PreviewDriver.h"
 #include "PreviewWindow.h"
-#include "ReportErrors.h"
+
+#include "Application.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -46,15 +49,22 @@ struct Register {
 class TestReportPreview : public QObject {
     Q_OBJECT
     QTemporaryDir dir_;
-    QStringList errors_;
+    QStringList errors_; // "caption: text" of each error box
+    Application app_;
 
 private slots:
     void initTestCase() {
         QVERIFY(haveReportFonts());
-        setErrorBox([this](const QString& m) { errors_ << m; });
+        app_.setTitle(QStringLiteral("Делопроизводство Ворнеталь"));
     }
-    void init() { errors_.clear(); }
-    void cleanup() { QVERIFY(!openPreview()); }
+    void init() {
+        errors_.clear();
+        answerErrorBoxes(errors_);
+    }
+    void cleanup() {
+        stopWatching();
+        QVERIFY(!openPreview());
+    }
 
     void returnsOnlyWhenClosed() {
         Register r; // 60 records: 12 on page 1, 17 on each of the next, 14 on page 4
@@ -188,9 +198,37 @@ private slots:
             return true;
         });
         previewReport(r.t);
+        // The program's own error box: its title as caption, the message with a full stop.
         QCOMPARE(errors_.size(), 1);
-        QVERIFY2(errors_[0].contains(message), qPrintable(errors_[0]));
+        QVERIFY2(errors_[0].startsWith(QStringLiteral("Делопроизводство Ворнеталь: ")) &&
+                     errors_[0].contains(message) && errors_[0].endsWith(u'.'),
+                 qPrintable(errors_[0]));
         QCOMPARE(after, before); // the pages shown stay
+    }
+
+    // Printer set-up offers the whole report as the page range: 1 to the page count.
+    void printerSetupOffersEveryPage() {
+        Register r; // four pages
+        QStringList range;
+        whilePreviewing([&](PreviewWindow* w) {
+            if (!runEnded(w)) return false;
+            auto* watcher = new QTimer(&watchers());
+            QObject::connect(watcher, &QTimer::timeout, watcher, [&range, watcher] {
+                auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                if (!dialog || !dialog->isVisible()) return;
+                for (auto* box : dialog->findChildren<QSpinBox*>())
+                    range << box->objectName() + u'=' + QString::number(box->value());
+                watcher->stop();
+                dialog->reject();
+            });
+            watcher->start(5);
+            clickCommand(w, "PrinterSetup");
+            w->close();
+            return true;
+        });
+        previewReport(r.t);
+        QVERIFY2(range.contains(QStringLiteral("from=1")) && range.contains(QStringLiteral("to=4")),
+                 qPrintable(range.join(u' ')));
     }
 
     // Printing from the preview: a fresh run that reads the current data, through the same code path as
