@@ -153,7 +153,7 @@ int TableHeader::fieldIndex(const QString& name) const {
 }
 
 TableHeader parseHeader(const unsigned char* d, qint64 size, const QString& fileName, int requestedCodePage,
-                        int fallbackCodePage, int* textCodePage) {
+                        int fallbackCodePage, CodePageChoice* textCodePage) {
     if (size < kBaseHeader)
         fail(fileName, QStringLiteral("файл обрывается в заголовке: в нём %1 байт").arg(size));
 
@@ -213,12 +213,6 @@ TableHeader parseHeader(const unsigned char* d, qint64 size, const QString& file
                            .arg(h.blockSize));
     if (fieldCount < 1 || fieldCount > 255)
         fail(fileName, QStringLiteral("неверное число полей в заголовке: %1").arg(fieldCount));
-    if (qint64(h.headerSize) + qint64(h.fileBlocks) * h.blockSize > size)
-        fail(fileName, QStringLiteral("файл обрывается: в заголовке %1 блоков данных по %2 байт, а в файле "
-                                      "помещается %3")
-                           .arg(h.fileBlocks)
-                           .arg(h.blockSize)
-                           .arg((size - h.headerSize) / h.blockSize));
 
     // Field types and sizes, then the table name and the field names.
     int pos = fixedPart;
@@ -282,10 +276,12 @@ TableHeader parseHeader(const unsigned char* d, qint64 size, const QString& file
             h.sortOrderName = QString::fromLatin1(reinterpret_cast<const char*>(d + pos), end - pos);
     }
 
-    const int codePage = chooseCodePage(h.codePage, h.sortOrderName, requestedCodePage, fallbackCodePage);
+    const CodePageChoice choice =
+        chooseCodePage(h.codePage, h.sortOrderName, requestedCodePage, fallbackCodePage);
+    const int codePage = choice.codePage;
     if (!codepage::known(codePage))
         fail(fileName, QStringLiteral("кодовая страница %1 не поддерживается").arg(codePage));
-    if (textCodePage) *textCodePage = codePage;
+    if (textCodePage) *textCodePage = choice;
     h.tableName = codepage::decode(rawTableName.constData(), rawTableName.size(), codePage);
     for (int i = 0; i < fieldCount; ++i)
         h.fields[i].name = codepage::decode(rawNames[i].constData(), rawNames[i].size(), codePage);

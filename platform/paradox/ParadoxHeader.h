@@ -2,6 +2,8 @@
 // The header of a table file: sizes, block chain ends, record count, the fields with their types, and the
 // hints for its text (code page, sort order). parseHeader() checks every figure against the file size.
 
+#include "TableCodePage.h"
+
 #include <QList>
 #include <QString>
 
@@ -48,14 +50,14 @@ struct TableHeader {
     int blockSize = 0; // bytes
     qint64 recordCount = 0;
     int usedBlocks = 0;
-    int fileBlocks = 0;
+    int fileBlocks = 0; // the file may end before the last of them: see ParadoxTable::isCut()
     int firstBlock = 0;
     int lastBlock = 0;
     int primaryKeyFields = 0;
     int codePage = 0;         // 0 when the header keeps none
     int sortOrder = 0;        // the sort order byte
     QString sortOrderName;    // "ascii", "ANSIINTL", "cyrr", …; empty when the header keeps none
-    qint64 autoIncrement = 0; // the value the next autoincrement field gets
+    qint64 autoIncrement = 0; // the last value an autoincrement field was given
     bool encrypted = false;
     QString tableName;
     QList<FieldInfo> fields;
@@ -67,6 +69,6 @@ struct TableHeader {
 // chooseCodePage() picks from `requestedCodePage` and `fallbackCodePage`, which is returned in
 // `textCodePage`. Throws ParadoxError naming `fileName` on any damage.
 TableHeader parseHeader(const unsigned char* data, qint64 size, const QString& fileName,
-                        int requestedCodePage, int fallbackCodePage, int* textCodePage);
+                        int requestedCodePage, int fallbackCodePage, CodePageChoice* textCodePage);
 
 } // namespace paradox

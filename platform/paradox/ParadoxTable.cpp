@@ -73,13 +73,17 @@ void ParadoxTable::openMemo(const QString& path) {
 void ParadoxTable::init(const ReadOptions& options) {
     if (options.codePage != 0 && !codepage::known(options.codePage))
         throw ParadoxError(QStringLiteral("Кодовая страница %1 не поддерживается.").arg(options.codePage));
+    fallbackCodePage_ = options.fallbackCodePage;
     header_ = parseHeader(data_, size_, fileName_, options.codePage, options.fallbackCodePage, &codePage_);
+    cut_ = header_.headerSize + qint64(header_.fileBlocks) * header_.blockSize > size_;
 
-    // Walk the chain once: every block inside the file, none twice, record counts that add up.
+    // Walk the chain once: every block inside the file, none twice, record counts that add up. A block
+    // the file ends before ends the chain, since its link to the next one is lost with it.
     const int blocks = header_.fileBlocks;
     const int recordSize = header_.recordSize;
     std::vector<bool> seen(size_t(blocks) + 1, false);
     qint64 total = 0;
+    bool chainLost = false;
     int previous = 0;
     for (int n = header_.firstBlock; n != 0;) {
         if (n > blocks) {
@@ -102,6 +106,10 @@ void ParadoxTable::init(const ReadOptions& options) {
                      .arg(n));
         seen[size_t(n)] = true;
         const qint64 offset = header_.headerSize + qint64(n - 1) * header_.blockSize;
+        if (offset + kBlockHeader > size_) {
+            chainLost = true;
+            break;
+        }
         const unsigned char* b = data_ + offset;
         const int lastRecord = qint16(u16(b + 4));
         int records = 0;
@@ -118,14 +126,23 @@ void ParadoxTable::init(const ReadOptions& options) {
                          .arg(header_.blockSize));
         }
         total += records;
-        blocks_.append({offset, n, records});
+        const int inFile = int(qMin<qint64>(records, (size_ - offset - kBlockHeader) / recordSize));
+        recordsInFile_ += inFile;
+        blocks_.append({offset, n, inFile});
         previous = n;
         n = u16(b);
     }
-    if (total != header_.recordCount)
+    if (chainLost ? total > header_.recordCount : total != header_.recordCount)
         fail(fileName_, QStringLiteral("в заголовке %1 записей, а в блоках данных %2")
                             .arg(header_.recordCount)
                             .arg(total));
+}
+
+void ParadoxTable::setCodePage(int codePage) {
+    if (!codepage::known(codePage))
+        throw ParadoxError(QStringLiteral("Кодовая страница %1 не поддерживается.").arg(codePage));
+    // Field names are text too.
+    header_ = parseHeader(data_, size_, fileName_, codePage, fallbackCodePage_, &codePage_);
 }
 
 void ParadoxTable::rewind() {
@@ -150,7 +167,8 @@ bool ParadoxTable::readNext(QVariantList& values) {
     values.resize(fields.size());
     for (int i = 0; i < fields.size(); ++i) {
         const FieldInfo& f = fields[i];
-        values[i] = isBlobType(f.type) ? blobValue(i) : decodeFixedField(f, current_ + f.offset, codePage_);
+        values[i] =
+            isBlobType(f.type) ? blobValue(i) : decodeFixedField(f, current_ + f.offset, codePage_.codePage);
     }
     return true;
 }
@@ -187,6 +205,14 @@ QByteArray ParadoxTable::blobBytes(int field) const {
     return blobs_.read(offset, length, where(field));
 }
 
+QByteArray ParadoxTable::alphaBytes(int field) const {
+    if (current_ == nullptr || field < 0 || field >= header_.fields.size()) return {};
+    const FieldInfo& f = header_.fields[field];
+    if (f.type != FieldType::Alpha) return {};
+    const char* p = reinterpret_cast<const char*>(current_ + f.offset);
+    return QByteArray(p, qstrnlen(p, f.width));
+}
+
 QVariant ParadoxTable::blobValue(int field) const {
     QByteArray bytes = blobBytes(field);
     if (bytes.isEmpty()) return {};
@@ -196,7 +222,7 @@ QVariant ParadoxTable::blobValue(int field) const {
     while (end > 0 && bytes[end - 1] == '\0')
         --end;
     if (end == 0) return {};
-    return codepage::decode(bytes.constData(), end, codePage_);
+    return codepage::decode(bytes.constData(), end, codePage_.codePage);
 }
 
 } // namespace paradox

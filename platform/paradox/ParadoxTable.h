@@ -1,6 +1,8 @@
 #pragma once
 // One table file opened for reading, with its memo file when it has one. Opening checks the header and the
-// whole chain of data blocks; readNext() then gives the records in the order of the chain.
+// whole chain of data blocks; readNext() then gives the records in the order of the chain. A file that ends
+// before its header's last block (copied off a failing disk, or short by the unused tail of its last
+// block) gives the records that lie wholly inside it, and says so.
 //
 // Values come as QVariant, a null QVariant for a blank field; the types per field are listed in
 // ValueDecoder.h. Memo fields give the text decoded as QString, except memos that are RTF, which stay as
@@ -36,8 +38,15 @@ public:
 
     const TableHeader& header() const { return header_; }
     const QList<FieldInfo>& fields() const { return header_.fields; }
-    qint64 recordCount() const { return header_.recordCount; }
-    int codePage() const { return codePage_; }
+    qint64 recordCount() const { return header_.recordCount; } // as the header counts them
+    // Whether the file ends before the blocks its header counts; then readNext() gives recordsInFile()
+    // records, which may be fewer than recordCount().
+    bool isCut() const { return cut_; }
+    qint64 recordsInFile() const { return recordsInFile_; }
+    int codePage() const { return codePage_.codePage; }
+    const CodePageChoice& codePageChoice() const { return codePage_; }
+    // Reads the text from now on in `codePage` (a known one) in place of the one chosen at opening.
+    void setCodePage(int codePage);
     const QString& fileName() const { return fileName_; }
     QString memoFileName() const { return blobs_.fileName(); }
 
@@ -48,6 +57,8 @@ public:
 
     // The bytes of memo or blob field `field` of the record readNext() gave last, undecoded.
     QByteArray blobBytes(int field) const;
+    // The text bytes of alpha field `field` of that record as stored, without the padding; empty for others.
+    QByteArray alphaBytes(int field) const;
 
 private:
     struct Block {
@@ -70,7 +81,10 @@ private:
     qint64 size_ = 0;
     BlobFile blobs_;
     TableHeader header_;
-    int codePage_ = 0;
+    CodePageChoice codePage_;
+    int fallbackCodePage_ = 0;
+    bool cut_ = false;
+    qint64 recordsInFile_ = 0;
     QList<Block> blocks_;
     int blockIndex_ = 0;
     int inBlock_ = 0;

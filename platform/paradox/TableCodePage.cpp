@@ -19,15 +19,16 @@ int codePageOfSortOrder(const QString& sortOrderName) {
     return 0;
 }
 
-int chooseCodePage(int headerCodePage, const QString& sortOrderName, int requested, int fallback) {
-    if (requested != 0) return requested;
+CodePageChoice chooseCodePage(int headerCodePage, const QString& sortOrderName, int requested, int fallback) {
+    if (requested != 0) return {requested, CodePageSource::Requested};
     const int bySort = codePageOfSortOrder(sortOrderName);
     if (codepage::known(headerCodePage)) {
-        if (bySort != 0 && isCyrillicCodePage(bySort) && !isCyrillicCodePage(headerCodePage)) return bySort;
-        return headerCodePage;
+        if (bySort != 0 && isCyrillicCodePage(bySort) && !isCyrillicCodePage(headerCodePage))
+            return {bySort, CodePageSource::SortOrder};
+        return {headerCodePage, CodePageSource::Header};
     }
-    if (bySort != 0) return bySort;
-    return fallback;
+    if (bySort != 0) return {bySort, CodePageSource::SortOrder};
+    return {fallback, CodePageSource::Fallback};
 }
 
 } // namespace paradox

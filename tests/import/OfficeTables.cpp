@@ -145,7 +145,7 @@ QList<QVariantList> writeTable(const QString& folder, const TableDef& def, const
         writer.add(oldRow);
         stored << row;
     }
-    writer.setAutoIncrement(layout.nextAutoIncrement > 0 ? layout.nextAutoIncrement : lastNumber + 1);
+    writer.setLastAutoIncrement(layout.lastAutoIncrement > 0 ? layout.lastAutoIncrement : lastNumber);
     writer.write(QDir(folder).filePath(layout.fileName));
     return stored;
 }

@@ -17,7 +17,7 @@ struct Layout {
     int headerCodePage = -1; // the header names, when it should differ
     QString sortOrder = QStringLiteral("cyrr");
     QStringList fieldOrder;       // old field order by name; empty for the declared order
-    qint64 nextAutoIncrement = 0; // 0: one past the last number written
+    qint64 lastAutoIncrement = 0; // the last number given, kept by the header; 0: the last one written
 };
 
 // Summaries as the rich text control saves them: at least `length` bytes, Russian as \'hh escapes and as

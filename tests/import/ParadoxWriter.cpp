@@ -142,7 +142,7 @@ QByteArray Writer::header(int blocks, qint64 records) const {
     put32(h, 0x25, 0xFF00FF00u);
     h[0x29] = char(0xC0);
     h[0x39] = 0x0B; // 5.0
-    put32(h, 0x49, quint32(autoIncrement_));
+    put32(h, 0x49, quint32(lastAutoIncrement_));
     put16(h, 0x6A, quint32(headerCodePage_ >= 0 ? headerCodePage_ : codePage_));
     int pos = 0x78;
     for (const Field& f : fields_) {

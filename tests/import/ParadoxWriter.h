@@ -24,7 +24,8 @@ public:
     // Values in field order: QString for alpha, QDate for dates, qint64 for numbers, and for memos a
     // QString (encoded in the code page) or a QByteArray (stored as it is); a null QVariant is blank.
     void add(const QVariantList& values);
-    void setAutoIncrement(qint64 next) { autoIncrement_ = next; }
+    // The last number the autoincrement field gave, which the header keeps.
+    void setLastAutoIncrement(qint64 last) { lastAutoIncrement_ = last; }
     // The code page the header names, when it should differ from the one the text is written in.
     void setHeaderCodePage(int codePage) { headerCodePage_ = codePage; }
 
@@ -41,7 +42,7 @@ private:
     int headerCodePage_ = -1;
     QString sortOrder_;
     int recordSize_ = 0;
-    qint64 autoIncrement_ = 1;
+    qint64 lastAutoIncrement_ = 0;
     QList<QList<QVariant>> records_;
     QHash<char16_t, char> encoder_;
 };

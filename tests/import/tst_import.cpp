@@ -53,6 +53,14 @@ QList<QVariantList> storedRows(const QString& folder, const TableDef& def) {
     return rows;
 }
 
+// The column of field `name` in the rows storedRows() gives.
+int columnOf(const TableDef& def, const QString& name) {
+    const QList<FieldDef> fields = def.storedFields();
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].name == name) return i;
+    return -1;
+}
+
 // Entries of `folder` other than . and .., hidden ones included.
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -88,7 +96,7 @@ QList<OldTable> officeTables() {
     t.append({tables::letters(), letters, 90});
     t.append({tables::outgoing(), layout("ICX.db", 1251, -1, "ancyrr"), 40});
     office::Layout executors = layout("isp.DB");
-    executors.nextAutoIncrement = 100;
+    executors.lastAutoIncrement = 100;
     t.append({tables::executors(), executors, 12});
     t.append({tables::curators(), layout("Rez.db"), 5});
     t.append({tables::documentTypes(), layout("TIP.DB", 1251, -1, "ancyrr"), 6});
@@ -151,13 +159,14 @@ private slots:
             QCOMPARE(doc.toPlainText().trimmed(), text);
         }
 
-        // The old numbering goes on: the next executor gets the number the old table would have given.
+        // The old numbering goes on: the old header keeps the last number given (100), so the next
+        // executor gets the one after it.
         {
             TDM dm(base);
             dm.Table4.insert();
             dm.Table4.fieldByName("Fio").setValue(QStringLiteral("Новиков"));
             dm.Table4.post();
-            QCOMPARE(dm.Table4.fieldByName("Nom").value().toLongLong(), 100);
+            QCOMPARE(dm.Table4.fieldByName("Nom").value().toLongLong(), 101);
         }
 
         // A second import into the same folder is refused and changes nothing.
@@ -205,7 +214,8 @@ private slots:
         if (targetExists) QVERIFY(entries(base).isEmpty());
     }
 
-    // Records the new tables cannot take are listed with the reason; the rest come across.
+    // Records the new tables cannot take are listed with the reason; the rest come across. A date the
+    // program cannot show leaves only its field blank, listed with the value.
     void refusedRecordsListed() {
         QTemporaryDir work;
         const QString old = work.filePath("old");
@@ -225,7 +235,7 @@ private slots:
 
         const Run run = runImport({old, work.filePath("base")});
         QVERIFY2(run.code == 0, qPrintable(run.err));
-        QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("J3\\.db\\s+J3\\.db\\s+4\\s+2\\s+2\\n"))),
+        QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("J3\\.db\\s+J3\\.db\\s+4\\s+3\\s+1\\n"))),
                  qPrintable(run.out));
         QVERIFY2(
             run.out.contains(QRegularExpression(QStringLiteral("Tip\\.db\\s+Tip\\.db\\s+3\\s+2\\s+1\\n"))),
@@ -233,8 +243,8 @@ private slots:
         QVERIFY2(run.out.contains(
                      QStringLiteral("J3.db, запись 2 не перенесена: ключ «1 от 01.02.2003» уже есть")),
                  qPrintable(run.out));
-        QVERIFY2(run.out.contains(
-                     QStringLiteral("J3.db, запись 3 не перенесена: в поле Control дата «01.01.10000»")),
+        QVERIFY2(run.out.contains(QStringLiteral("J3.db, запись 3: поле Control оставлено пустым, в старой "
+                                                 "таблице в нём «01.01.10000»")),
                  qPrintable(run.out));
         QVERIFY2(run.out.contains(QStringLiteral(
                      "Tip.db, запись 2 не перенесена: в поле Nazv 37 знаков, а в нём помещается 25")),
@@ -245,9 +255,159 @@ private slots:
                      QStringLiteral("J3.db: в старой таблице нет полей, они оставлены пустыми: Nom_a")),
                  qPrintable(run.out));
         const QList<QVariantList> rows = storedRows(work.filePath("base"), tables::decrees());
-        QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows[1][0].toString(), QStringLiteral("3"));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[1][0].toString(), QStringLiteral("2"));
+        QCOMPARE(rows[1][1].toString(), QStringLiteral("2003-02-01"));
+        QVERIFY(rows[1][columnOf(tables::decrees(), "Control")].isNull());
+        QCOMPARE(rows[2][0].toString(), QStringLiteral("3"));
         QCOMPARE(storedRows(work.filePath("base"), def).size(), 2);
+    }
+
+    // Dates no calendar of the program shows: the record comes across with that field blank.
+    void impossibleDateLeftBlank_data() {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("year 10000") << QDate(10000, 1, 1) << "01.01.10000";
+        QTest::newRow("year 25000") << QDate(25000, 7, 31) << "31.07.25000";
+        QTest::newRow("before year 1") << QDate(-40, 3, 5) << "05.03.-40";
+    }
+
+    void impossibleDateLeftBlank() {
+        QFETCH(QDate, date);
+        QFETCH(QString, shown);
+        QTemporaryDir work;
+        const QString old = work.filePath("old");
+        QVERIFY(QDir().mkpath(old));
+        paradoxwriter::Writer decrees(
+            {{"Nom", 'A', 15}, {"Date", 'D', 4}, {"Isp", 'A', 25}, {"Control", 'D', 4}}, 866);
+        decrees.add({QStringLiteral("7"), QDate(2004, 5, 6), QStringLiteral("Сидоров"), date});
+        decrees.write(QDir(old).filePath("J3.db"));
+
+        const Run run = runImport({old, work.filePath("base")});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("J3\\.db\\s+J3\\.db\\s+1\\s+1\\s+0\\n"))),
+                 qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("J3.db, запись 1: поле Control оставлено пустым, в старой "
+                                                 "таблице в нём «%1»")
+                                      .arg(shown)),
+                 qPrintable(run.out));
+        const TableDef def = tables::decrees();
+        const QList<QVariantList> rows = storedRows(work.filePath("base"), def);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0][columnOf(def, "Nom")].toString(), QStringLiteral("7"));
+        QCOMPARE(rows[0][columnOf(def, "Isp")].toString(), QStringLiteral("Сидоров"));
+        QVERIFY(rows[0][columnOf(def, "Control")].isNull());
+    }
+
+    // A table whose file ends inside its last blocks: the records wholly inside come across, and the
+    // summary says the file was cut and how many of the header's records were found.
+    void cutTableImported_data() {
+        QTest::addColumn<int>("cutTo");
+        QTest::addColumn<int>("found");
+        // 200 records of 25 bytes: 163 in the first 4,096-byte block, 37 (931 bytes) in the second.
+        const int secondBlock = 0x800 + 4096;
+        QTest::newRow("unused tail of the last block missing") << secondBlock + 931 << 200;
+        QTest::newRow("last block cut inside a record") << secondBlock + 6 + 30 * 25 + 10 << 193;
+        QTest::newRow("last block missing") << secondBlock << 163;
+    }
+
+    void cutTableImported() {
+        QFETCH(int, cutTo);
+        QFETCH(int, found);
+        QTemporaryDir work;
+        const QString old = work.filePath("old");
+        QVERIFY(QDir().mkpath(old));
+        paradoxwriter::Writer types({{"Nazv", 'A', 25}}, 866);
+        for (int i = 1; i <= 200; ++i)
+            types.add({QStringLiteral("Тип документа %1").arg(i)});
+        types.write(QDir(old).filePath("TIP.DB"));
+        QFile file(QDir(old).filePath("TIP.DB"));
+        QCOMPARE(file.size(), qint64(0x800 + 2 * 4096));
+        QVERIFY(file.resize(cutTo));
+
+        const Run run = runImport({old, work.filePath("base")});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QVERIFY2(run.out.contains(QRegularExpression(
+                     QStringLiteral("Tip\\.db\\s+TIP\\.DB\\s+%1\\s+%1\\s+0\\n").arg(found))),
+                 qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("Tip.db: файл «TIP.DB» обрывается раньше, чем указано в его "
+                                                 "заголовке; перенесены записи, целиком лежащие в файле: "
+                                                 "найдено %1 из 200 по заголовку")
+                                      .arg(found)),
+                 qPrintable(run.out));
+        const QList<QVariantList> rows = storedRows(work.filePath("base"), tables::documentTypes());
+        QCOMPARE(rows.size(), found);
+        QCOMPARE(rows.last()[0].toString(), QStringLiteral("Тип документа %1").arg(found));
+    }
+
+    // The code page of each table is named with where it came from; text that does not read as Russian
+    // in it is either read in the code page under which it does, or named with the --codepage that reads it.
+    void codePageNamed_data() {
+        QTest::addColumn<int>("written"); // the code page the text is in
+        QTest::addColumn<int>("header");  // the code page the header names
+        QTest::addColumn<QString>("sortOrder");
+        QTest::addColumn<int>("option");     // --codepage, 0 for none
+        QTest::addColumn<bool>("readRight"); // the text arrives as written
+        QTest::addColumn<QStringList>("says");
+        QTest::newRow("header right") << 866 << 866 << "cyrr" << 0 << true
+                                      << QStringList{"Tip.db: кодовая страница 866 — по заголовку таблицы\n"};
+        QTest::newRow("Cyrillic sort order over a Western header")
+            << 866 << 1252 << "cyrr" << 0 << true
+            << QStringList{
+                   "Tip.db: кодовая страница 866 — по порядку сортировки «cyrr» (в заголовке 1252)\n"};
+        QTest::newRow("DOS header 437 over 866 text")
+            << 866 << 437 << "ascii" << 0 << true
+            << QStringList{"Tip.db: кодовая страница 866 — взята вместо 437 (по заголовку таблицы): под 437 "
+                           "текст не похож на русский — западные буквы со знаками, например «ÅÑΓα«ó Å.Å.»",
+                           "под 866 текст читается по-русски («Петров П.П.»)"};
+        QTest::newRow("header 936 over cp1251 text")
+            << 1251 << 936 << "" << 0 << true
+            << QStringList{
+                   "Tip.db: кодовая страница 1251 — взята вместо 866 (в заголовке 936, такой программа "
+                   "не знает; принята 866): под 866 текст не похож на русский — псевдографика, например "
+                   "«╧хЄЁют ╧.╧.»",
+                   "под 1251 текст читается по-русски («Петров П.П.»)"};
+        QTest::newRow("Western header over cp1251 text")
+            << 1251 << 1252 << "ANSIINTL" << 0 << true
+            << QStringList{"взята вместо 1252 (по заголовку таблицы): под 1252 текст не похож на русский — "
+                           "западные буквы со знаками, например «Ïåòðîâ Ï.Ï.»"};
+        QTest::newRow("wrong --codepage is kept and named")
+            << 866 << 866 << "cyrr" << 1252 << false
+            << QStringList{"Tip.db: кодовая страница 1252 — задана в --codepage\n",
+                           "Tip.db: внимание: текст под кодовой страницей 1252 не похож на русский (",
+                           "под 866 он читается по-русски («Петров П.П.»): повторите импорт с --codepage "
+                           "866\n"};
+    }
+
+    void codePageNamed() {
+        QFETCH(int, written);
+        QFETCH(int, header);
+        QFETCH(QString, sortOrder);
+        QFETCH(int, option);
+        QFETCH(bool, readRight);
+        QFETCH(QStringList, says);
+        QTemporaryDir work;
+        const QString old = work.filePath("old");
+        QVERIFY(QDir().mkpath(old));
+        const QStringList names{"Петров П.П.", "Распоряжение", "Постановление", "Письмо гражданина"};
+        paradoxwriter::Writer types({{"Nazv", 'A', 25}}, written, sortOrder);
+        types.setHeaderCodePage(header);
+        for (const QString& n : names)
+            types.add({n});
+        types.write(QDir(old).filePath("Tip.db"));
+
+        QStringList args;
+        if (option != 0) args << "--codepage" << QString::number(option);
+        const Run run = runImport(args << old << work.filePath("base"));
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        const QString said = run.out.split(u'\n').filter(QStringLiteral("Tip.db:")).join(u'\n');
+        for (const QString& s : says)
+            QVERIFY2(run.out.contains(s), qPrintable(said));
+        QCOMPARE(run.out.contains(QStringLiteral("внимание")), !readRight);
+        QStringList stored;
+        for (const QVariantList& row : storedRows(work.filePath("base"), tables::documentTypes()))
+            stored << row[0].toString();
+        QCOMPARE(stored == names, readRight);
     }
 };
 

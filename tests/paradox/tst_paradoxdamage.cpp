@@ -1,5 +1,5 @@
 // Damaged tables: each kind of damage ends in a message naming the file and the place, never in a crash,
-// a hang or a silently short table.
+// a hang or a silently short table; a table cut short gives the records wholly inside it and says so.
 
 #include "ParadoxError.h"
 #include "ParadoxTable.h"
@@ -18,19 +18,26 @@ struct Outcome {
     bool atOpen = false;
     QString message;
     qint64 records = 0;
-    qint64 expected = 0;
+    qint64 expected = 0; // as the header counts them
+    bool cut = false;
+    qint64 inFile = 0; // what the table says lies wholly inside the file
+    QList<QVariantList> rows;
 };
 
-Outcome readAll(const QByteArray& db, const QByteArray& mb, const QString& name) {
+Outcome readAll(const QByteArray& db, const QByteArray& mb, const QString& name, bool keepRows = false) {
     Outcome outcome;
     try {
         ParadoxTable table(db, mb, name);
         outcome.expected = table.recordCount();
+        outcome.cut = table.isCut();
+        outcome.inFile = table.recordsInFile();
         try {
             QVariantList values;
-            while (table.readNext(values))
+            while (table.readNext(values)) {
                 for (int i = 0; i < table.fields().size(); ++i)
                     table.blobBytes(i);
+                if (keepRows) outcome.rows << values;
+            }
             outcome.records = table.recordsRead();
         } catch (const ParadoxError& e) {
             outcome.failed = true;
@@ -46,6 +53,18 @@ Outcome readAll(const QByteArray& db, const QByteArray& mb, const QString& name)
 
 QByteArray cut(const QByteArray& data, int size) {
     return size < 0 ? data : data.left(size);
+}
+
+// Whether every row of `part` is a row of `whole`, in the same order.
+bool inOrderWithin(const QList<QVariantList>& part, const QList<QVariantList>& whole) {
+    qsizetype w = 0;
+    for (const QVariantList& row : part) {
+        while (w < whole.size() && whole[w] != row)
+            ++w;
+        if (w == whole.size()) return false;
+        ++w;
+    }
+    return true;
 }
 
 } // namespace
@@ -84,11 +103,9 @@ private slots:
         QTest::newRow("cut in the field names")
             << cust << custMb << 1000 << -1 << none << -1 << -1 << none << true << db
             << "заголовок занимает 2048 байт, а в файле 1000";
-        QTest::newRow("cut in the data blocks") << cust << custMb << 7000 << -1 << none << -1 << -1 << none
-                                                << true << db << "в заголовке 4 блоков данных";
-        QTest::newRow("Cyrillic table cut")
-            << ru << "" << 600000 << -1 << none << -1 << -1 << none << true << "of_cp866.db"
-            << "в заголовке 314 блоков данных";
+        QTest::newRow("cut table counting more records than its blocks")
+            << ru << "" << 600000 << 0x06 << le32(2000) << -1 << -1 << none << true << "of_cp866.db"
+            << "в заголовке 2000 записей, а в блоках данных 2044";
         QTest::newRow("memo file cut before a block")
             << cust << custMb << -1 << -1 << none << 0x2800 << -1 << none << false << mb << "за концом файла";
         QTest::newRow("memo file cut inside a block")
@@ -206,8 +223,49 @@ private slots:
         QCOMPARE(outcome.atOpen, atOpen);
     }
 
+    // A file that ends before its last blocks: the records wholly inside it are read, the same as in the
+    // whole file, and the table says it was cut.
+    void cutTable_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("found");
+        QTest::addColumn<int>("counted");
+        const QString ru = QStringLiteral("cyrillic/of_cp866.db");
+        const QString cust = QStringLiteral("customer/CUSTOMER.DB");
+        const QString custMb = QStringLiteral("customer/CUSTOMER.MB");
+        // The last block holds 6 records of 277 bytes: 1,668 of its 2,048 bytes are used.
+        QTest::newRow("unused tail of the last block missing")
+            << ru << "" << 645120 - 2048 + 1668 << 2197 << 2197;
+        QTest::newRow("last block ends inside its records") << ru << "" << 645120 - 1000 << 2194 << 2197;
+        QTest::newRow("last 22 blocks missing") << ru << "" << 600000 << 2044 << 2197;
+        QTest::newRow("memo table, a block and a half missing") << cust << custMb << 7000 << 12 << 20;
+    }
+
+    void cutTable() {
+        QFETCH(QString, table);
+        QFETCH(QString, memo);
+        QFETCH(int, size);
+        QFETCH(int, found);
+        QFETCH(int, counted);
+        const QByteArray db = testdata::bytes(table);
+        const QByteArray mb = memo.isEmpty() ? QByteArray() : testdata::bytes(memo);
+        const QString name = table.section(QLatin1Char('/'), -1);
+        const Outcome whole = readAll(db, mb, name, true);
+        QVERIFY(!whole.failed);
+        QVERIFY(!whole.cut);
+        const Outcome part = readAll(db.left(size), mb, name, true);
+        QVERIFY2(!part.failed, qPrintable(part.message));
+        QVERIFY(part.cut);
+        QCOMPARE(part.expected, qint64(counted));
+        QCOMPARE(part.inFile, qint64(found));
+        QCOMPARE(part.records, qint64(found));
+        QVERIFY(inOrderWithin(part.rows, whole.rows));
+    }
+
     // Every byte of the headers and first blocks flipped, and every length cut: each copy reads to the end
-    // or stops with a message; a copy that reads "successfully" has every record the header counts.
+    // or stops with a message; a copy that reads "successfully" has every record the header counts, or says
+    // it was cut and has the records it says lie inside it.
     void sweep_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("memo");
@@ -241,7 +299,7 @@ private slots:
                     QFAIL(qPrintable(QStringLiteral("%1 at %2: %3").arg(what).arg(where).arg(o.message)));
             } else {
                 ++reads;
-                if (o.records != o.expected)
+                if (o.records != (o.cut ? o.inFile : o.expected) || o.inFile > o.expected)
                     QFAIL(qPrintable(QStringLiteral("%1 at %2: %3 of %4 records")
                                          .arg(what)
                                          .arg(where)

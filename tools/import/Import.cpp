@@ -6,6 +6,7 @@
 #include "ParadoxTable.h"
 #include "TableImport.h"
 #include "Tables.h"
+#include "TextCheck.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -82,7 +83,11 @@ QList<TableReport> importBase(const Options& options, const Progress& progress) 
         } else {
             report.sourceName = QFileInfo(path).fileName();
             sources.push_back(std::make_unique<paradox::ParadoxTable>(path, read));
-            total += sources.back()->recordCount();
+            paradox::ParadoxTable& source = *sources.back();
+            report.counted = source.recordCount();
+            report.cut = source.isCut();
+            settleCodePage(source, options.codePage, report);
+            total += source.recordsInFile();
         }
         reports << report;
     }
@@ -132,6 +137,14 @@ void printSummary(const QList<TableReport>& reports, QTextStream& out) {
     for (const TableReport& r : reports) {
         if (r.sourceName.isEmpty())
             out << r.fileName << ": в старой папке нет такой таблицы, создана пустая\n";
+        if (!r.sourceName.isEmpty())
+            out << r.fileName << ": кодовая страница " << r.codePage << " — " << r.codePageWhy << "\n";
+        if (!r.textWarning.isEmpty()) out << r.fileName << ": внимание: " << r.textWarning << "\n";
+        if (r.cut)
+            out << r.fileName << ": файл «" << r.sourceName
+                << "» обрывается раньше, чем указано в его заголовке; перенесены записи, целиком лежащие в "
+                   "файле: найдено "
+                << r.read << " из " << r.counted << " по заголовку\n";
         if (!r.sourceName.isEmpty() && !r.notCarried.isEmpty())
             out << r.fileName << ": не перенесены поля, которых нет в новой таблице: "
                 << r.notCarried.join(QStringLiteral(", ")) << "\n";
@@ -140,6 +153,10 @@ void printSummary(const QList<TableReport>& reports, QTextStream& out) {
                 << r.leftBlank.join(QStringLiteral(", ")) << "\n";
         for (const Refusal& f : r.refused)
             out << r.fileName << ", запись " << f.record << " не перенесена: " << f.reason << "\n";
+        for (const Blanked& b : r.blanked)
+            out << r.fileName << ", запись " << b.record << ": поле " << b.field
+                << " оставлено пустым, в старой таблице в нём «" << b.value
+                << "» — дата, которую программа не может показать\n";
     }
     if (refused > 0) out << "Не перенесено записей: " << refused << "; причины перечислены выше.\n";
 }

@@ -18,12 +18,25 @@ struct Refusal {
     QString reason;
 };
 
+// A field of an imported record left blank, with the value the old table held there.
+struct Blanked {
+    qint64 record;
+    QString field;
+    QString value;
+};
+
 struct TableReport {
     QString fileName;   // ours: "J3.db"
     QString sourceName; // as found in the old folder; empty when the old folder has no such table
+    qint64 counted = 0; // records the old table's header counts
+    bool cut = false;   // the old file ends before its header's last block
+    int codePage = 0;   // the old table's text was read in
+    QString codePageWhy;
+    QString textWarning; // when the text does not read as Russian: what it looks like and what reads it
     qint64 read = 0;
     qint64 imported = 0;
     QList<Refusal> refused;
+    QList<Blanked> blanked;
     QStringList notCarried; // fields of the old table that our table does not have
     QStringList leftBlank;  // fields of ours the old table does not have
 };

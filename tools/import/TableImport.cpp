@@ -31,22 +31,28 @@ void importTable(const TableDef& def, paradox::ParadoxTable& source, const QStri
         ++report.read;
         tick();
         QString reason;
-        for (int i = 0; i < fields.size() && reason.isEmpty(); ++i)
+        QList<Blanked> blanked;
+        for (int i = 0; i < fields.size() && reason.isEmpty(); ++i) {
+            QString blankedValue;
             values[i] = from[i] < 0 ? QVariant()
-                                    : storedValue(fields[i], oldValues[from[i]], source.codePage(), reason);
+                                    : storedValue(fields[i], oldValues[from[i]], source.codePage(), reason,
+                                                  blankedValue);
+            if (!blankedValue.isEmpty()) blanked.append({report.read, fields[i].name, blankedValue});
+        }
         if (!reason.isEmpty()) {
             report.refused.append({report.read, reason});
             continue;
         }
-        if (load.add(values))
+        if (load.add(values)) {
             ++report.imported;
-        else
+            report.blanked += blanked;
+        } else
             report.refused.append(
                 {report.read,
                  QStringLiteral("ключ «%1» уже есть в новой таблице").arg(recordName(def, fields, values))});
     }
-    // The next number the old table would have given stays the next one here.
-    load.keepNextAutoIncrement(header.autoIncrement);
+    // The old header keeps the last number it gave; the next one here is one more, as it would have been.
+    load.keepNextAutoIncrement(header.autoIncrement + 1);
     load.commit();
 }
 

@@ -49,7 +49,8 @@ QString asText(const QVariant& v, int codePage) {
 
 } // namespace
 
-QVariant storedValue(const FieldDef& field, const QVariant& old, int codePage, QString& reason) {
+QVariant storedValue(const FieldDef& field, const QVariant& old, int codePage, QString& reason,
+                     QString& blanked) {
     if (!old.isValid()) return {};
     switch (field.type) {
     case FieldType::String: {
@@ -77,12 +78,11 @@ QVariant storedValue(const FieldDef& field, const QVariant& old, int codePage, Q
         else
             date = QDate::fromString(asText(old, codePage).trimmed(), QStringLiteral("dd.MM.yyyy"));
         if (!date.isValid() || date.year() < kFirstYear || date.year() > kLastYear) {
-            reason = QStringLiteral("в поле %1 дата «%2», которую программа не может показать")
-                         .arg(field.name, date.isValid() ? QStringLiteral("%1.%2.%3")
-                                                               .arg(date.day(), 2, 10, QLatin1Char('0'))
-                                                               .arg(date.month(), 2, 10, QLatin1Char('0'))
-                                                               .arg(date.year())
-                                                         : asText(old, codePage));
+            blanked = date.isValid() ? QStringLiteral("%1.%2.%3")
+                                           .arg(date.day(), 2, 10, QLatin1Char('0'))
+                                           .arg(date.month(), 2, 10, QLatin1Char('0'))
+                                           .arg(date.year())
+                                     : asText(old, codePage);
             return {};
         }
         return dateformat::isoText(date);
