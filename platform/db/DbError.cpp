@@ -1,8 +1,8 @@
 #include "DbError.h"
 
-DbError::DbError(const QString& message)
-    : std::runtime_error(message.toStdString())
-    , message_(message) {}
+QString DbError::kind() const {
+    return QStringLiteral("DbError");
+}
 
 DbError DbError::forDataset(const QString& datasetName, const QString& text) {
     return DbError(QStringLiteral("%1: %2").arg(datasetName, text));

@@ -1,23 +1,13 @@
 #pragma once
 // The one error the table reader throws: a message in Russian naming the file and the place that is damaged.
 
-#include <QByteArray>
-#include <QString>
-
-#include <exception>
+#include "Error.h"
 
 namespace paradox {
 
-class ParadoxError : public std::exception {
+class ParadoxError : public Error {
 public:
-    explicit ParadoxError(QString message);
-
-    const QString& message() const { return message_; }
-    const char* what() const noexcept override { return utf8_.constData(); }
-
-private:
-    QString message_;
-    QByteArray utf8_;
+    using Error::Error;
 };
 
 // Throws "Файл «name»: what." — every damage report of the reader has this shape.

@@ -1,20 +1,13 @@
 #pragma once
 // The error of reading or writing prepared pages: carries the message the user sees.
 
-#include <QString>
-#include <stdexcept>
+#include "Error.h"
 
 namespace report {
 
-class ReportFileError : public std::runtime_error {
+class ReportFileError : public Error {
 public:
-    explicit ReportFileError(const QString& message)
-        : std::runtime_error(message.toStdString())
-        , message_(message) {}
-    QString message() const { return message_; }
-
-private:
-    QString message_;
+    using Error::Error;
 };
 
 } // namespace report

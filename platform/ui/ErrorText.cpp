@@ -1,19 +1,17 @@
 #include "ErrorText.h"
 
-#include "DbError.h"
-#include "UiError.h"
+#include "Error.h"
 
 namespace ui {
 
+// Errors from outside the kit (the standard library's, Qt's) have only their what().
 QString errorMessage(const std::exception& error) {
-    if (auto* db = dynamic_cast<const DbError*>(&error)) return db->message();
-    if (auto* u = dynamic_cast<const UiError*>(&error)) return u->message();
+    if (auto* e = dynamic_cast<const Error*>(&error)) return e->message();
     return QString::fromUtf8(error.what());
 }
 
 QString errorKind(const std::exception& error) {
-    if (dynamic_cast<const DbError*>(&error)) return QStringLiteral("DbError");
-    if (dynamic_cast<const UiError*>(&error)) return QStringLiteral("UiError");
+    if (auto* e = dynamic_cast<const Error*>(&error)) return e->kind();
     return QStringLiteral("Error");
 }
 

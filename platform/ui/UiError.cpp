@@ -1,5 +1,5 @@
 #include "UiError.h"
 
-UiError::UiError(const QString& message)
-    : std::runtime_error(message.toStdString())
-    , message_(message) {}
+QString UiError::kind() const {
+    return QStringLiteral("UiError");
+}

@@ -1,14 +1,10 @@
 #pragma once
 // An error raised by a window or control of the kit (not by a dataset): carries the exact message shown.
 
-#include <QString>
-#include <stdexcept>
+#include "Error.h"
 
-class UiError : public std::runtime_error {
+class UiError : public Error {
 public:
-    explicit UiError(const QString& message);
-    QString message() const { return message_; }
-
-private:
-    QString message_;
+    using Error::Error;
+    QString kind() const override;
 };
