@@ -31,8 +31,12 @@ QDate parse(const QString& text) {
     auto m = shape.match(t);
     QDate date;
     if (m.hasMatch()) date = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-    if (!date.isValid()) throw DbError(QStringLiteral("'%1' is not a valid date").arg(text));
+    if (!date.isValid()) refuse(text);
     return date;
+}
+
+void refuse(const QString& text) {
+    throw DbError(QStringLiteral("'%1' is not a valid date").arg(text));
 }
 
 QString isoText(const QDate& date) {

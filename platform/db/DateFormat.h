@@ -12,6 +12,8 @@ QString longText(const QDate& date);  // 22 декабря 2026 г.
 // Reads day.month.year as typed (blanks or "_" for an open first digit); a blank text is a null date.
 // Throws DbError "'%s' is not a valid date" for a text that is no date.
 QDate parse(const QString& text);
+// The error of a text that is no date: DbError "'%s' is not a valid date".
+[[noreturn]] void refuse(const QString& text);
 QString isoText(const QDate& date);
 QDate fromIso(const QString& text);
 

@@ -1,35 +1,39 @@
 #pragma once
 // A one-line edit bound to a field. It accepts at most the field's size, types through the field's edit
 // mask, puts the dataset into edit when the user changes the text, and holds the typed text until it is
-// left or the record is settled; Escape brings back the field's value.
+// left or the record is settled; Escape brings back the field's value. Where the mask leads open places
+// with fixed characters (the century of a date), typing those characters too types the whole value: a
+// year typed in full is that year, and one the mask cannot hold is refused, never taken for another.
 
+#include "DataControl.h"
 #include "Edit.h"
 #include "EditMask.h"
-#include "FieldLink.h"
 
-class DBEdit : public Edit, public PendingEditor {
+class DBEdit : public DataControl<Edit> {
     Q_OBJECT
 public:
     explicit DBEdit(QWidget* parent = nullptr);
-    ~DBEdit() override;
-
-    void bind(DataSource* source, const QString& fieldName);
-    FieldLink& link() { return *link_; }
-    bool hasPendingText() const { return link_->pending(); }
-
-    // Writes the typed text into the field. An incomplete masked value fails with "Invalid input value.
-    // Use escape key to abandon changes"; a text the field cannot take fails with the field's error.
-    void writePendingText() override;
 
 protected:
+    void showValue(Field* field) override;
+    // An incomplete masked value fails with "Invalid input value. Use escape key to abandon changes"; a
+    // date typed past what the mask holds fails with the date error naming the date typed.
+    QString typedText() override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void showField();
-    void userEdited();
+    // A character typed into a led group; false when the mask's own typing is to take it.
+    bool typeIntoLedGroup(const EditMask::LedGroup& group, QChar c, QKeyEvent* event);
+    // The whole value typed into a led group, while the edit still shows what that typing left.
+    QString typedGroup() const;
+    // The group's places hold the value typed: it is short enough, or its lead and the rest.
+    bool holds(const EditMask::LedGroup& group, const QString& typed) const;
 
-    FieldLink* link_;
     EditMask mask_;
     QString maskText_;
+    // The characters typed one after another into a led group, and the text and cursor they left.
+    QString groupTyped_;
+    QString groupShown_;
+    int groupCursor_ = -1;
 };

@@ -5,6 +5,8 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QWheelEvent>
 
 namespace {
@@ -60,17 +62,12 @@ void DBLookupComboBox::reloadItems() {
     const int shown = currentIndex();
     const QVariant shownKey = shown >= 0 ? itemData(shown) : QVariant();
     // Adding to an empty box would show its first item; what is shown comes back at the end.
-    struct Restore {
-        DBLookupComboBox& box;
-        bool wasShown;
-        QVariant key;
-        ~Restore() {
-            int index = -1;
-            for (int i = 0; wasShown && i < box.count(); ++i)
-                if (box.itemData(i) == key) index = i;
-            box.setCurrentIndex(index);
-        }
-    } restore{*this, shown >= 0, shownKey};
+    const auto restore = qScopeGuard([&] {
+        int index = -1;
+        for (int i = 0; shown >= 0 && i < count(); ++i)
+            if (itemData(i) == shownKey) index = i;
+        setCurrentIndex(index);
+    });
     clear();
     auto* table = qobject_cast<Table*>(listDataset());
     if (!table || !table->active()) return;
@@ -95,11 +92,7 @@ int DBLookupComboBox::indexOfKey(const QVariant& key) {
 void DBLookupComboBox::showKey() {
     // Moving the list dataset may come back here when the box is bound to that same dataset.
     if (showing_) return;
-    showing_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{showing_};
+    QScopedValueRollback showing(showing_, true);
     if (!selecting_) searchText_.clear();
     Dataset* list = listDataset();
     QVariant key = keyValue();
@@ -136,11 +129,7 @@ void DBLookupComboBox::select(int index) {
             return;
         }
         QVariant key = itemData(index);
-        selecting_ = true;
-        struct Reset {
-            bool& flag;
-            ~Reset() { flag = false; }
-        } reset{selecting_};
+        QScopedValueRollback selecting(selecting_, true);
         if (bound()) {
             if (!link_->beginUserChange()) {
                 showKey();

@@ -2,29 +2,16 @@
 // A multi-line plain text edit bound to a memo field; typing puts the dataset into edit, and the typed
 // text is written when the memo is left or the record is settled.
 
-#include "FieldLink.h"
+#include "DataControl.h"
 
 #include <QPlainTextEdit>
 
-class DBMemo : public QPlainTextEdit, public PendingEditor {
+class DBMemo : public DataControl<QPlainTextEdit> {
     Q_OBJECT
 public:
     explicit DBMemo(QWidget* parent = nullptr);
-    ~DBMemo() override;
-
-    void bind(DataSource* source, const QString& fieldName);
-    FieldLink& link() { return *link_; }
-    bool hasPendingText() const { return link_->pending(); }
-    void writePendingText() override;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    void showField();
-    void userChanged();
-
-    FieldLink* link_;
-    bool showing_ = false;
+    void showValue(Field* field) override;
+    QString typedText() override { return toPlainText(); }
 };

@@ -3,29 +3,16 @@
 // stores it. Typing puts the dataset into edit; the document is written when the control is left or the
 // record is settled.
 
-#include "FieldLink.h"
+#include "DataControl.h"
 
 #include <QTextEdit>
 
-class DBRichEdit : public QTextEdit, public PendingEditor {
+class DBRichEdit : public DataControl<QTextEdit> {
     Q_OBJECT
 public:
     explicit DBRichEdit(QWidget* parent = nullptr);
-    ~DBRichEdit() override;
-
-    void bind(DataSource* source, const QString& fieldName);
-    FieldLink& link() { return *link_; }
-    bool hasPendingText() const { return link_->pending(); }
-    void writePendingText() override;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    void showField();
-    void userChanged();
-
-    FieldLink* link_;
-    bool showing_ = false;
+    void showValue(Field* field) override;
+    QString typedText() override;
 };

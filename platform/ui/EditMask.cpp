@@ -19,6 +19,7 @@ EditMask::EditMask(const QString& mask) {
         auto open = [&](const char* qt, Place place) {
             qtMask_ += QLatin1String(qt);
             places_ << place;
+            chars_ += c;
         };
         switch (c.unicode()) {
         case u'0':
@@ -55,6 +56,7 @@ EditMask::EditMask(const QString& mask) {
             if (qtSpecial(literal)) qtMask_ += u'\\';
             qtMask_ += literal;
             places_ << Place::Literal;
+            chars_ += literal;
         }
         }
     }
@@ -80,4 +82,34 @@ bool EditMask::isComplete(const QString& shown) const {
     for (int i = 0; i < places_.size(); ++i)
         if (isRequired(i) && (i >= shown.size() || shown[i] == blank_)) return false;
     return true;
+}
+
+bool EditMask::accepts(int position, QChar c) const {
+    if (isLiteral(position)) return false;
+    switch (chars_[position].toLower().unicode()) {
+    case u'0':
+    case u'9':
+        return c.isDigit();
+    case u'l':
+        return c.isLetter();
+    case u'a':
+        return c.isLetterOrNumber();
+    default:
+        return c.isPrint();
+    }
+}
+
+std::optional<EditMask::LedGroup> EditMask::ledGroupAt(int position) const {
+    for (int start = 1; start < places_.size(); ++start) {
+        if (isLiteral(start) || !isLiteral(start - 1)) continue;
+        LedGroup g;
+        g.start = start;
+        g.lead = start;
+        while (g.lead > 0 && isLiteral(g.lead - 1) && accepts(start, chars_[g.lead - 1]))
+            --g.lead;
+        while (g.end() < places_.size() && !isLiteral(g.end()))
+            ++g.length;
+        if (g.lead < start && position >= start && position <= g.end()) return g;
+    }
+    return std::nullopt;
 }

@@ -2,6 +2,8 @@
 
 #include "Application.h"
 
+#include <QScopedValueRollback>
+
 FieldLink::FieldLink(QObject* owner, std::function<void()> refresh)
     : QObject(owner)
     , refresh_(std::move(refresh)) {}
@@ -43,15 +45,8 @@ bool FieldLink::canModify() const {
 
 bool FieldLink::beginUserChange() {
     if (!canModify()) return false;
-    suppressed_ = true;
-    try {
-        bool ok = source_->edit();
-        suppressed_ = false;
-        return ok;
-    } catch (...) {
-        suppressed_ = false;
-        throw;
-    }
+    QScopedValueRollback suppressed(suppressed_, true);
+    return source_->edit();
 }
 
 void FieldLink::setPending(PendingEditor* editor, bool pending) {

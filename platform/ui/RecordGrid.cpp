@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -314,6 +315,13 @@ protected:
         leaving(e->reason());
     }
 
+    // The view lays out its header and scroll bars after the grid is shown, which may give the rows more
+    // room or less than the screen was read for.
+    void updateGeometries() override {
+        QTableView::updateGeometries();
+        grid_.viewportChanged();
+    }
+
     bool viewportEvent(QEvent* e) override {
         bool r = QTableView::viewportEvent(e);
         if (e->type() == QEvent::Resize) grid_.refill();
@@ -388,7 +396,7 @@ public:
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         // Text the user has typed stays, whatever the dataset shows meanwhile.
-        if (editor->property("typed").toBool()) return;
+        if (editor == grid_.editor_ && grid_.editorTyped_) return;
         if (auto* e = qobject_cast<QLineEdit*>(editor)) e->setText(index.data(Qt::EditRole).toString());
     }
 
@@ -565,17 +573,23 @@ void RecordGrid::refill() {
         stale_ = true;
         return;
     }
-    refilling_ = true;
-    model_->capacity = visibleRows();
-    // The grid follows the dataset from its signals, so a failed read is shown here and goes no further.
-    Application::guard([&] { model_->rebuild(); });
-    refilling_ = false;
+    {
+        QScopedValueRollback refilling(refilling_, true);
+        model_->capacity = visibleRows();
+        // The grid follows the dataset from its signals, so a failed read is shown here and goes no
+        // further.
+        Application::guard([&] { model_->rebuild(); });
+    }
     Table* t = table();
     stale_ = false;
     shownRowid_ = t && t->hasCurrentRecord() && !model_->newRow ? t->currentRecord().rowid : 0;
     shownIndex_ = t ? t->indexName() : QString();
     updateCurrentCell();
     updateScrollBar();
+}
+
+void RecordGrid::viewportChanged() {
+    if (isVisible() && !refilling_ && !stale_ && model_->capacity != visibleRows()) refill();
 }
 
 void RecordGrid::follow() {
@@ -610,7 +624,7 @@ void RecordGrid::follow() {
 }
 
 void RecordGrid::updateCurrentCell() {
-    refilling_ = true;
+    QScopedValueRollback refilling(refilling_, true);
     if (model_->current >= 0 && !model_->columns.isEmpty()) {
         int col = std::clamp(column_, 0, int(model_->columns.size()) - 1);
         QModelIndex at = model_->index(model_->current, col);
@@ -618,7 +632,6 @@ void RecordGrid::updateCurrentCell() {
     } else {
         view_->setCurrentIndex({});
     }
-    refilling_ = false;
 }
 
 void RecordGrid::updateScrollBar() {
@@ -682,14 +695,14 @@ void RecordGrid::deleteWithQuestion() {
 void RecordGrid::editorOpened(QWidget* editor, int column) {
     editor_ = editor;
     editorColumn_ = column;
-    editor->setProperty("typed", false);
+    editorTyped_ = false;
     auto* line = qobject_cast<QLineEdit*>(editor);
     if (!line) return;
     ui::on(line, &QLineEdit::textEdited, editor, [this, line] {
-        line->setProperty("typed", true);
+        editorTyped_ = true;
         if (source_ && !source_->edit()) {
             // The dataset cannot be changed: the cell shows its field again.
-            line->setProperty("typed", false);
+            editorTyped_ = false;
             line->setText(cellText(model_->current, editorColumn_));
         }
     });
@@ -713,10 +726,11 @@ void RecordGrid::editorOpened(QWidget* editor, int column) {
 void RecordGrid::editorClosed() {
     editor_ = nullptr;
     editorColumn_ = -1;
+    editorTyped_ = false;
 }
 
 bool RecordGrid::hasPendingText() const {
-    return editor_ && editor_->property("typed").toBool();
+    return editor_ && editorTyped_;
 }
 
 void RecordGrid::writePendingText() {
@@ -726,7 +740,7 @@ void RecordGrid::writePendingText() {
     if (!line || !f) return;
     if (source_) source_->edit();
     f->setText(line->text());
-    line->setProperty("typed", false);
+    editorTyped_ = false;
 }
 
 void RecordGrid::focusLeft() {

@@ -70,6 +70,8 @@ private:
     void refill();
     // After a move: one step is followed from the rows on the screen, anything else read anew.
     void follow();
+    // The rows' room changed: the screen is read anew when it now holds another number of rows.
+    void viewportChanged();
     void updateCurrentCell();
     void updateScrollBar();
     void scrollAction(int action);
@@ -86,7 +88,8 @@ private:
     QScrollBar* scrollBar_;
     QPointer<QWidget> editor_;
     int editorColumn_ = -1;
-    int column_ = 0; // the current cell's column
+    bool editorTyped_ = false; // the open cell holds text typed since it opened
+    int column_ = 0;           // the current cell's column
     bool refilling_ = false;
     bool stale_ = true;     // the screen must be read anew before it is shown
     qint64 shownRowid_ = 0; // the current record when the screen was last brought up to date

@@ -55,6 +55,24 @@ class tst_ReferenceLists : public QObject {
         return check.fieldByName(field).asString();
     }
 
+    // The list window numbered `window`, bound, and its list dataset.
+    std::unique_ptr<ReferenceListWindow> listWindow(int window, Table*& list) {
+        if (window == 10) {
+            list = &dm->Table7;
+            return std::make_unique<TForm10>(*dm);
+        }
+        if (window == 3) {
+            auto f = std::make_unique<TForm3>(mainWindow.get());
+            f->bindData(*dm);
+            list = &dm->Table4;
+            return f;
+        }
+        auto f = std::make_unique<TForm4>(mainWindow.get());
+        f->bindData(*dm);
+        list = &dm->Table5;
+        return f;
+    }
+
 private slots:
     void init() {
         application = std::make_unique<Application>();
@@ -86,22 +104,8 @@ private slots:
     void changeSavedWhenListNextMoves() {
         QFETCH(int, window);
         QFETCH(QString, field);
-        std::unique_ptr<ReferenceListWindow> w;
         Table* list = nullptr;
-        if (window == 3) {
-            auto f = std::make_unique<TForm3>(mainWindow.get());
-            f->bindData(*dm);
-            list = &dm->Table4;
-            w = std::move(f);
-        } else if (window == 4) {
-            auto f = std::make_unique<TForm4>(mainWindow.get());
-            f->bindData(*dm);
-            list = &dm->Table5;
-            w = std::move(f);
-        } else {
-            w = std::make_unique<TForm10>(*dm);
-            list = &dm->Table7;
-        }
+        std::unique_ptr<ReferenceListWindow> w = listWindow(window, list);
         for (QString name : {"Арбузов", "Борисов", "Волков"})
             add(*list, field, name);
         list->first();
@@ -153,6 +157,24 @@ private slots:
         dm->Table3.next(); // the box moves the executors list to "Петров"
         QCOMPARE(dm->Table4.fieldByName("Fio").asString(), QStringLiteral("Петров"));
         QCOMPARE(storedValue(dm->Table4, "Fio", 0), QStringLiteral("Иванова"));
+    }
+
+    // The grid reads as many rows as its final size holds, once the window and the view have laid
+    // themselves out.
+    void gridShowsEveryRowThatFits_data() { changeSavedWhenListNextMoves_data(); }
+    void gridShowsEveryRowThatFits() {
+        QFETCH(int, window);
+        QFETCH(QString, field);
+        Table* list = nullptr;
+        std::unique_ptr<ReferenceListWindow> w = listWindow(window, list);
+        for (int i = 0; i < 12; ++i)
+            add(*list, field, QStringLiteral("Имя %1").arg(i, 2, 10, QLatin1Char('0')));
+        list->first();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTableView* v = w->DBGrid1->view();
+        QCOMPARE(w->DBGrid1->rowCount(), v->viewport()->height() / v->rowHeight(0));
+        w->close();
     }
 
     // Placement: the executors and curators lists centred over the main window when shown, the document

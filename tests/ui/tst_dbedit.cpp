@@ -77,48 +77,82 @@ void TestDBEdit::dateMask_data() {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QDate>("stored");
     QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("everyField"); // typed into every date field, not only the journal date
     const QString incomplete = QStringLiteral("Invalid input value.  Use escape key to abandon changes");
-    QTest::newRow("full date") << "150324" << QDate(2024, 3, 15) << "";
-    QTest::newRow("century is fixed") << "150399" << QDate(2099, 3, 15) << "";
-    QTest::newRow("blank first digit of day") << " 50324" << QDate(2024, 3, 5) << "";
-    QTest::newRow("blank first digits of day and month") << " 5 324" << QDate(2024, 3, 5) << "";
-    QTest::newRow("29 February, leap year") << "290224" << QDate(2024, 2, 29) << "";
-    QTest::newRow("29 February, common year") << "290223" << QDate() << "'29.02.2023' is not a valid date";
-    QTest::newRow("31 February") << "310224" << QDate() << "'31.02.2024' is not a valid date";
-    QTest::newRow("month 13") << "011324" << QDate() << "'01.13.2024' is not a valid date";
-    QTest::newRow("year digits missing") << "1503" << QDate() << incomplete;
-    QTest::newRow("one year digit") << "15032" << QDate() << incomplete;
-    QTest::newRow("second digit of day missing") << "1.0324" << QDate() << incomplete;
-    QTest::newRow("letters are not taken") << "ab150324" << QDate(2024, 3, 15) << "";
+    QTest::newRow("full date") << "150324" << QDate(2024, 3, 15) << "" << false;
+    QTest::newRow("century is fixed") << "150399" << QDate(2099, 3, 15) << "" << false;
+    QTest::newRow("blank first digit of day") << " 50324" << QDate(2024, 3, 5) << "" << false;
+    QTest::newRow("blank first digits of day and month") << " 5 324" << QDate(2024, 3, 5) << "" << false;
+    QTest::newRow("29 February, leap year") << "290224" << QDate(2024, 2, 29) << "" << false;
+    QTest::newRow("29 February, common year")
+        << "290223" << QDate() << "'29.02.2023' is not a valid date" << false;
+    QTest::newRow("31 February") << "310224" << QDate() << "'31.02.2024' is not a valid date" << false;
+    QTest::newRow("month 13") << "011324" << QDate() << "'01.13.2024' is not a valid date" << false;
+    QTest::newRow("year digits missing") << "1503" << QDate() << incomplete << false;
+    QTest::newRow("one year digit") << "15032" << QDate() << incomplete << false;
+    QTest::newRow("second digit of day missing") << "1.0324" << QDate() << incomplete << false;
+    QTest::newRow("letters are not taken") << "ab150324" << QDate(2024, 3, 15) << "" << false;
+    // The year typed in full is the year stored; one the mask cannot hold is refused as typed.
+    QTest::newRow("two year digits, dots typed") << "15.03.24" << QDate(2024, 3, 15) << "" << true;
+    QTest::newRow("whole year") << "15.03.2024" << QDate(2024, 3, 15) << "" << true;
+    QTest::newRow("whole year, no dots") << "15032024" << QDate(2024, 3, 15) << "" << true;
+    QTest::newRow("20 as two digits") << "15.03.20" << QDate(2020, 3, 15) << "" << true;
+    QTest::newRow("2020 in full") << "15.03.2020" << QDate(2020, 3, 15) << "" << true;
+    QTest::newRow("2099 in full") << "31.12.2099" << QDate(2099, 12, 31) << "" << true;
+    QTest::newRow("1999") << "01.01.1999" << QDate() << "'01.01.1999' is not a valid date" << true;
+    QTest::newRow("2100") << "01.01.2100" << QDate() << "'01.01.2100' is not a valid date" << true;
+    QTest::newRow("31 February, whole year")
+        << "31.02.2024" << QDate() << "'31.02.2024' is not a valid date" << true;
+    QTest::newRow("three year digits") << "15.03.202" << QDate() << incomplete << true;
+    QTest::newRow("five year digits")
+        << "15.03.20245" << QDate() << "'15.03.20245' is not a valid date" << true;
 }
 
-// Typing goes through the real mask; posting the record writes the text or refuses it.
+// Typing goes through the real mask of the decree journal's date, or of every date field of every table;
+// posting the record writes the text or refuses it.
 void TestDBEdit::dateMask() {
     QFETCH(QString, keys);
     QFETCH(QDate, stored);
     QFETCH(QString, error);
-    DBEdit* e = edit("Date");
-    // Clear the shown date first, as a user selecting it all and deleting would.
-    typeInto(e, "");
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClick(e, Qt::Key_Home);
-    QTest::keyClicks(e, keys);
-    QCOMPARE(fx->dm->Table3.state(), Dataset::State::Edit);
-    QString message;
-    try {
-        fx->dm->Table3.post();
-    } catch (const std::exception& ex) {
-        message = ui::errorMessage(ex);
+    QFETCH(bool, everyField);
+    UiFixture::add(fx->dm->Table2, {{"Nom", "1"}});
+    UiFixture::add(fx->dm->Table6, {{"Nom_icx", "1"}});
+    int fields = 0;
+    for (DataSource* ds : {&fx->dm->DataSource3, &fx->dm->DataSource2, &fx->dm->DataSource6}) {
+        Dataset& t = *ds->dataset();
+        for (const auto& f : t.fields()) {
+            if (f->type() != FieldType::Date || f->editMask().isEmpty()) continue;
+            if (!everyField && (&t != &fx->dm->Table3 || f->name() != "Date")) continue;
+            ++fields;
+            const QByteArray where = (t.name() + "." + f->name()).toUtf8();
+            auto e = std::make_unique<DBEdit>(window.get());
+            e->setGeometry(10, 10, 200, 21);
+            e->bind(ds, f->name());
+            // Clear the shown date first, as a user selecting it all and deleting would.
+            typeInto(e.get(), "");
+            e->selectAll();
+            QTest::keyClick(e.get(), Qt::Key_Delete);
+            QTest::keyClick(e.get(), Qt::Key_Home);
+            QTest::keyClicks(e.get(), keys);
+            QVERIFY2(t.state() == Dataset::State::Edit, where);
+            QString message;
+            try {
+                t.post();
+            } catch (const std::exception& ex) {
+                message = ui::errorMessage(ex);
+            }
+            QVERIFY2(message == error, where + ": " + message.toUtf8());
+            if (error.isEmpty()) {
+                QVERIFY2(f->asDate() == stored, where);
+                QVERIFY2(t.state() == Dataset::State::Browse, where);
+            } else {
+                QVERIFY2(t.state() == Dataset::State::Edit, where); // the record stays in edit
+                QVERIFY2(e->hasPendingText(), where);
+                t.cancel();
+            }
+        }
     }
-    QCOMPARE(message, error);
-    if (error.isEmpty()) {
-        QCOMPARE(fx->dm->Table3.fieldByName("Date").asDate(), stored);
-        QCOMPARE(fx->dm->Table3.state(), Dataset::State::Browse);
-    } else {
-        QCOMPARE(fx->dm->Table3.state(), Dataset::State::Edit); // the record stays in edit
-        QVERIFY(e->hasPendingText());
-    }
+    QCOMPARE(fields, everyField ? 7 : 1);
 }
 
 void TestDBEdit::leavingAnIncompleteDateKeepsTheFocus() {
