@@ -8,6 +8,9 @@
 #include "RecordGrid.h"
 #include "TDM.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
 namespace {
 
 // The columns left to right: field, title, width (0: the field's own width).
@@ -50,6 +53,9 @@ TForm27::TForm27(TDM& dm)
                                        .colour = pagestyle::decreeData,
                                        .font = formstyle::mainFont});
     DBGrid1->setColumns(columns());
+    // Titles start at the left of their column; one too long for it is cut on the right only.
+    DBGrid1->view()->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    DBGrid1->view()->horizontalHeader()->setTextElideMode(Qt::ElideNone);
     DBGrid1->bind(&dm.DataSource3);
     DBNavigator1 = place<DBNavigator>(
         this, {.name = "DBNavigator1", .geometry = {576, 576, 240, 25}, .source = &dm.DataSource3});

@@ -62,8 +62,9 @@ TForm8::TForm8()
     Image1 = place<QLabel>(this, {.name = "Image1", .geometry = {16, 16, 57, 73}});
     // clang-format on
     Bevel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    // Labels whose table gives no width take the width of their text.
-    for (QLabel* l : {Label1, Label7, Label4})
+    // Every label takes the width of its text; the widths in the table are what the texts needed in
+    // the old face, which ours runs a little wider than.
+    for (QLabel* l : {Label1, Label2, Label6, Label7, Label4, Label5})
         l->resize(l->sizeHint().width(), l->height());
     // Stretched into its box without keeping its proportions.
     Image1->setPixmap(QPixmap::fromImage(picture()));

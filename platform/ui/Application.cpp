@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "ErrorText.h"
+#include "KitStyle.h"
 #include "MessageDialogs.h"
 #include "UiError.h"
 
@@ -44,6 +45,7 @@ Application::Application(QObject* parent)
     : QObject(parent) {
     setObjectName(QStringLiteral("Application"));
     current = this;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) ui::installKitStyle();
 }
 
 Application::~Application() {
@@ -79,13 +81,8 @@ int Application::showStartupError(const std::exception& error) {
 
 void Application::showModal(QWidget* window) {
     if (window->isVisible()) throw UiError(QStringLiteral("Cannot make a visible window modal"));
-    QList<QPointer<QWidget>> disabled;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != window && w->isWindow() && w->isVisible() && w->isEnabled()) {
-            w->setEnabled(false);
-            disabled << w;
-        }
-    }
+    // The modality blocks every other window as a whole: no click or key reaches it, while its controls
+    // keep their look. Disabling the windows would grey every control in them.
     QPointer<QWidget> guarded(window);
     QEventLoop loop;
     HideWatcher watcher(window, loop);
@@ -98,8 +95,6 @@ void Application::showModal(QWidget* window) {
         window->removeEventFilter(&watcher);
         window->setWindowModality(Qt::NonModal);
     }
-    for (const auto& w : disabled)
-        if (w) w->setEnabled(true);
 }
 
 void Application::showModeless(QWidget* window) {

@@ -40,7 +40,7 @@ public:
         return false;
     }
 
-    // Shows a hidden window modally: every other window is disabled and a nested loop runs until the
+    // Shows a hidden window modally: every other window takes no input and a nested loop runs until the
     // window is hidden. Throws "Cannot make a visible window modal" for a window already visible.
     static void showModal(QWidget* window);
     // Shows a window beside the others, or brings it to the front when it is already visible.

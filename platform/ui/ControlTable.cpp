@@ -12,6 +12,7 @@ void applyRow(QWidget* widget, const ControlRow& row) {
     if (row.colour.isValid() || row.textColour.isValid()) {
         QPalette p = widget->palette();
         if (row.colour.isValid()) {
+            // A disabled control keeps its background, as on the original forms.
             p.setColor(QPalette::Base, row.colour);
             p.setColor(QPalette::Window, row.colour);
             p.setColor(QPalette::Button, row.colour);
@@ -19,9 +20,13 @@ void applyRow(QWidget* widget, const ControlRow& row) {
             if (!qobject_cast<QLabel*>(widget)) widget->setAutoFillBackground(true);
         }
         if (row.textColour.isValid()) {
-            p.setColor(QPalette::WindowText, row.textColour);
-            p.setColor(QPalette::Text, row.textColour);
-            p.setColor(QPalette::ButtonText, row.textColour);
+            // The text colour of an enabled control, in an active window or not; a disabled control keeps
+            // the style's greyed text, so that it looks disabled.
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+                p.setColor(group, QPalette::WindowText, row.textColour);
+                p.setColor(group, QPalette::Text, row.textColour);
+                p.setColor(group, QPalette::ButtonText, row.textColour);
+            }
         }
         widget->setPalette(p);
     }

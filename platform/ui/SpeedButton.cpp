@@ -3,6 +3,5 @@
 SpeedButton::SpeedButton(QWidget* parent)
     : QToolButton(parent) {
     setFocusPolicy(Qt::NoFocus);
-    setAutoRaise(true);
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A flat tool button that never takes the input focus, so pressing it leaves the focus where it was.
+// A framed tool button that never takes the input focus, so pressing it leaves the focus where it was.
 
 #include <QToolButton>
 

@@ -178,13 +178,13 @@ void TestStartup::referenceListIsModal() {
     bool mainEnabled = true;
     onNextModal([&](QWidget* modal) {
         opened = modal->objectName();
-        mainEnabled = p->Form1->isEnabled();
+        mainEnabled = takesClicks(p->Form1.get());
         modal->close();
     });
     choose(p->Form1->N18, p->Form1->findChild<QAction*>(item));
     QTRY_COMPARE(opened, window);
     QVERIFY(!mainEnabled);
-    QTRY_VERIFY(p->Form1->isEnabled());
+    QTRY_VERIFY(takesClicks(p->Form1.get()));
 }
 
 void TestStartup::aboutIsModeless() {

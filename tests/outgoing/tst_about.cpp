@@ -105,10 +105,11 @@ void TestAbout::everyControl() {
     QVERIFY2(w, r.name);
     QCOMPARE(w->parentWidget(), form());
     QVERIFY(w->isVisibleTo(form()));
-    QRect expected = r.geometry;
-    if (expected.width() == 0) expected.setWidth(w->sizeHint().width());
-    QCOMPARE(w->geometry(), expected);
     const QByteArray kind(r.kind);
+    QRect expected = r.geometry;
+    // Labels size themselves to their text; a width in the table is what the text needed in the old face.
+    if (kind == "label" || expected.width() == 0) expected.setWidth(w->sizeHint().width());
+    QCOMPARE(w->geometry(), expected);
     if (kind == "label") {
         auto* l = qobject_cast<QLabel*>(w);
         QVERIFY(l);
@@ -122,7 +123,8 @@ void TestAbout::everyControl() {
         QCOMPARE(l->palette().color(QPalette::WindowText), form()->palette().color(QPalette::WindowText));
         // A label's text needs no more room than its table gives it, but for the up to 3 % by which our
         // face runs wider than the old one.
-        QVERIFY2(l->sizeHint().width() <= expected.width() * 103 / 100 + 1,
+        const int tableWidth = r.geometry.width() ? r.geometry.width() : expected.width();
+        QVERIFY2(l->sizeHint().width() <= tableWidth * 103 / 100 + 1,
                  qPrintable(QString::number(l->sizeHint().width())));
     } else if (kind == "bevel") {
         auto* b = qobject_cast<QFrame*>(w);

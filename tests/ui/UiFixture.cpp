@@ -63,6 +63,25 @@ std::shared_ptr<ModalAnswer> answerNextModal(QMessageBox::StandardButton button,
     return answer;
 }
 
+bool takesClicks(QWidget* window) {
+    struct PressWatch : QObject {
+        QWidget* window;
+        bool seen = false;
+        explicit PressWatch(QWidget* w)
+            : window(w) {}
+        bool eventFilter(QObject* receiver, QEvent* event) override {
+            auto* w = qobject_cast<QWidget*>(receiver);
+            if (event->type() == QEvent::MouseButtonPress && w && w->window() == window) seen = true;
+            return false;
+        }
+    } watch(window);
+    qApp->installEventFilter(&watch);
+    const QPoint corner = window->rect().bottomRight() - QPoint(1, 1);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, corner);
+    qApp->removeEventFilter(&watch);
+    return watch.seen;
+}
+
 bool noWindowLeft() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible()) return false;

@@ -36,6 +36,9 @@ struct ModalAnswer {
 std::shared_ptr<ModalAnswer> answerNextModal(QMessageBox::StandardButton button, int timeoutMs = 5000);
 // Arms a watcher that runs `act` on the next modal widget of any kind (for windows shown modally).
 void onNextModal(std::function<void(QWidget*)> act, int timeoutMs = 5000);
+// True when a click delivered to the window as the window system delivers it (not posted to a widget)
+// reaches the window; false while a modal window blocks it. Clicks its lower right corner.
+bool takesClicks(QWidget* window);
 // True when no top-level window is left visible.
 bool noWindowLeft();
 // Types text of any alphabet key by key into the widget (QTest::keyClicks takes Latin-1 only).

@@ -125,8 +125,8 @@ void TestApplication::modalDisablesEveryOtherWindow() {
     bool mainEnabled = true, otherEnabled = true, dialogShown = false;
     onNextModal([&](QWidget* modal) {
         dialogShown = modal == &dialog;
-        mainEnabled = main->isEnabled();
-        otherEnabled = other.isEnabled();
+        mainEnabled = takesClicks(main.get());
+        otherEnabled = takesClicks(&other);
         dialog.close();
     });
     bool returned = false;
@@ -138,8 +138,8 @@ void TestApplication::modalDisablesEveryOtherWindow() {
     QVERIFY(dialogShown);
     QVERIFY(!mainEnabled);
     QVERIFY(!otherEnabled);
-    QVERIFY(main->isEnabled());
-    QVERIFY(other.isEnabled());
+    QVERIFY(takesClicks(main.get()));
+    QVERIFY(takesClicks(&other));
 }
 
 void TestApplication::aVisibleWindowCannotBeModal() {
