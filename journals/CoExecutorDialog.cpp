@@ -4,6 +4,7 @@
 #include "DBEdit.h"
 #include "DBLookupComboBox.h"
 #include "FormGeometry.h"
+#include "FormStyle.h"
 #include "TDM.h"
 
 #include <QLabel>
@@ -14,7 +15,7 @@ CoExecutorDialog::CoExecutorDialog(const QString& name, TDM& dm, DataSource& jou
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(name);
     setWindowTitle(QStringLiteral("Добавление исполнителя"));
-    setFont(ui::font(QStringLiteral("MS Sans Serif"), 8));
+    formstyle::setWindowFont(*this);
     ui::setOuterSize(this, outer.width(), outer.height());
     move(position);
 

@@ -3,6 +3,7 @@
 #include "ControlTable.h"
 #include "DBNavigator.h"
 #include "FormGeometry.h"
+#include "FormStyle.h"
 #include "RecordGrid.h"
 
 Qt::WindowFlags referenceListFlags() {
@@ -17,7 +18,7 @@ ReferenceListWindow::ReferenceListWindow(const Layout& layout, QWidget* centreOv
     , centreOver_(centreOver) {
     setObjectName(QString::fromLatin1(layout.name));
     setWindowTitle(layout.caption);
-    setFont(ui::font(QStringLiteral("MS Sans Serif"), 8));
+    formstyle::setWindowFont(*this);
     ui::setOuterSize(this, layout.outer.width(), layout.outer.height());
     if (!centreOver) ui::centreOnScreen(this, layout.outer);
 

@@ -4,6 +4,7 @@
 #include "DBEdit.h"
 #include "DBNavigator.h"
 #include "FormGeometry.h"
+#include "FormStyle.h"
 #include "ReferenceListWindow.h"
 #include "TDM.h"
 
@@ -13,12 +14,11 @@ TForm15::TForm15(TDM& dm)
     : QWidget(nullptr, referenceListFlags()) {
     setObjectName(QStringLiteral("Form15"));
     setWindowTitle(QStringLiteral("Справочник организаций"));
-    setFont(ui::font(QStringLiteral("MS Sans Serif"), 8));
+    formstyle::setWindowFont(*this);
     ui::setOuterSize(this, 545, 226);
     ui::centreOnScreen(this, {545, 226});
 
     DataSource* s = &dm.DataSource8;
-    constexpr FontSpec label{"MS Sans Serif", 10, true};
     // Focusable controls first, in their tab order.
     DBEdit1 = place<DBEdit>(
         this, {.name = "DBEdit1", .geometry = {144, 32, 377, 21}, .source = s, .field = "Naim"});
@@ -30,14 +30,20 @@ TForm15::TForm15(TDM& dm)
         this, {.name = "DBEdit4", .geometry = {144, 128, 121, 21}, .source = s, .field = "Nom_tel"});
     DBNavigator1 =
         place<DBNavigator>(this, {.name = "DBNavigator1", .geometry = {144, 160, 240, 25}, .source = s});
-    Label1 = place<QLabel>(
-        this, {.name = "Label1", .geometry = {32, 32, 75, 16}, .caption = "Название", .font = label});
+    Label1 = place<QLabel>(this, {.name = "Label1",
+                                  .geometry = {32, 32, 75, 16},
+                                  .caption = "Название",
+                                  .font = formstyle::labelFont});
     Label2 = place<QLabel>(
-        this, {.name = "Label2", .geometry = {32, 64, 46, 16}, .caption = "Адрес", .font = label});
-    Label3 = place<QLabel>(
-        this, {.name = "Label3", .geometry = {32, 96, 107, 16}, .caption = "Руководитель", .font = label});
+        this,
+        {.name = "Label2", .geometry = {32, 64, 46, 16}, .caption = "Адрес", .font = formstyle::labelFont});
+    Label3 = place<QLabel>(this, {.name = "Label3",
+                                  .geometry = {32, 96, 107, 16},
+                                  .caption = "Руководитель",
+                                  .font = formstyle::labelFont});
     Label4 = place<QLabel>(
-        this, {.name = "Label4", .geometry = {32, 128, 48, 16}, .caption = "Тел №", .font = label});
+        this,
+        {.name = "Label4", .geometry = {32, 128, 48, 16}, .caption = "Тел №", .font = formstyle::labelFont});
     // Labels size themselves to their text.
     for (QLabel* l : {Label1, Label2, Label3, Label4})
         l->adjustSize();
