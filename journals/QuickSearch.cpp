@@ -4,6 +4,8 @@
 #include "Handler.h"
 #include "Table.h"
 
+#include <QScopedValueRollback>
+
 QuickSearch::QuickSearch(Edit& edit, Table& journal, const QString& indexName, QObject* parent)
     : QObject(parent ? parent : &edit)
     , edit_(edit)
@@ -22,6 +24,7 @@ void QuickSearch::click() {
 }
 
 void QuickSearch::change(const QString& text) {
+    if (emptying_) return;
     journal_.findNearest(keyText(journal_, text));
 }
 
@@ -39,6 +42,8 @@ QString QuickSearch::keyText(const Table& journal, const QString& text) {
 }
 
 void QuickSearch::exit() {
-    // Emptying a text that was not empty is a change, and the change searches for the empty key.
+    // Emptying is no search: a search for the empty key would move the journal to its first record
+    // before the button or control the clerk went to acts, on a record the clerk did not choose.
+    QScopedValueRollback emptying(emptying_, true);
     edit_.setText(QString());
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The quick search of a journal page: a plain edit over a journal and one of its indexes. A click into the
 // edit settles the pending edit and orders the journal by that index; every change of the text moves the
-// journal to the nearest key on whatever index it has; leaving the edit empties it, which (as a change)
-// moves the journal to its first record. The index chosen stays until the next click.
+// journal to the nearest key on whatever index it has; leaving the edit empties it without a search, so
+// the record found stays current for the button or control the clerk went to. The index chosen stays
+// until the next click.
 
 #include <QObject>
 #include <QString>
@@ -31,4 +32,5 @@ private:
     Edit& edit_;
     Table& journal_;
     QString index_;
+    bool emptying_ = false;
 };

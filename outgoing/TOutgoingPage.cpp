@@ -4,6 +4,8 @@
 #include "PrinterPicture.h"
 #include "TDM.h"
 
+#include <QScopedValueRollback>
+
 using namespace outgoingstyle;
 
 TOutgoingPage::TOutgoingPage(QWidget& sheet, TDM& dm)
@@ -75,11 +77,13 @@ void TOutgoingPage::Edit3Click() {
 
 // Numbers are text: each change moves to the first number at or after the whole text so far.
 void TOutgoingPage::Edit3Change() {
-    outgoing_.findNearest(Edit3->text());
+    if (!emptyingEdit3_) outgoing_.findNearest(Edit3->text());
 }
 
-// Emptying a search text is itself a change, so the register goes back to its first record.
+// Emptying the search text is no search: the record found stays current, for the control the clerk went
+// to and for the transfer into a journal, as in the journals' quick searches.
 void TOutgoingPage::Edit3Exit() {
+    QScopedValueRollback emptying(emptyingEdit3_, true);
     Edit3->setText(QString());
 }
 

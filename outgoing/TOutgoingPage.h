@@ -78,6 +78,7 @@ private:
     QWidget& sheet_;
     Table& outgoing_;      // Table6
     Table& organisations_; // Table8
+    bool emptyingEdit3_ = false;
 };
 
 // The faces and colours of the outgoing page.

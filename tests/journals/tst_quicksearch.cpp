@@ -96,17 +96,40 @@ private slots:
         QCOMPARE(letters.fieldByName("Zaiav").asString(), QStringLiteral("Яковлев"));
     }
 
-    // The move to the first record happens when the focus leaves, before the clicked control acts: the
-    // page shows the first record, and the search edit is empty.
-    void leavingForDataControlShowsFirstRecord() {
+    // Leaving the search empties it and leaves the record found current: the control or button clicked
+    // acts on that record, and on no other.
+    void leavingKeepsTheRecordFound_data() {
+        QTest::addColumn<QString>("then"); // what the clerk does after the search
+        QTest::newRow("clicks a data control") << "click";
+        QTest::newRow("types into Пункт, presses Отменить") << "cancel";
+        QTest::newRow("presses Удалить, answers Yes") << "delete";
+    }
+    void leavingKeepsTheRecordFound() {
+        QFETCH(QString, then);
         QTest::mouseClick(f->decree->Edit6, Qt::LeftButton);
         QTest::keyClicks(f->decree->Edit6, "12");
         QCOMPARE(nom(), QStringLiteral("12"));
-        QTest::mouseClick(f->decree->DBEdit3, Qt::LeftButton);
-        QCOMPARE(f->decree->Edit6->text(), QString());
-        QCOMPARE(nom(), QStringLiteral("101"));
-        QCOMPARE(f->decree->DBEdit1->text(), QStringLiteral("101"));
-        QCOMPARE(journal().state(), Dataset::State::Browse);
+        if (then == "click") {
+            QTest::mouseClick(f->decree->DBEdit3, Qt::LeftButton);
+            QCOMPARE(f->decree->Edit6->text(), QString());
+            QCOMPARE(nom(), QStringLiteral("12"));
+            QCOMPARE(f->decree->DBEdit1->text(), QStringLiteral("12"));
+            QCOMPARE(journal().state(), Dataset::State::Browse);
+        } else if (then == "cancel") {
+            QTest::mouseClick(f->decree->DBEdit23, Qt::LeftButton);
+            QCOMPARE(f->decree->Edit6->text(), QString());
+            QTest::keyClicks(f->decree->DBEdit23, "4a");
+            QTest::mouseClick(f->decree->BitBtn40, Qt::LeftButton); // saves a changed record
+            QCOMPARE(f->storedField(journal(), "12", "Punkt"), QStringLiteral("4a"));
+            QCOMPARE(f->storedField(journal(), "101", "Punkt"), QString());
+        } else {
+            ModalWatch watch(QMessageBox::Yes);
+            QTest::mouseClick(f->decree->BitBtn41, Qt::LeftButton);
+            QCOMPARE(watch.boxes.size(), 1);
+            QCOMPARE(f->stored(journal()), qint64(decrees.size() - 1));
+            QVERIFY(f->storedField(journal(), "12", "Nom").isNull());
+            QCOMPARE(f->storedField(journal(), "101", "Nom"), QStringLiteral("101"));
+        }
     }
 
     // After a click into "№ администрации" the arrows, the table window and the register follow the
@@ -114,9 +137,9 @@ private slots:
     void administrationIndexGovernsUntilNextClick() {
         QTest::mouseClick(f->decree->Edit5, Qt::LeftButton);
         QCOMPARE(journal().indexName(), QStringLiteral("na"));
-        QTest::keyClicks(f->decree->Edit5, "2");
-        QCOMPARE(f->decree->DBEdit3->text(), QStringLiteral("22"));
-        QTest::mouseClick(f->decree->DBEdit3, Qt::LeftButton); // leaves the search: first on "na"
+        QTest::keyClicks(f->decree->Edit5, "1");
+        QCOMPARE(f->decree->DBEdit3->text(), QStringLiteral("1"));
+        QTest::mouseClick(f->decree->DBEdit3, Qt::LeftButton); // leaves the search on the record found
         QCOMPARE(f->decree->DBEdit3->text(), QStringLiteral("1"));
         QStringList arrows{f->decree->DBEdit3->text()};
         for (int i = 1; i < decrees.size(); ++i) {

@@ -34,8 +34,8 @@ private slots:
     void cleanup();
     void searchAsTyped_data();
     void searchAsTyped();
-    void leavingTheSearchGoesBackToTheFirstRecord_data();
-    void leavingTheSearchGoesBackToTheFirstRecord();
+    void leavingTheSearchKeepsTheRecordFound_data();
+    void leavingTheSearchKeepsTheRecordFound();
     void searchSettlesThePendingRecord_data();
     void searchSettlesThePendingRecord();
     void searchInAnEmptyRegisterChangesNothing();
@@ -98,16 +98,16 @@ void TestOutgoingPage::searchAsTyped() {
     QCOMPARE(t6().indexName(), QString());
 }
 
-// Leaving a search that found something empties it, which is one more search: the first record. A
-// speed button or the navigator does not take the focus, so the found record stays.
-void TestOutgoingPage::leavingTheSearchGoesBackToTheFirstRecord_data() {
+// Leaving a search empties it without searching again: the record found stays current for the control
+// clicked. A speed button or the navigator does not take the focus, so the search text stays too.
+void TestOutgoingPage::leavingTheSearchKeepsTheRecordFound_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("clickedAfter");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("search");
     QTest::newRow("to another edit") << "12"
                                      << "DBEdit17"
-                                     << "10"
+                                     << "12"
                                      << "";
     QTest::newRow("already empty, to another edit") << ""
                                                     << "DBEdit17"
@@ -123,7 +123,7 @@ void TestOutgoingPage::leavingTheSearchGoesBackToTheFirstRecord_data() {
                                  << "9";
 }
 
-void TestOutgoingPage::leavingTheSearchGoesBackToTheFirstRecord() {
+void TestOutgoingPage::leavingTheSearchKeepsTheRecordFound() {
     QFETCH(QString, typed);
     QFETCH(QString, clickedAfter);
     QFETCH(QString, shown);

@@ -211,7 +211,7 @@ void TestTransfer::numberGoesIntoTheRecordBegunBySaving() {
 }
 
 // The number found by the search is the one copied, since "V" leaves the focus in the search field; the
-// page switch then empties the search, and the register is back on its first record.
+// page switch then empties the search, and the register stays on the record found.
 void TestTransfer::foundBySearchIsCopied() {
     start();
     offer(decreeRoad);
@@ -220,7 +220,7 @@ void TestTransfer::foundBySearchIsCopied() {
     QCOMPARE(fx->current(fx->p->DM->Table6, "Nom_icx"), QStringLiteral("9"));
     fx->click("SpeedButton16");
     QCOMPARE(fx->page->Edit3->text(), QString());
-    QCOMPARE(fx->current(fx->p->DM->Table6, "Nom_icx"), QStringLiteral("10"));
+    QCOMPARE(fx->current(fx->p->DM->Table6, "Nom_icx"), QStringLiteral("9"));
     QCOMPARE(active(), fx->p->Form1->TabSheet3);
     QCOMPARE(journalNumber(decreeRoad), QStringLiteral("9"));
 }
