@@ -1,8 +1,8 @@
 #include "PagePainter.h"
 
+#include "GlyphText.h"
 #include "RichText.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextDocument>
 
@@ -17,10 +17,24 @@ void setUnitTransform(QPainter& p, double dpiX, double dpiY, QPointF origin) {
 namespace {
 
 // The thinnest line the device draws: a cosmetic pen of width 0 is one device pixel.
-QPen thinPen(LineStyle style) {
-    QPen pen(Qt::black, 0, style == LineStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
+QPen thinPen() {
+    QPen pen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap);
     pen.setCosmetic(true);
     return pen;
+}
+
+// A dotted line is drawn dot by dot, each a short piece of the thin line, because a pen's dash pattern
+// is measured in device pixels: at 1200 dpi its dots and gaps shrink to a solid-looking 0.02 mm.
+constexpr Units dotLength = 30, dotGap = 50; // 0.3 mm dots, 0.5 mm apart
+
+void drawDotted(QPainter& p, QLineF line) {
+    const double length = line.length();
+    if (length <= 0) return;
+    const QPointF step = (line.p2() - line.p1()) / length;
+    QVector<QLineF> dots;
+    for (double at = 0; at < length; at += dotLength + dotGap)
+        dots << QLineF(line.p1() + step * at, line.p1() + step * std::min(length, at + dotLength));
+    p.drawLines(dots);
 }
 
 void drawRichText(QPainter& p, const PageOp& op, const PageFont& font) {
@@ -30,10 +44,7 @@ void drawRichText(QPainter& p, const PageOp& op, const PageFont& font) {
     p.translate(op.box.topLeft());
     const QRectF clip(0, 0, op.box.width(), op.box.height());
     p.setClipRect(clip, Qt::IntersectClip);
-    QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.clip = clip;
-    ctx.palette.setColor(QPalette::Text, Qt::black);
-    doc.documentLayout()->draw(&p, ctx);
+    drawDocument(p, doc);
     p.restore();
 }
 
@@ -53,19 +64,24 @@ void paintPage(QPainter& p, const Page& page) {
         case OpKind::Text:
             p.setFont(toQFont(fontAt(op.font)));
             p.setPen(Qt::black);
-            p.drawText(QPointF(op.box.x(), op.baseline), op.text);
+            drawTextLine(p, p.font(), QPointF(op.box.x(), op.baseline), op.text);
             break;
         case OpKind::RichText:
             drawRichText(p, op, fontAt(op.font));
             break;
-        case OpKind::Line:
-            p.setPen(thinPen(op.lineStyle));
-            p.drawLine(QPointF(op.box.x(), op.box.y()),
-                       QPointF(op.box.x() + op.box.width(), op.box.y() + op.box.height()));
+        case OpKind::Line: {
+            p.setPen(thinPen());
+            const QLineF line(QPointF(op.box.x(), op.box.y()),
+                              QPointF(op.box.x() + op.box.width(), op.box.y() + op.box.height()));
+            if (op.lineStyle == LineStyle::Dotted)
+                drawDotted(p, line);
+            else
+                p.drawLine(line);
             break;
+        }
         case OpKind::Rectangle:
             p.fillRect(op.box, Qt::white);
-            p.setPen(thinPen(LineStyle::Solid));
+            p.setPen(thinPen());
             p.setBrush(Qt::NoBrush);
             p.drawRect(QRectF(op.box.x(), op.box.y(), op.box.width(), op.box.height()));
             break;

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <numeric>
 
 using namespace report;
 
@@ -51,6 +52,41 @@ void writePdf(const VectorPages& pages, const QString& path, int dpi) {
     pdf.setResolution(dpi);
     const auto& first = pages.pages.front();
     writePages(pdf, first.width > first.height ? QPageLayout::Landscape : QPageLayout::Portrait, pages);
+}
+
+// The characters a PDF's fonts map their glyphs back to (the targets of every ToUnicode map).
+QList<uint> toUnicodeTargets(const QString& pdf) {
+    QFile f(pdf);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = f.readAll();
+    QList<uint> targets;
+    static const QRegularExpression hex(QStringLiteral("<([0-9A-Fa-f]+)>"));
+    for (qsizetype at = bytes.indexOf("stream"); at >= 0; at = bytes.indexOf("stream", at + 6)) {
+        qsizetype from = at + 6;
+        if (bytes.mid(from, 2) == "\r\n")
+            from += 2;
+        else if (bytes[from] == '\n')
+            ++from;
+        const qsizetype end = bytes.indexOf("endstream", from);
+        if (end < 0) break;
+        // A stream is stored as it is or deflated; qUncompress wants the expected size in front.
+        const QByteArray stored = bytes.mid(from, end - from);
+        QString cmap = QString::fromLatin1(stored);
+        if (!cmap.contains(QStringLiteral("begincmap")))
+            cmap = QString::fromLatin1(qUncompress(QByteArray::fromHex("00100000") + stored));
+        if (!cmap.contains(QStringLiteral("begincmap"))) continue;
+        const bool ranges = cmap.contains(QStringLiteral("beginbfrange"));
+        for (const QString& line : cmap.split(u'\n')) {
+            QStringList codes;
+            for (auto m = hex.globalMatch(line); m.hasNext();)
+                codes << m.next().captured(1);
+            if (codes.size() < 2 || line.contains(QStringLiteral("codespacerange"))) continue;
+            if (cmap.indexOf(line) < cmap.indexOf(QStringLiteral("endcodespacerange"))) continue;
+            for (const QString& c : codes.mid(ranges && codes.size() >= 3 ? 2 : 1))
+                targets << c.toUInt(nullptr, 16);
+        }
+    }
+    return targets;
 }
 
 // The centre of the ink in a column range of an image, weighted by darkness.
@@ -173,6 +209,32 @@ private slots:
         }
     }
 
+    // Text copied out of the PDF reads as printed: no glyph maps back to a tab, words stand apart.
+    void copiedTextHasSpaces() {
+        MemoryDataset ds(
+            QStringLiteral("Table2"), journalFields(),
+            {{QStringLiteral("1"), QDate(), QStringLiteral("Краткое содержание письма гражданина")}});
+        ds.open();
+        ReportTemplate t(QStringLiteral("QR4"));
+        t.detail = band(QStringLiteral("QRBand1"), BandKind::Detail, 60.0,
+                        {label(QStringLiteral("QRLabel1"), QStringLiteral("Специально для администрации"),
+                               10.0, 0.0, 5.0, 5.0, arial(10)),
+                         label(QStringLiteral("QRLabel2"), QStringLiteral("Контрольная карточка"), 10.0, 10.0,
+                               5.0, 5.0, times(12, Bold)),
+                         fieldRichText(QStringLiteral("QRDBRichText1"), &ds, QStringLiteral("Fabula"), 10.0,
+                                       20.0, 150.0, 20.0, times(10))});
+        const VectorPages pages = runPages(t);
+        const QString pdf = dir_.filePath(QStringLiteral("copied.pdf"));
+        writePdf(pages, pdf, 1200);
+        const QList<uint> targets = toUnicodeTargets(pdf);
+        QVERIFY2(targets.size() > 20, "no ToUnicode maps read from the PDF");
+        QVERIFY2(!targets.contains(0x09), "a glyph maps back to a tab");
+        const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+        for (const char* line :
+             {"Специально для администрации", "Контрольная карточка", "Краткое содержание письма гражданина"})
+            QVERIFY2(text.contains(QString::fromUtf8(line)), qPrintable(text));
+    }
+
     // A long line between two bars: the distance between the bars is the text's width, measured to a
     // fraction of a pixel from the bars' ink centres.
     void sameWidthsAt96And300Dpi_data() {
@@ -240,6 +302,66 @@ private slots:
         QCOMPARE(a.copy(covered), b.copy(covered));
         const QRect before(int(mm(10.0) * s), covered.y(), int(mm(5.0) * s) - 2, covered.height());
         QVERIFY(a.copy(before) != b.copy(before)); // the earlier text is there left of the box
+    }
+
+    // A dotted separator looks dotted wherever it is drawn: along the line the ink comes in dots with
+    // gaps between them, both of a size that reads on the screen and at 300 dpi, whatever the
+    // resolution the PDF was written at.
+    void dottedLineLooksDotted_data() {
+        QTest::addColumn<int>("writtenDpi"); // 0: drawn straight into a screen image
+        QTest::addColumn<int>("seenDpi");
+        QTest::newRow("screen 96 dpi") << 0 << 96;
+        QTest::newRow("PDF of 1200 dpi at 300 dpi") << 1200 << 300;
+        QTest::newRow("PDF of 300 dpi at 300 dpi") << 300 << 300;
+    }
+    void dottedLineLooksDotted() {
+        QFETCH(int, writtenDpi);
+        QFETCH(int, seenDpi);
+        ReportTemplate t(QStringLiteral("QR5"));
+        t.detail = band(QStringLiteral("QRBand1"), BandKind::Detail, 30.0,
+                        {hLine(QStringLiteral("QRShape1"), 20.0, 10.0, 100.0, 2.0, LineStyle::Dotted)});
+        const VectorPages pages = runPages(t);
+        QImage img;
+        if (writtenDpi == 0) {
+            img = renderPage(pages.pages[0], seenDpi);
+        } else {
+            const QString pdf = dir_.filePath(QStringLiteral("dotted.pdf"));
+            writePdf(pages, pdf, writtenDpi);
+            run(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QString::number(seenDpi), QStringLiteral("-gray"),
+                 QStringLiteral("-singlefile"), pdf, dir_.filePath(QStringLiteral("dotted"))});
+            img = QImage(dir_.filePath(QStringLiteral("dotted.pgm")));
+        }
+        QVERIFY(!img.isNull());
+        // The line's row: 10 mm margin + 10 mm + half of 2 mm; read the darkest of the rows about it.
+        const double px = 25.4 / seenDpi;
+        const int y = int(21.0 / px);
+        const int x0 = int(31.0 / px), x1 = int(129.0 / px); // inside the line's 30..130 mm
+        QVector<int> ink;
+        for (int x = x0; x < x1; ++x) {
+            int darkest = 255;
+            for (int dy = -2; dy <= 2; ++dy)
+                darkest = std::min(darkest, qGray(img.pixel(x, y + dy)));
+            ink << (darkest < 160 ? 1 : 0);
+        }
+        // Runs of ink and of paper along the line.
+        QVector<int> dots, gaps;
+        for (int i = 0; i < ink.size();) {
+            int j = i;
+            while (j < ink.size() && ink[j] == ink[i])
+                ++j;
+            if (i > 0 && j < ink.size()) (ink[i] ? dots : gaps) << j - i; // whole runs only
+            i = j;
+        }
+        QVERIFY2(!dots.isEmpty() && !gaps.isEmpty(), "the line is solid or missing");
+        const double dotMm = std::accumulate(dots.begin(), dots.end(), 0.0) / dots.size() * px;
+        const double gapMm = std::accumulate(gaps.begin(), gaps.end(), 0.0) / gaps.size() * px;
+        qInfo("%lld dots over 98 mm, dot %.3f mm, gap %.3f mm", qint64(dots.size()), dotMm, gapMm);
+        // 0.3 mm dots 0.5 mm apart: about 122 dots over 98 mm; each gap at least a pixel wide.
+        QVERIFY2(dots.size() > 100 && dots.size() < 140, qPrintable(QString::number(dots.size())));
+        QVERIFY2(*std::min_element(gaps.begin(), gaps.end()) >= 1, "dots run together");
+        QVERIFY2(std::abs(dotMm - 0.3) <= px && std::abs(gapMm - 0.5) <= px,
+                 qPrintable(QStringLiteral("dot %1 mm, gap %2 mm").arg(dotMm).arg(gapMm)));
     }
 
     // Rich text wraps to its box and what does not fit the box height is not drawn.

@@ -1,0 +1,21 @@
+#pragma once
+// Text drawn as glyph runs without their space glyphs. A PDF maps each glyph back to a character by the
+// font's character map, and the report faces map the tab before the space to the space glyph, so a
+// drawn space comes back as a tab when the text is copied out of the PDF. Without a space glyph the
+// reader takes the gap between words for a space, as it does for most PDF writers.
+
+#include <QPointF>
+#include <QString>
+
+class QFont;
+class QPainter;
+class QTextDocument;
+
+namespace report {
+
+// One line of text, its baseline starting at `baseline`, placed exactly as QPainter::drawText places it.
+void drawTextLine(QPainter& p, const QFont& font, QPointF baseline, const QString& text);
+// A laid-out document at the painter's origin, in its fragments' colours (black where none is given).
+void drawDocument(QPainter& p, const QTextDocument& doc);
+
+} // namespace report
