@@ -62,7 +62,6 @@ QString Application::title() {
 
 void Application::setTitle(const QString& title) {
     title_ = title;
-    QGuiApplication::setDesktopFileName(QStringLiteral("vedomir"));
 }
 
 void Application::showError(const QString& message) {
