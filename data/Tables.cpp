@@ -1,5 +1,7 @@
 #include "Tables.h"
 
+#include "LayoutSteps.h"
+
 namespace tables {
 namespace {
 
@@ -16,14 +18,21 @@ FieldDef autoInc(const char* name) {
     return {QString::fromLatin1(name), FieldType::AutoInc, 0, {}};
 }
 
+// Every definition is of the current layout.
+TableDef table(const char* fileName) {
+    TableDef t;
+    t.fileName = QString::fromLatin1(fileName);
+    t.layout = layoutVersion();
+    return t;
+}
+
 // The journals' number may start again each year: the key is the number with its date.
 const QStringList journalKey{QStringLiteral("Nom"), QStringLiteral("Date")};
 
 } // namespace
 
 TableDef decrees() {
-    TableDef t;
-    t.fileName = QStringLiteral("J3.db");
+    TableDef t = table("J3.db");
     t.fields = {str("Nom", 15),    date("Date"),        str("Nom_a", 15),       date("Date_a"),
                 str("Tip", 25),    memo("Fabula", 200), str("Isp", 25),         str("Arh", 15),
                 date("Control"),   str("Nom_isx", 15),  str("Tip_control", 15), str("Isp1", 25),
@@ -35,8 +44,7 @@ TableDef decrees() {
 }
 
 TableDef letters() {
-    TableDef t;
-    t.fileName = QStringLiteral("J2.db");
+    TableDef t = table("J2.db");
     t.fields = {str("Nom", 15),      date("Date"),           str("Nom_a", 15),  date("Date_a"),
                 memo("Fabula", 200), str("Isp", 25),         str("Arh", 15),    date("Control"),
                 str("Nom_isx", 15),  str("Tip_control", 15), str("Isp1", 25),   str("Isp2", 25),
@@ -50,8 +58,7 @@ TableDef letters() {
 }
 
 TableDef outgoing() {
-    TableDef t;
-    t.fileName = QStringLiteral("Icx.DB");
+    TableDef t = table("Icx.DB");
     t.fields = {str("Nom_icx", 15),  date("Date"),     memo("Adres", 200),
                 memo("Fabula", 200), str("Fam", 30),   str("Isp", 30),
                 memo("Doljn", 150),  str("N_tel", 12), str("Naim", 155)};
@@ -60,39 +67,34 @@ TableDef outgoing() {
 }
 
 TableDef executors() {
-    TableDef t;
-    t.fileName = QStringLiteral("Isp.db");
+    TableDef t = table("Isp.db");
     t.fields = {autoInc("Nom"), str("Fio", 25)};
     t.primaryKey = {QStringLiteral("Nom")};
     return t;
 }
 
 TableDef curators() {
-    TableDef t;
-    t.fileName = QStringLiteral("Rez.db");
+    TableDef t = table("Rez.db");
     t.fields = {autoInc("Nom"), str("Fio_rez", 25)};
     t.primaryKey = {QStringLiteral("Nom")};
     return t;
 }
 
 TableDef documentTypes() {
-    TableDef t;
-    t.fileName = QStringLiteral("Tip.db");
+    TableDef t = table("Tip.db");
     t.fields = {str("Nazv", 25)};
     return t;
 }
 
 TableDef organisations() {
-    TableDef t;
-    t.fileName = QStringLiteral("Org.db");
+    TableDef t = table("Org.db");
     t.fields = {autoInc("N"), str("Naim", 155), str("Adres", 155), str("Ryk", 25), str("Nom_tel", 12)};
     t.primaryKey = {QStringLiteral("N")};
     return t;
 }
 
 TableDef adminJournal() {
-    TableDef t;
-    t.fileName = QStringLiteral("J1.DB");
+    TableDef t = table("J1.DB");
     t.fields = {str("Nom", 15),     date("Date"),       str("Nom_a", 15),    date("Date_a"),
                 memo("Rez_a", 100), str("Nom_org", 25), str("Date_org", 75), memo("Fabula", 200),
                 str("Isp", 25),     memo("Rez", 100),   str("Arh", 15),      date("Control"),

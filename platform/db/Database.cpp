@@ -4,37 +4,43 @@
 #include "DbError.h"
 #include "FileLocks.h"
 #include "Sqlite.h"
+#include "TableFile.h"
+#include "TableSchema.h"
+#include "Upgrade.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 #include <sqlite3.h>
 
 namespace {
 
-constexpr int applicationId = 0x56454430; // "VED0": a table file of ours
 constexpr int busyTimeoutMs = 5000;
 
-QString uriOf(const QString& path, const QString& mode) {
-    return QStringLiteral("file:%1?mode=%2")
-        .arg(QString::fromLatin1(QUrl::toPercentEncoding(path, "/")), mode);
-}
-
-QString columnType(FieldType type) {
-    return type == FieldType::AutoInc ? QStringLiteral("INTEGER") : QStringLiteral("TEXT");
+void refuse(const QString& problem) {
+    if (!problem.isEmpty()) throw DbError(problem);
 }
 
 } // namespace
 
 QString Database::quoted(const QString& name) {
-    return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
+    return tableschema::quoted(name);
+}
+
+QString Database::keyColumn(const QString& field) {
+    return tableschema::keyColumn(field);
 }
 
 Database::Database(const QString& folder)
     : folder_(QDir::cleanPath(folder)) {
+    const QString shown = QDir::toNativeSeparators(folder_);
     if (!QFileInfo(folder_).isDir())
-        throw DbError(
-            QStringLiteral("Папка базы данных «%1» не найдена").arg(QDir::toNativeSeparators(folder_)));
+        throw DbError(QStringLiteral("Папка базы данных «%1» не найдена").arg(shown));
+    using tablefile::Right;
+    refuse(tablefile::missingRight(folder_, true, Right::Read));
+    // Every save writes its journal beside the table: a folder without the right to write would let the
+    // program start and then refuse every record.
+    refuse(tablefile::missingRight(folder_, true, Right::Write));
+    if (upgrade::unfinished(folder_)) throw DbError(tablefile::upgradeUnfinished(shown));
     connection_ = std::make_unique<sqlite::Connection>(QStringLiteral(":memory:"));
     collation::registerOn(connection_->handle());
     sqlite3_busy_timeout(connection_->handle(), busyTimeoutMs);
@@ -64,30 +70,40 @@ FileLocks& Database::locks(const QString& fileName) {
 }
 
 QString Database::attach(const TableDef& def) {
-    const QString id = def.fileName.toLower();
-    if (auto it = attached_.find(id); it != attached_.end()) return it->second.schema;
+    const QString key = def.fileName.toLower();
+    if (auto it = attached_.find(key); it != attached_.end()) return it->second.schema;
 
     const QString path = findFile(def.fileName);
     const QString shown = QDir::toNativeSeparators(QDir(folder_).filePath(def.fileName));
     if (path.isEmpty())
         throw DbError(QStringLiteral("Не найден файл таблицы «%1» в папке «%2»")
                           .arg(def.fileName, QDir::toNativeSeparators(folder_)));
-    auto notOurs = [&] {
-        return DbError(QStringLiteral("Файл «%1» не является таблицей программы").arg(shown));
-    };
+    using tablefile::Right;
+    refuse(tablefile::missingRight(path, false, Right::Read));
+    refuse(tablefile::missingRight(path, false, Right::Write));
+    const tablefile::Kind kind = tablefile::inspect(path, def.fileName);
+    if (kind != tablefile::Kind::Ours) throw DbError(tablefile::problem(kind, shown));
 
     auto locks = std::make_unique<FileLocks>(path);
-    if (!locks->shareTable())
-        throw DbError(QStringLiteral("Таблица «%1» открыта другим пользователем монопольно").arg(shown));
+    if (!locks->shareTable()) throw DbError(tablefile::inMaintenance(shown));
 
     const QString schema = QStringLiteral("t%1").arg(attached_.size());
+    auto engineProblem = [&](const sqlite::Failure& f) {
+        switch (f.code & 0xFF) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return DbError(tablefile::malformed(shown));
+        case SQLITE_BUSY:
+            return DbError(tablefile::busy(shown));
+        }
+        return DbError(QStringLiteral("Не удалось открыть таблицу «%1»: %2").arg(shown, f.message));
+    };
     try {
         sqlite::Statement attachStmt(*connection_, QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(schema));
-        attachStmt.bind(1, uriOf(path, QStringLiteral("rw")));
+        attachStmt.bind(1, sqlite::uri(path, QStringLiteral("rw")));
         attachStmt.step();
     } catch (const sqlite::Failure& f) {
-        if ((f.code & 0xFF) == SQLITE_NOTADB || (f.code & 0xFF) == SQLITE_CORRUPT) throw notOurs();
-        throw DbError(QStringLiteral("Не удалось открыть таблицу «%1»: %2").arg(shown, f.message));
+        throw engineProblem(f);
     }
     auto detach = [&] {
         try {
@@ -97,25 +113,28 @@ QString Database::attach(const TableDef& def) {
     };
     try {
         sqlite::Statement id(*connection_, QStringLiteral("PRAGMA %1.application_id").arg(schema));
-        if (!id.step() || id.columnInt(0) != applicationId) throw notOurs();
+        if (!id.step() || id.columnInt(0) != tableschema::applicationId)
+            throw DbError(tablefile::problem(tablefile::Kind::OtherDatabase, shown));
+        sqlite::Statement version(*connection_, QStringLiteral("PRAGMA %1.user_version").arg(schema));
+        const int found = version.step() ? int(version.columnInt(0)) : 0;
+        if (found < def.layout) throw DbError(tablefile::olderLayout(shown, found, def.layout));
+        if (found > def.layout) throw DbError(tablefile::newerLayout(shown, found, def.layout));
         QStringList columns;
         sqlite::Statement info(*connection_,
                                QStringLiteral("PRAGMA %1.table_xinfo(%2)").arg(schema, quoted(def.fileName)));
         while (info.step())
             columns << info.column(1).toString().toLower();
+        if (columns.isEmpty()) throw DbError(tablefile::notThisTable(shown, def.fileName));
         for (const FieldDef& f : def.storedFields())
-            if (!columns.contains(f.name.toLower())) throw notOurs();
+            if (!columns.contains(f.name.toLower())) throw DbError(tablefile::missingField(shown, f.name));
     } catch (const sqlite::Failure& f) {
         detach();
-        if ((f.code & 0xFF) == SQLITE_NOTADB || (f.code & 0xFF) == SQLITE_CORRUPT) throw notOurs();
-        if ((f.code & 0xFF) == SQLITE_BUSY || (f.code & 0xFF) == SQLITE_LOCKED)
-            throw DbError(QStringLiteral("Таблица «%1» занята другим пользователем").arg(shown));
-        throw DbError(QStringLiteral("Не удалось открыть таблицу «%1»: %2").arg(shown, f.message));
+        throw engineProblem(f);
     } catch (...) {
         detach();
         throw;
     }
-    attached_[id] = Attached{def, schema, std::move(locks)};
+    attached_[key] = Attached{def, schema, std::move(locks)};
     return schema;
 }
 
@@ -124,49 +143,14 @@ void Database::createTableFile(const QString& folder, const TableDef& def) {
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("Файл таблицы «%1» уже существует").arg(QDir::toNativeSeparators(path)));
     try {
-        sqlite::Connection c(uriOf(path, QStringLiteral("rwc")));
+        sqlite::Connection c(sqlite::uri(path, QStringLiteral("rwc")));
         collation::registerOn(c.handle());
-        QStringList columns;
-        const bool rowidKey = def.autoIncKey();
-        for (const FieldDef& f : def.storedFields()) {
-            QString column = quoted(f.name) + u' ' + columnType(f.type);
-            if (rowidKey && f.name == def.primaryKey.first())
-                column += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
-            columns << column;
-        }
-        // Blank key values take part in the order as empty texts; the stored values stay NULL.
-        QStringList keyFields = rowidKey ? QStringList() : def.primaryKey;
-        for (const IndexDef& index : def.indexes)
-            for (const QString& f : index.fields)
-                if (!keyFields.contains(f)) keyFields << f;
-        for (const QString& f : keyFields) {
-            const FieldDef* field = def.find(f);
-            QString collate = field && field->type == FieldType::Date
-                                  ? QString()
-                                  : QStringLiteral(" COLLATE ") + collation::name;
-            columns << QStringLiteral("%1 TEXT%2 GENERATED ALWAYS AS (coalesce(%3,'')) VIRTUAL")
-                           .arg(keyColumn(f), collate, quoted(f));
-        }
-        c.exec(QStringLiteral("PRAGMA application_id = %1").arg(applicationId));
-        c.exec(QStringLiteral("PRAGMA user_version = 1"));
+        c.exec(QStringLiteral("PRAGMA application_id = %1").arg(tableschema::applicationId));
+        c.exec(QStringLiteral("PRAGMA user_version = %1").arg(def.layout));
         c.exec(QStringLiteral("BEGIN"));
-        c.exec(QStringLiteral("CREATE TABLE %1 (%2)")
-                   .arg(quoted(def.fileName), columns.join(QStringLiteral(", "))));
-        QStringList primary;
-        if (!rowidKey)
-            for (const QString& f : def.primaryKey)
-                primary << keyColumn(f);
-        if (!primary.isEmpty())
-            c.exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
-                       .arg(quoted(def.fileName + ".primary"), quoted(def.fileName), primary.join(u',')));
-        for (const IndexDef& index : def.indexes) {
-            QStringList cols;
-            for (const QString& f : index.fields)
-                cols << keyColumn(f);
-            cols << primary;
-            c.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                       .arg(quoted(def.fileName + "." + index.name), quoted(def.fileName), cols.join(u',')));
-        }
+        c.exec(tableschema::createTable(def, def.fileName));
+        for (const QString& statement : tableschema::createIndexes(def))
+            c.exec(statement);
         c.exec(QStringLiteral("COMMIT"));
     } catch (const sqlite::Failure& f) {
         QFile::remove(path);

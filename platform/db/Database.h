@@ -15,7 +15,9 @@ class FileLocks;
 
 class Database {
 public:
-    explicit Database(const QString& folder); // fails when the folder does not exist
+    // Fails when the folder does not exist, this user may not read and write it, or its upgrade was left
+    // unfinished.
+    explicit Database(const QString& folder);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -25,8 +27,9 @@ public:
     // when there is none.
     QString findFile(const QString& fileName) const;
 
-    // Makes the table file reachable; checks that it exists, is a table of ours with the declared fields,
-    // and is not held exclusively by another copy. Returns the schema name it is attached under.
+    // Makes the table file reachable; checks that this user may read and write it, that it is a table of
+    // ours of the definition's layout with the declared fields, and that no copy holds it for
+    // maintenance. Returns the schema name it is attached under.
     QString attach(const TableDef& def);
     const TableDef* definition(const QString& fileName) const;
     FileLocks& locks(const QString& fileName);
@@ -35,9 +38,9 @@ public:
 
     // Writes a new empty table file with its indexes (for the base tool and for tests).
     static void createTableFile(const QString& folder, const TableDef& def);
-    // A single-quoted SQL identifier of a name.
+    // A double-quoted SQL identifier of a name.
     static QString quoted(const QString& name);
-    static QString keyColumn(const QString& field) { return quoted("_key_" + field); }
+    static QString keyColumn(const QString& field);
 
 private:
     struct Attached {

@@ -1,12 +1,21 @@
 #include "Sqlite.h"
 
+#include "EngineText.h"
+
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace sqlite {
 
 void fail(sqlite3* db, int code) {
+    const int extended = db ? sqlite3_extended_errcode(db) : code;
     QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
-    throw Failure{db ? sqlite3_extended_errcode(db) : code, text};
+    throw Failure{extended, enginetext::russian(extended, text)};
+}
+
+QString uri(const QString& path, const QString& mode) {
+    return QStringLiteral("file:%1?mode=%2")
+        .arg(QString::fromLatin1(QUrl::toPercentEncoding(path, "/")), mode);
 }
 
 Connection::Connection(const QString& path, bool readOnly) {
@@ -14,7 +23,9 @@ Connection::Connection(const QString& path, bool readOnly) {
                 SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
-        Failure f{rc, db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc))};
+        const QString text =
+            db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+        Failure f{rc, enginetext::russian(rc, text)};
         sqlite3_close(db_);
         db_ = nullptr;
         throw f;
@@ -32,7 +43,8 @@ void Connection::exec(const QString& sql) {
     if (rc != SQLITE_OK) {
         QString text = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(error);
-        throw Failure{sqlite3_extended_errcode(db_), text};
+        const int code = sqlite3_extended_errcode(db_);
+        throw Failure{code, enginetext::russian(code, text)};
     }
 }
 

@@ -14,7 +14,7 @@ namespace sqlite {
 // Thrown for any SQLite failure; the caller turns it into a user's text.
 struct Failure {
     int code;        // extended result code
-    QString message; // SQLite's own text
+    QString message; // what happened, in Russian (the engine's own text kept where it names a thing)
 };
 
 class Connection {
@@ -58,5 +58,8 @@ private:
 };
 
 [[noreturn]] void fail(sqlite3* db, int code);
+
+// The URI that opens a file by path in a mode ("ro", "rw", "rwc"), whatever characters the path holds.
+QString uri(const QString& path, const QString& mode);
 
 } // namespace sqlite

@@ -27,6 +27,8 @@ struct TableDef {
     // record's own number and orders the table by itself.
     QStringList primaryKey;
     QList<IndexDef> indexes;
+    // The layout version the table file carries (see Upgrade.h): a file of another version is not opened.
+    int layout = 1;
 
     const FieldDef* find(const QString& name) const;
     bool autoIncKey() const;

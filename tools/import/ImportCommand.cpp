@@ -1,5 +1,6 @@
 #include "Import.h"
 
+#include "DatabaseFolder.h"
 #include "DbError.h"
 #include "ParadoxError.h"
 #include "ProgressBar.h"
@@ -9,19 +10,11 @@
 
 namespace {
 
-QString defaultFolder() {
-#ifdef Q_OS_WIN
-    return QStringLiteral("c:/Tavrix/base");
-#else
-    return QDir::homePath() + QStringLiteral("/Tavrix/base");
-#endif
-}
-
 int usage(QTextStream& err) {
     err << "Использование: vedomir-base import [--codepage N] СТАРАЯ_ПАПКА [НОВАЯ_ПАПКА]\n"
            "  переносит таблицы J3, J2, J1, Icx, Isp, Rez, Tip, Org из старой папки в новую базу\n"
            "  (по умолчанию "
-        << QDir::toNativeSeparators(defaultFolder())
+        << QDir::toNativeSeparators(program::databaseFolder())
         << ");\n"
            "  --codepage N  кодовая страница старых таблиц (866, 1251, 1252, 437), если заголовки "
            "ошибаются\n";
@@ -46,7 +39,7 @@ int importCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     }
     if (folders.isEmpty() || folders.size() > 2) return usage(err);
     options.from = folders[0];
-    options.to = folders.size() > 1 ? folders[1] : defaultFolder();
+    options.to = folders.size() > 1 ? folders[1] : program::databaseFolder();
 
     import::ProgressBar bar(err);
     try {

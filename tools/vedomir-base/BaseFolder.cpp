@@ -9,14 +9,6 @@
 
 namespace basefolder {
 
-QString defaultFolder() {
-#ifdef Q_OS_WIN
-    return QStringLiteral("c:/Tavrix/base");
-#else
-    return QDir::homePath() + QStringLiteral("/Tavrix/base");
-#endif
-}
-
 QStringList existingTables(const QString& folder) {
     QStringList found;
     QDir dir(folder);

@@ -1,12 +1,11 @@
 #pragma once
-// The database folder as a whole: its fixed place, and making a new empty one.
+// The database folder as a whole: making a new empty one.
 
 #include <QString>
 #include <QStringList>
 
 namespace basefolder {
 
-QString defaultFolder(); // $HOME/Tavrix/base
 // Table files of ours already in the folder (names as found).
 QStringList existingTables(const QString& folder);
 // Makes the eight empty tables in a new or empty folder; refuses a folder that holds any of them.

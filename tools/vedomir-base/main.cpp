@@ -1,13 +1,18 @@
-// vedomir-base: makes the database folder of the program.
+// vedomir-base: makes and looks after the database folder of the program.
 //   vedomir-base create [FOLDER]   eight empty tables in a new or empty folder
 //   vedomir-base demo [FOLDER]     a new folder with a few dozen plausible records in every table
 //   vedomir-base info [FOLDER]     what the folder holds
+//   vedomir-base import [--codepage N] OLD [FOLDER]   the office's old tables into a new folder
+//   vedomir-base upgrade [FOLDER]  the tables of an earlier version brought to the current layout
 
 #include "BaseFolder.h"
+#include "DatabaseFolder.h"
 #include "DbError.h"
 #include "DemoData.h"
+#include "LayoutSteps.h"
 #include "TDM.h"
 #include "Tables.h"
+#include "Upgrade.h"
 #ifdef VEDOMIR_WITH_IMPORT
 #include "Import.h"
 #endif
@@ -22,14 +27,15 @@ namespace {
 int usage(QTextStream& err) {
     err << "Использование:\n"
            "  vedomir-base create [ПАПКА]   создать пустую базу (по умолчанию "
-        << QDir::toNativeSeparators(basefolder::defaultFolder())
+        << QDir::toNativeSeparators(program::databaseFolder())
         << ")\n"
            "  vedomir-base demo [ПАПКА]     создать базу с примером записей\n"
            "  vedomir-base info [ПАПКА]     показать, что в базе\n"
 #ifdef VEDOMIR_WITH_IMPORT
-           "  vedomir-base import СТАРАЯ_ПАПКА [ПАПКА]   перенести старые таблицы\n"
+           "  vedomir-base import [--codepage N] СТАРАЯ_ПАПКА [ПАПКА]\n"
+           "                                перенести старые таблицы в новую базу\n"
 #endif
-        ;
+           "  vedomir-base upgrade [ПАПКА]  обновить таблицы прежней версии программы\n";
     return 2;
 }
 
@@ -38,6 +44,21 @@ void info(const QString& folder, QTextStream& out) {
     out << "База данных: " << QDir::toNativeSeparators(folder) << "\n";
     for (Table* t : {&dm.Table3, &dm.Table2, &dm.Table6, &dm.Table4, &dm.Table5, &dm.Table7, &dm.Table8})
         out << "  " << t->definition().fileName.leftJustified(8) << "  записей: " << t->recordCount() << "\n";
+}
+
+void upgradeFolder(const QString& folder, QTextStream& out) {
+    const upgrade::Result result = upgrade::run(folder, tables::all(), tables::layoutSteps());
+    out << "База данных: " << QDir::toNativeSeparators(folder) << "\n";
+    if (result.restored) out << "  прерванное обновление отменено: таблицы возвращены из копии\n";
+    for (const upgrade::TableResult& t : result.tables) {
+        out << "  " << t.fileName.leftJustified(8) << "  ";
+        if (!t.rebuilt)
+            out << "формат " << t.to << ", обновлять не нужно\n";
+        else if (t.from == t.to)
+            out << "формат " << t.to << ", поля и индексы приведены к описанию\n";
+        else
+            out << "формат " << t.from << " -> " << t.to << ", обновлена\n";
+    }
 }
 
 } // namespace
@@ -53,7 +74,7 @@ int main(int argc, char** argv) {
         if (command == QLatin1String("import")) return importCommand(args, out, err);
 #endif
         if (args.size() > 1) return usage(err);
-        const QString folder = args.isEmpty() ? basefolder::defaultFolder() : args.first();
+        const QString folder = args.isEmpty() ? program::databaseFolder() : args.first();
         if (command == QLatin1String("create")) {
             basefolder::create(folder);
             out << "Создана пустая база: " << QDir::toNativeSeparators(folder) << "\n";
@@ -63,6 +84,8 @@ int main(int argc, char** argv) {
             info(folder, out);
         } else if (command == QLatin1String("info")) {
             info(folder, out);
+        } else if (command == QLatin1String("upgrade")) {
+            upgradeFolder(folder, out);
         } else {
             return usage(err);
         }

@@ -1,5 +1,6 @@
 #pragma once
-// The fixed place of the database folder; the program reads no setting that could move it.
+// The fixed place of the database folder, for the program and its tools alike; the program reads no
+// setting that could move it.
 
 #include <QString>
 

@@ -1,0 +1,16 @@
+#include "LayoutSteps.h"
+
+namespace tables {
+
+QList<LayoutStep> layoutSteps() {
+    // Layout 1 is the first one: the tables as data/Tables.cpp first defined them. Add each change below
+    // with the next number.
+    return {};
+}
+
+int layoutVersion() {
+    const QList<LayoutStep> steps = layoutSteps();
+    return steps.isEmpty() ? 1 : steps.last().version;
+}
+
+} // namespace tables
