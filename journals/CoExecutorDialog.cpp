@@ -1,5 +1,6 @@
 #include "CoExecutorDialog.h"
 
+#include "Application.h"
 #include "ControlTable.h"
 #include "DBEdit.h"
 #include "DBLookupComboBox.h"
@@ -7,6 +8,7 @@
 #include "FormStyle.h"
 #include "TDM.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 
 CoExecutorDialog::CoExecutorDialog(const QString& name, TDM& dm, DataSource& journal, QSize outer,
@@ -43,4 +45,17 @@ CoExecutorDialog::CoExecutorDialog(const QString& name, TDM& dm, DataSource& jou
     QWidget* order[] = {DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3, DBEdit1, DBEdit2, DBEdit3};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
+
+void CoExecutorDialog::closeEvent(QCloseEvent* event) {
+    // Closing takes the focus to another window, which leaves the typed item pending; it is written now.
+    // An item that cannot be written keeps the dialog open on it.
+    for (DBEdit* item : {DBEdit1, DBEdit2, DBEdit3}) {
+        if (!Application::guard([item] { item->writePendingText(); })) {
+            event->ignore();
+            item->setFocus();
+            return;
+        }
+    }
+    QWidget::closeEvent(event);
 }

@@ -83,6 +83,39 @@ private slots:
     }
 
     // With the dialog open, the page's arrows change what it shows.
+    // An item typed and left by closing the dialog shows in "Соисполнители" at once, unsaved.
+    void itemTypedShowsWhenTheDialogCloses_data() {
+        QTest::addColumn<bool>("letters");
+        QTest::addColumn<int>("pair");
+        for (bool letters : {false, true})
+            for (int pair : {1, 2, 3})
+                QTest::addRow("%s, item %d", letters ? "Form26" : "Form6", pair) << letters << pair;
+    }
+    void itemTypedShowsWhenTheDialogCloses() {
+        QFETCH(bool, letters);
+        QFETCH(int, pair);
+        CoExecutorDialog* dialog = letters ? static_cast<CoExecutorDialog*>(Form26.get()) : Form6.get();
+        if (letters) f->TabSheet2->showPage();
+        QTest::mouseClick(letters ? f->letters->BitBtn8 : f->decree->BitBtn1, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        DBEdit* item = QList<DBEdit*>{dialog->DBEdit1, dialog->DBEdit2, dialog->DBEdit3}[pair - 1];
+        QTest::mouseClick(item, Qt::LeftButton);
+        QTest::keyClick(item, Qt::Key_End);
+        QTest::keyClicks(item, "9");
+        const QString name = QStringLiteral("DBText%1").arg((letters ? 9 : 3) + pair);
+        auto* shown = f->window->findChild<QLabel*>(name);
+        QVERIFY(shown);
+        const QString typed = item->text();
+        QVERIFY(shown->text() != typed);
+        dialog->close();
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(shown->text(), typed);
+        Table& journal = letters ? f->dm->Table2 : decree();
+        QCOMPARE(journal.state(), Dataset::State::Edit); // closing saves nothing
+        QCOMPARE(f->storedField(journal, "1", QStringLiteral("Punkt%1").arg(pair)),
+                 letters || pair != 1 ? QString() : QStringLiteral("1.1"));
+    }
+
     void steppingRecordsChangesDialog() {
         QTest::mouseClick(f->decree->BitBtn1, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(Form6.get()));

@@ -37,13 +37,14 @@ private slots:
             QTest::keyClicks(page.Edit6, "12");
             QCOMPARE(decree.fieldByName("Nom").asString(), QStringLiteral("12"));
 
-            // "Таблица" takes the focus from the search, which empties it: the journal is on its first
-            // record when the window comes up.
+            // "Таблица" takes the focus from the search, which empties it: the window comes up on the
+            // record found.
             QTest::mouseClick(page.BitBtn9, Qt::LeftButton);
             QVERIFY(p->Form27->isVisible());
+            QCOMPARE(page.Edit6->text(), QString());
             RecordGrid& grid = *p->Form27->DBGrid1;
-            QCOMPARE(grid.currentRow(), 0);
-            QCOMPARE(grid.cellText(0, 0), QStringLiteral("1"));
+            QCOMPARE(grid.currentRow(), 1);
+            QCOMPARE(grid.cellText(1, 0), QStringLiteral("12"));
             QVERIFY(p->Form1->isEnabled());
 
             p->Form1->activateWindow();
