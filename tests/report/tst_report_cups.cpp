@@ -40,7 +40,16 @@ class TestReportCups : public QObject {
     Q_OBJECT
 
 private slots:
+    // The queue names its files by the job, so a second print takes the name of the first one's file,
+    // which the first row leaves in the folder: the printed file is known by its time, not its name.
+    void printsToTheDefaultQueue_data() {
+        QTest::addColumn<bool>("leaveFile");
+        QTest::newRow("first print") << true;
+        QTest::newRow("over the file an earlier print left") << false;
+    }
+
     void printsToTheDefaultQueue() {
+        QFETCH(bool, leaveFile);
         const QString dest = run(QStringLiteral("lpstat"), {QStringLiteral("-d")});
         if (!dest.contains(QStringLiteral("destination:")))
             QFAIL("no default print queue: run scripts/setup-print-queue (cups, printer-driver-cups-pdf)");
@@ -53,14 +62,16 @@ private slots:
         t.detail.height = mm(10.0);
 
         const QDir out(QDir::homePath() + QStringLiteral("/PDF"));
-        const QStringList before = out.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        // File times may keep whole seconds only.
+        QDateTime started = QDateTime::currentDateTime();
+        started.setTime(QTime(started.time().hour(), started.time().minute(), started.time().second()));
         QVERIFY(printReport(t));
 
         QString printed;
         for (int i = 0; i < 300 && printed.isEmpty(); ++i) {
             QTest::qWait(100);
-            for (const QString& f : out.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time))
-                if (!before.contains(f)) printed = out.filePath(f);
+            for (const QFileInfo& f : out.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time))
+                if (f.lastModified() >= started) printed = f.filePath();
         }
         QVERIFY2(!printed.isEmpty(), "the queue wrote no PDF within 30 s");
         QTest::qWait(500); // the writer closes its file after naming it
@@ -77,7 +88,7 @@ private slots:
         QVERIFY2(qAbs(corner.x() - 20) < 0.3 && qAbs(corner.y() - 20) < 0.3,
                  qPrintable(QStringLiteral("frame at %1, %2 mm").arg(corner.x()).arg(corner.y())));
         QFile::remove(png + QStringLiteral(".png"));
-        QFile::remove(printed);
+        if (!leaveFile) QFile::remove(printed);
     }
 };
 
