@@ -34,50 +34,89 @@ void fill(const QString& path, int records) {
           db);
     QRandomGenerator random(7);
     const char* executors[] = {"Иванова", "Петров", "Сидоренко", "Кузнецова", "Смирнов"};
-    const QByteArray fabula =
-        "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0\\fs20 "
-        "\\'ce \\'f0\\'e5\\'ec\\'ee\\'ed\\'f2\\'e5 \\'e4\\'ee\\'f0\\'ee\\'e3\\'e8\\par}";
     for (int i = 1; i <= records; ++i) {
+        // Every summary its own, so that nothing drawn once can stand in for the next.
+        const QByteArray fabula = summaryRtf(i);
         const QDate date = QDate(2000, 1, 1).addDays(i / 150);
         const QByteArray nom = QByteArray::number(i),
                          nomA = QByteArray::number(random.bounded(900000)) + "-р";
         const QByteArray iso = date.toString(Qt::ISODate).toUtf8();
-        const QByteArray control = date.addDays(30).toString(Qt::ISODate).toUtf8();
+        // The last records carry the earliest control dates: the rows a control query finds lie late.
+        const QDate controlDate =
+            i > records - lateControls ? QDate(1999, 12, 1).addDays(i % 30) : date.addDays(30);
+        const QByteArray control = controlDate.toString(Qt::ISODate).toUtf8();
         sqlite3_bind_text(ins, 1, nom.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(ins, 2, iso.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(ins, 3, nomA.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(ins, 4, iso.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(ins, 5, fabula.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(ins, 5, fabula.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(ins, 6, executors[i % 5], -1, SQLITE_STATIC);
         sqlite3_bind_text(ins, 7, control.constData(), -1, SQLITE_TRANSIENT);
         check(sqlite3_step(ins), db);
         sqlite3_reset(ins);
     }
     sqlite3_finalize(ins);
-    check(sqlite3_exec(db, "COMMIT; ANALYZE", nullptr, nullptr, nullptr), db);
+    // No ANALYZE: the program never gathers statistics, so the plans here are the plans in an office.
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    sqlite3_close(db);
+}
+
+void fillLetters(const QString& folder, int records) {
+    sqlite3* db = openRaw(folder, "J2.db");
+    check(sqlite3_exec(db, "PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr), db);
+    sqlite3_stmt* ins = nullptr;
+    check(sqlite3_prepare_v2(
+              db,
+              "INSERT INTO \"J2.db\"(Nom,\"Date\",Nom_a,Date_a,Fabula,Isp,Arh,Control,Kurator,Zaiav) "
+              "VALUES(?1,?2,?1,?2,?3,'Петров','01.05',?2,'Белов','Тихонова В. П.')",
+              -1, &ins, nullptr),
+          db);
+    for (int i = 1; i <= records; ++i) {
+        const QByteArray nom = QByteArray::number(i), fabula = summaryRtf(i);
+        const QByteArray iso = QDate(2000, 1, 1).addDays(i / 150).toString(Qt::ISODate).toUtf8();
+        sqlite3_bind_text(ins, 1, nom.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 2, iso.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 3, fabula.constData(), -1, SQLITE_TRANSIENT);
+        check(sqlite3_step(ins), db);
+        sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
     sqlite3_close(db);
 }
 
 } // namespace
 
-sqlite3* openRaw(const QString& folder) {
+QByteArray summaryRtf(int record) {
+    return "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0\\fs20 "
+           "\\'ce \\'f0\\'e5\\'ec\\'ee\\'ed\\'f2\\'e5 \\'e4\\'ee\\'f0\\'ee\\'e3\\'e8 " +
+           QByteArray::number(record) + "\\par}";
+}
+
+QString summaryText(int record) {
+    return QStringLiteral("О ремонте дороги %1").arg(record);
+}
+
+sqlite3* openRaw(const QString& folder, const char* file) {
     sqlite3* db = nullptr;
-    check(sqlite3_open_v2(QDir(folder).filePath("J3.db").toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
-                          nullptr),
+    check(sqlite3_open_v2(QDir(folder).filePath(QString::fromLatin1(file)).toUtf8().constData(), &db,
+                          SQLITE_OPEN_READWRITE, nullptr),
           db);
     collation::registerOn(db);
     return db;
 }
 
 QString folder(int records) {
-    const QString path = QDir::tempPath() + QStringLiteral("/vedomir-bench-journal-%1").arg(records);
+    const QString path = QDir::tempPath() + QStringLiteral("/vedomir-bench-journal-v2-%1").arg(records);
     if (QFile::exists(QDir(path).filePath("J3.db"))) {
         TDM dm(path);
-        if (dm.Table3.recordCount() == records) return path;
+        if (dm.Table3.recordCount() == records && dm.Table2.recordCount() == std::min(records, lettersAtMost))
+            return path;
     }
     QDir(path).removeRecursively();
     basefolder::create(path);
     fill(QDir(path).filePath("J3.db"), records);
+    fillLetters(path, std::min(records, lettersAtMost));
     return path;
 }
 

@@ -1,138 +1,289 @@
-// A register-like report over a decree journal the benchmark makes: the run into spooled pages (time to the
-// first page, pages per second, peak memory), and the bare cost of drawing the same text with QPainter into a
-// QPdfWriter.
+// The registers a clerk runs, inside the whole program with the journal pages built and bound (and once
+// with the decree table window shown): the decree register QR7, the letters register QR6 and the control
+// register QR15, their pages drawn into a QPdfWriter as printing draws them. Beside each, in the same run,
+// the bare cost of the same work: the same text read with bare SQLite statements and drawn with bare
+// QPainter calls into a QPdfWriter. Wall time throughout; the first page is timed when it has been drawn,
+// and in the preview when the preview has painted it.
 
 #include "BenchJournal.h"
-#include "PageStore.h"
+#include "DeviceWriter.h"
+#include "PagePainter.h"
+#include "PageView.h"
+#include "PreviewWindow.h"
+#include "Program.h"
+#include "ReportFont.h"
 #include "ReportRun.h"
-#include "ReportTemplate.h"
-#include "TDM.h"
+#include "TDecreePage.h"
+#include "TLettersPage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
+
+#include <map>
+#include <memory>
 
 using namespace report;
 
 namespace {
 
-constexpr int rowsPerPage = 17; // landscape, 10.6 mm bands under a 26.2 mm title on page 1
+const QDate runDay(2026, 12, 22);
 
-void registerTemplate(ReportTemplate& t, Dataset* ds) {
-    t.dataset = ds;
-    t.pageSetup.orientation = QPageLayout::Landscape;
-    t.title = band(
-        QStringLiteral("QRBand1"), BandKind::Title, 26.2,
-        {label(QStringLiteral("QRLabel1"), QStringLiteral("ЖУРНАЛ"), 127.0, 0.0, 24.1, 6.6, arial(16, Bold)),
-         systemDate(QStringLiteral("QRSysData1"), 251.9, 2.1, 17.2, 4.5)});
-    t.detail = band(
-        QStringLiteral("QRBand2"), BandKind::Detail, 10.6,
-        {fieldText(QStringLiteral("QRDBText1"), ds, QStringLiteral("Nom"), 2.1, 0.0, 5.8, 4.5, arial(8)),
-         fieldText(QStringLiteral("QRDBText2"), ds, QStringLiteral("Date"), 10.6, 0.0, 6.1, 4.5, arial(8)),
-         fieldText(QStringLiteral("QRDBText6"), ds, QStringLiteral("Tip"), 55.0, 0.0, 4.0, 4.5, arial(8)),
-         fieldText(QStringLiteral("QRDBText8"), ds, QStringLiteral("Fabula"), 91.0, 0.0, 135.7, 4.5,
-                   arial(8)),
-         fieldText(QStringLiteral("QRDBText7"), ds, QStringLiteral("Isp"), 226.5, 0.0, 4.0, 4.5, arial(8)),
-         hLine(QStringLiteral("QRShape1"), 0.0, 9.0, 277.0, 1.0)});
+std::map<int, std::unique_ptr<Program>>& programs() {
+    static std::map<int, std::unique_ptr<Program>> all;
+    return all;
 }
 
-// Counts pages as the store takes them and notes when the first one came.
-class TimedStore : public PageStore {
-public:
-    QElapsedTimer clock;
-    double firstPageMs = -1;
-    void addPage(Page&& page) override {
-        if (firstPageMs < 0) firstPageMs = clock.nsecsElapsed() / 1e6;
-        PageStore::addPage(std::move(page));
+// The program over a folder of `records` decrees, its main window shown on the decree page.
+Program& program(int records, bool tableWindow) {
+    auto& p = programs()[records];
+    if (!p) {
+        p = program::create(benchjournal::folder(records));
+        p->Form1->show();
     }
+    p->Form1->TabSheet3->showPage();
+    if (tableWindow)
+        p->Form27->show();
+    else
+        p->Form27->hide();
+    QCoreApplication::processEvents();
+    return *p;
+}
+
+// Passes pages to a PDF as printing does and notes when the first one had been drawn.
+class TimedPdf : public PageSink {
+public:
+    TimedPdf(const QString& path, QPageLayout::Orientation orientation)
+        : pdf_(path)
+        , writer_(pdf_, orientation) {
+        clock_.start();
+    }
+    void addPage(Page&& page) override {
+        writer_.addPage(std::move(page));
+        if (firstMs < 0) firstMs = double(clock_.nsecsElapsed()) / 1e6;
+    }
+    double finish() {
+        writer_.finish();
+        return double(clock_.nsecsElapsed()) / 1e9;
+    }
+    int pages() const { return writer_.pagesDrawn(); }
+    double firstMs = -1;
+
+private:
+    QPdfWriter pdf_;
+    DeviceWriter writer_;
+    QElapsedTimer clock_;
 };
 
-long peakRssMb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
-}
+// One column of a register as the bare drawing puts it: its place in the band and its font.
+struct BareColumn {
+    int sqlColumn;
+    double leftMm;
+    double points;
+};
 
-void BM_RegisterRun(benchmark::State& state) {
-    const qint64 pages = state.range(0);
-    TDM dm(benchjournal::folder(int(pages * rowsPerPage - 5)));
-    ReportTemplate t(QStringLiteral("QR7"));
-    registerTemplate(t, &dm.Table3);
-    double first = 0;
-    int made = 0;
-    for (auto _ : state) {
-        TimedStore store;
-        store.clock.start();
-        runReport(t, store, {QDate(2026, 12, 22), true, {}});
-        first = store.firstPageMs;
-        made = store.pageCount();
-    }
-    state.counters["pages"] = made;
-    state.counters["first_page_ms"] = first;
-    state.counters["pages_per_s"] =
-        benchmark::Counter(double(made), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["peak_rss_mb"] = double(peakRssMb());
-}
-BENCHMARK(BM_RegisterRun)->Arg(1000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// The baseline: reading the same rows, in the same order, with bare SQLite statements.
-void BM_BareSqliteRead(benchmark::State& state) {
-    const qint64 pages = state.range(0);
-    sqlite3* db = benchjournal::openRaw(benchjournal::folder(int(pages * rowsPerPage - 5)));
+// The bare work for the same pages: the rows read in the same order with one bare statement, each value
+// drawn with one drawText at its place (the summary as its plain text), the line under the row, pages
+// broken as the register breaks them. Returns seconds.
+double bareRegister(const QString& folder, const char* file, const char* sql,
+                    const std::vector<BareColumn>& columns, int summaryColumn, int firstPageRows,
+                    int pageRows, double bandMm, QPageLayout::Orientation o, int* pagesOut = nullptr) {
+    QTemporaryDir dir;
+    QElapsedTimer clock;
+    clock.start();
+    sqlite3* db = benchjournal::openRaw(folder, file);
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(
-        db, "SELECT Nom, \"Date\", Tip, Fabula, Isp FROM \"J3.db\" ORDER BY _key_Nom, _key_Date, rowid", -1,
-        &s, nullptr);
-    qint64 rows = 0;
+    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    QPdfWriter pdf(dir.filePath(QStringLiteral("bare.pdf")));
+    pdf.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), o, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    QPainter p(&pdf);
+    setUnitTransform(p, pdf.logicalDpiX(), pdf.logicalDpiY());
+    const QFont small = toQFont(pageFont(arial(8))), summary = toQFont(pageFont(arial(6)));
+    const QFont heading = toQFont(pageFont(arial(16, Bold)));
+    p.setFont(heading);
+    p.drawText(QPointF(mm(137), mm(16)), QStringLiteral("ЖУРНАЛ"));
+    int row = 0, onPage = 0, pages = 1, limit = firstPageRows;
+    double top = 10 + 26.2;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        if (onPage == limit) {
+            pdf.newPage();
+            ++pages;
+            onPage = 0;
+            limit = pageRows;
+            top = 10;
+        }
+        const double y = top + onPage * bandMm;
+        for (const BareColumn& c : columns) {
+            p.setFont(c.points == 6 ? summary : small);
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c.sqlColumn));
+            // Every journal number is the record's number, which the summary's plain text carries.
+            const QString value = c.sqlColumn == summaryColumn
+                                      ? benchjournal::summaryText(sqlite3_column_int(s, 0))
+                                      : QString::fromUtf8(text);
+            p.drawText(QPointF(mm(10 + c.leftMm), mm(y + 3.2)), value);
+        }
+        p.drawLine(QPointF(mm(12.1), mm(y + 9.7)), QPointF(mm(287.5), mm(y + 9.7)));
+        ++onPage;
+        ++row;
+    }
+    p.end();
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    if (pagesOut) *pagesOut = pages;
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+const std::vector<BareColumn> decreeColumns = {{0, 2.1, 8},   {1, 10.6, 8},  {2, 25.4, 8},
+                                               {3, 38.1, 8},  {4, 55.0, 8},  {5, 91.0, 6},
+                                               {6, 226.5, 8}, {7, 243.4, 8}, {8, 268.8, 8}};
+const char* decreeSql = "SELECT Nom, \"Date\", Nom_a, Date_a, Tip, Fabula, Isp, Arh, Nom_isx FROM \"J3.db\" "
+                        "ORDER BY _key_Nom, _key_Date, rowid";
+const std::vector<BareColumn> letterColumns = {{0, 2.1, 8},   {1, 10.6, 8}, {2, 27.5, 8},  {3, 40.2, 8},
+                                               {4, 59.3, 8},  {5, 95.2, 6}, {6, 199.0, 8}, {7, 222.2, 8},
+                                               {8, 241.3, 8}, {9, 262.5, 8}};
+const char* letterSql = "SELECT Nom, \"Date\", Nom_a, Date_a, Zaiav, Fabula, Isp, Kurator, Arh, Nom_isx FROM "
+                        "\"J2.db\" ORDER BY _key_Nom, _key_Date, rowid";
+
+void reportRatio(benchmark::State& state, int pages, double seconds, double bareSeconds, double firstMs) {
+    state.SetIterationTime(seconds);
+    state.counters["pages"] = pages;
+    state.counters["pages_per_s"] = pages / seconds;
+    state.counters["bare_pages_per_s"] = pages / bareSeconds;
+    state.counters["share_of_bare"] = bareSeconds / seconds;
+    state.counters["first_page_ms"] = firstMs;
+}
+
+// 10,000 and a million decrees, without and with the table window shown.
+void decreeSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"decrees", "table_window"});
+    for (int decrees : {10000, 1000000})
+        for (int window : {0, 1})
+            b->Args({decrees, window});
+    b->UseManualTime();
+}
+
+// QR7 over the journal the decree page and (with range(1)) the table window are bound to.
+void BM_DecreeRegisterToPdf(benchmark::State& state) {
+    const int records = int(state.range(0));
+    Program& p = program(records, state.range(1) != 0);
+    p.DM->Table3.first();
+    QTemporaryDir dir;
     for (auto _ : state) {
+        TimedPdf pdf(dir.filePath(QStringLiteral("QR7.pdf")), QPageLayout::Landscape);
+        runReport(*p.QR7, pdf, {runDay, true, {}});
+        const double seconds = pdf.finish();
+        int barePages = 0;
+        const double bare = bareRegister(benchjournal::folder(records), "J3.db", decreeSql, decreeColumns, 5,
+                                         15, 17, 10.6, QPageLayout::Landscape, &barePages);
+        if (barePages != pdf.pages()) state.SkipWithError("the bare drawing made another number of pages");
+        reportRatio(state, pdf.pages(), seconds, bare, pdf.firstMs);
+    }
+}
+BENCHMARK(BM_DecreeRegisterToPdf)->Apply(decreeSizes)->Iterations(1)->Unit(benchmark::kSecond);
+
+// QR6 over the letters journal the letters page is bound to.
+void BM_LettersRegisterToPdf(benchmark::State& state) {
+    const int records = int(state.range(0));
+    Program& p = program(records, false);
+    p.Form1->TabSheet2->showPage();
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        TimedPdf pdf(dir.filePath(QStringLiteral("QR6.pdf")), QPageLayout::Landscape);
+        runReport(*p.QR6, pdf, {runDay, true, {}});
+        const double seconds = pdf.finish();
+        const double bare = bareRegister(benchjournal::folder(records), "J2.db", letterSql, letterColumns, 5,
+                                         12, 14, 12.7, QPageLayout::Landscape);
+        reportRatio(state, pdf.pages(), seconds, bare, pdf.firstMs);
+    }
+}
+BENCHMARK(BM_LettersRegisterToPdf)
+    ->ArgNames({"letters"})
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// QR15 as its dialog button makes it: Query6 run for 1 January 2000, which finds the last 1,000 decrees;
+// the first page beside the bare statement reading every row it finds.
+void BM_ControlRegisterFirstPage(benchmark::State& state) {
+    const int records = int(state.range(0));
+    Program& p = program(records, false);
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        TimedPdf pdf(dir.filePath(QStringLiteral("QR15.pdf")), QPageLayout::Portrait);
+        p.DM->Query6.run({{QStringLiteral("D"), benchjournal::firstControlDay}});
+        runReport(*p.QR15, pdf, {runDay, true, {}});
+        const double seconds = pdf.finish();
+        state.SetIterationTime(seconds);
+
+        QElapsedTimer clock;
+        clock.start();
+        sqlite3* db = benchjournal::openRaw(benchjournal::folder(records));
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, p.DM->Query6.sqlText().toUtf8().constData(), -1, &s, nullptr);
+        sqlite3_bind_text(s, 1, "2000-01-01", -1, SQLITE_STATIC);
+        int rows = 0;
         while (sqlite3_step(s) == SQLITE_ROW) {
-            for (int c = 0; c < 5; ++c)
+            for (int c = 0; c < 10; ++c)
                 benchmark::DoNotOptimize(sqlite3_column_text(s, c));
             ++rows;
         }
-        sqlite3_reset(s);
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        const double bareMs = double(clock.nsecsElapsed()) / 1e6;
+        state.counters["rows"] = rows;
+        state.counters["pages"] = pdf.pages();
+        state.counters["first_page_ms"] = pdf.firstMs;
+        state.counters["bare_statement_ms"] = bareMs;
+        state.counters["first_page_over_bare"] = pdf.firstMs / bareMs;
     }
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    state.counters["rows"] = double(rows);
 }
-BENCHMARK(BM_BareSqliteRead)->Arg(1000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ControlRegisterFirstPage)
+    ->ArgNames({"decrees"})
+    ->Arg(10000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
-// The baseline: the same number of text lines drawn straight into a PDF with QPainter, no run, no model.
-void BM_BareQPainterPdf(benchmark::State& state) {
-    const int pages = int(state.range(0));
-    QTemporaryDir dir;
+// "Реестр" pressed on the decree page: the time until the preview has painted page 1.
+void BM_DecreeRegisterFirstPageOnScreen(benchmark::State& state) {
+    const int records = int(state.range(0));
+    Program& p = program(records, state.range(1) != 0);
     for (auto _ : state) {
-        QPdfWriter pdf(dir.filePath(QStringLiteral("bare.pdf")));
-        pdf.setResolution(300);
-        pdf.setPageOrientation(QPageLayout::Landscape);
-        QPainter p(&pdf);
-        QFont f(QStringLiteral("Liberation Sans"));
-        f.setPointSize(8);
-        p.setFont(f);
-        int n = 0;
-        for (int page = 0; page < pages; ++page) {
-            if (page) pdf.newPage();
-            for (int row = 0; row < rowsPerPage; ++row, ++n) {
-                const int y = 200 + row * 125;
-                p.drawText(25, y, QString::number(n));
-                p.drawText(125, y, QStringLiteral("01.01.2020"));
-                p.drawText(650, y, QStringLiteral("Распоряжение"));
-                p.drawText(1075, y, QStringLiteral("О выделении средств на ремонт дороги %1").arg(n));
-                p.drawText(2675, y, QStringLiteral("Иванова"));
-                p.drawLine(0, y + 20, 3270, y + 20);
+        p.DM->Table3.first();
+        QElapsedTimer clock;
+        double firstMs = -1;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* preview = qobject_cast<PreviewWindow*>(w);
+                if (!preview || !preview->isVisible() || preview->pages().pageCount() == 0) continue;
+                preview->view()->viewport()->repaint(); // what the waiting paint event does
+                firstMs = double(clock.nsecsElapsed()) / 1e6;
+                preview->close();
+                watch.stop();
             }
-        }
+        });
+        watch.start();
+        clock.start();
+        p.Form1->DecreePage->BitBtn2->click();
+        state.SetIterationTime(firstMs / 1000);
+        state.counters["first_page_ms"] = firstMs;
     }
-    state.counters["pages_per_s"] =
-        benchmark::Counter(double(pages), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_BareQPainterPdf)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DecreeRegisterFirstPageOnScreen)
+    ->Apply(decreeSizes)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -141,7 +292,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     installFontSubstitutes();
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    programs().clear();
     return 0;
 }

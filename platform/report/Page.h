@@ -10,9 +10,18 @@
 #include <QVector>
 #include <memory>
 
+class QTextDocument;
+
 namespace report {
 
 enum class OpKind : quint8 { WhiteBox, Text, RichText, Line, Rectangle };
+
+// A rich text operation's document as the run laid it out, kept beside the page in memory only: a page
+// read back from a file lays its HTML out again. Not part of the page's value.
+struct PreparedDocument {
+    std::shared_ptr<QTextDocument> document;
+    bool operator==(const PreparedDocument&) const { return true; }
+};
 
 struct PageOp {
     OpKind kind = OpKind::WhiteBox;
@@ -22,7 +31,8 @@ struct PageOp {
     Units baseline = 0; // Text: where the glyphs stand, from the top of the sheet
     qint16 font = -1;   // Text, RichText: index into the page's fonts
     LineStyle lineStyle = LineStyle::Solid;
-    QString text; // Text: the line; RichText: the document as HTML
+    QString text;              // Text: the line; RichText: the document as HTML
+    PreparedDocument prepared; // RichText made by a run
     bool operator==(const PageOp&) const = default;
 
     static PageOp boxed(OpKind kind, const QRect& box) {

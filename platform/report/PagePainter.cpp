@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QTextDocument>
+#include <optional>
 
 namespace report {
 
@@ -38,13 +39,18 @@ void drawDotted(QPainter& p, QLineF line) {
 }
 
 void drawRichText(QPainter& p, const PageOp& op, const PageFont& font) {
-    QTextDocument doc;
-    layoutRichText(doc, op.text, font, op.box.width());
+    // A page straight from the run brings its laid-out document; one read back lays its HTML out here.
+    std::optional<QTextDocument> local;
+    QTextDocument* doc = op.prepared.document.get();
+    if (!doc) {
+        layoutRichText(local.emplace(), op.text, font, op.box.width());
+        doc = &*local;
+    }
     p.save();
     p.translate(op.box.topLeft());
     const QRectF clip(0, 0, op.box.width(), op.box.height());
     p.setClipRect(clip, Qt::IntersectClip);
-    drawDocument(p, doc);
+    drawDocument(p, *doc);
     p.restore();
 }
 

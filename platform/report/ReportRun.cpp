@@ -139,7 +139,10 @@ private:
             const QString memo = blankFields ? QString() : fieldString(e);
             if (memo.isEmpty()) return;
             const PageFont pf = pageFont(e.font.value_or(inherited));
-            add(PageOp::textual(OpKind::RichText, box, 0, page_.fontIndex(pf), richTextHtml(memo, pf)));
+            PreparedRichText rich = prepareRichText(memo, pf, box.width());
+            PageOp op = PageOp::textual(OpKind::RichText, box, 0, page_.fontIndex(pf), std::move(rich.html));
+            op.prepared.document = std::move(rich.document);
+            add(std::move(op));
             return;
         }
         case ElementKind::Rectangle:

@@ -26,11 +26,14 @@ void pixelsToUnits(QTextDocument& doc) {
     QTextCursor c(&doc);
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         QTextBlockFormat f = b.blockFormat();
-        f.setLeftMargin(f.leftMargin() * unitsPerPixel);
-        f.setRightMargin(f.rightMargin() * unitsPerPixel);
-        f.setTopMargin(f.topMargin() * unitsPerPixel);
-        f.setBottomMargin(f.bottomMargin() * unitsPerPixel);
-        f.setTextIndent(f.textIndent() * unitsPerPixel);
+        // Whole units, as the HTML of the page carries them: the document drawn straight from the run
+        // and the one read back from its HTML lay out alike.
+        const auto units = [](double pixels) { return std::round(pixels * unitsPerPixel); };
+        f.setLeftMargin(units(f.leftMargin()));
+        f.setRightMargin(units(f.rightMargin()));
+        f.setTopMargin(units(f.topMargin()));
+        f.setBottomMargin(units(f.bottomMargin()));
+        f.setTextIndent(units(f.textIndent()));
         c.setPosition(b.position());
         c.setBlockFormat(f);
     }
@@ -70,13 +73,28 @@ void setUp(QTextDocument& doc, const PageFont& font) {
 
 } // namespace
 
-QString richTextHtml(const QString& memo, const PageFont& font) {
-    QTextDocument doc;
+namespace {
+void loadInUnits(QTextDocument& doc, const QString& memo, const PageFont& font) {
     setUp(doc, font);
     loadMemo(memo, doc);
     pixelsToUnits(doc);
     pointsToUnits(doc);
+}
+} // namespace
+
+QString richTextHtml(const QString& memo, const PageFont& font) {
+    QTextDocument doc;
+    loadInUnits(doc, memo, font);
     return doc.toHtml();
+}
+
+PreparedRichText prepareRichText(const QString& memo, const PageFont& font, Units width) {
+    PreparedRichText out;
+    out.document = std::make_shared<QTextDocument>();
+    loadInUnits(*out.document, memo, font);
+    out.html = out.document->toHtml();
+    out.document->setTextWidth(width);
+    return out;
 }
 
 void layoutRichText(QTextDocument& doc, const QString& html, const PageFont& font, Units width) {

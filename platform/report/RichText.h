@@ -5,6 +5,7 @@
 #include "ReportFont.h"
 
 #include <QString>
+#include <memory>
 
 class QTextDocument;
 
@@ -12,6 +13,13 @@ namespace report {
 
 // The memo as HTML with every font size in units, for a rich text operation of a page.
 QString richTextHtml(const QString& memo, const PageFont& font);
+// The same HTML, and beside it the document it was made from, laid out to the box width, so that a page
+// drawn straight from the run (printing) draws it without reading the HTML and laying it out again.
+struct PreparedRichText {
+    QString html;
+    std::shared_ptr<QTextDocument> document;
+};
+PreparedRichText prepareRichText(const QString& memo, const PageFont& font, Units width);
 // Sets up a document for drawing a rich text operation: its HTML, laid out to the box width.
 void layoutRichText(QTextDocument& doc, const QString& html, const PageFont& font, Units width);
 

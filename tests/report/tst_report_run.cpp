@@ -2,6 +2,8 @@
 // moved or left alone, and the text boxes of labels and fields.
 
 #include "MemoryDataset.h"
+#include "PageCodec.h"
+#include "PageFixtures.h"
 #include "PageQuery.h"
 #include "ReportRun.h"
 #include "ReportTemplate.h"
@@ -334,6 +336,42 @@ private slots:
         QVERIFY(!t.running());
         QCOMPARE(cut.pages.size(), size_t(2)); // 27 bands a page; the third page is never finished
         QCOMPARE(ds.fieldByName(QStringLiteral("Nom")).asString(), QStringLiteral("61"));
+    }
+
+    // A page drawn straight from the run draws the document the run laid out; a page read back from the
+    // spool lays out its HTML again. Both look the same.
+    void richTextFromTheRunDrawsAsItsHtml_data() {
+        QTest::addColumn<QString>("memo");
+        QTest::newRow("plain") << QStringLiteral("О выделении средств на ремонт дороги");
+        QTest::newRow("formatted") << QStringLiteral(
+            "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}{\\f1\\fcharset204 Times New "
+            "Roman;}}\\f0\\fs20 \\b \\'ce \\'f0\\'e5\\'ec\\b0  \\f1\\fs28 \\i \\'e4\\'ee\\'f0\\i0\\par "
+            "\\li400\\fi-150 second\\par}");
+        QTest::newRow("longer than its box") << QStringLiteral("слово ").repeated(120);
+    }
+    void richTextFromTheRunDrawsAsItsHtml() {
+        QFETCH(QString, memo);
+        MemoryDataset ds(QStringLiteral("Table3"), journalFields(),
+                         {{QStringLiteral("1"), QDate(2026, 1, 1), memo}});
+        ds.open();
+        ReportTemplate t(QStringLiteral("QR7"));
+        t.dataset = &ds;
+        t.pageSetup.orientation = QPageLayout::Landscape;
+        t.detail = band(QStringLiteral("QRBand2"), BandKind::Detail, 10.6,
+                        {fieldRichText(QStringLiteral("QRDBRichText1"), &ds, QStringLiteral("Fabula"), 91.0,
+                                       0.0, 135.7, 10.8, arial(6))});
+        const VectorPages pages = runPages(t);
+        QCOMPARE(pages.pages.size(), size_t(1));
+        const Page& made = pages.pages[0];
+        const auto rich = std::find_if(made.ops.begin(), made.ops.end(),
+                                       [](const PageOp& op) { return op.kind == OpKind::RichText; });
+        QVERIFY(rich != made.ops.end());
+        QVERIFY(rich->prepared.document);
+        const Page readBack = decodePage(encodePage(made));
+        QCOMPARE(readBack, made);
+        const QImage drawn = renderPage(made, 200), redrawn = renderPage(readBack, 200);
+        QCOMPARE(drawn, redrawn);
+        QVERIFY(drawn != renderPage(Page{made.width, made.height, {}, {}}, 200));
     }
 };
 
