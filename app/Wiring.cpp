@@ -6,6 +6,7 @@
 #include "PrintButtons.h"
 #include "Program.h"
 #include "TOutgoingPage.h"
+#include "WindowOwner.h"
 
 namespace program {
 
@@ -54,6 +55,11 @@ void wire(Program& p) {
     outgoing.previewRegister = [&QR12 = *p.QR12] { reports::previewOutgoingRegister(QR12); };
 
     journals::attachQuickSearches(decreePage, lettersPage, *p.DM);
+
+    // The windows shown beside the main window stay above it.
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{p.Form6.get(), p.Form26.get(), p.Form27.get(), p.Form15.get()})
+        ui::setOwner(*window, *p.Form1);
 }
 
 } // namespace program

@@ -11,8 +11,10 @@
 #include "TForm6.h"
 #include "TLettersPage.h"
 
+#include <QAbstractButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 class tst_WindowsWiring : public QObject {
     Q_OBJECT
@@ -57,6 +59,50 @@ private slots:
             QTest::mouseClick(p->Form1->LettersPage->BitBtn8, Qt::LeftButton);
             QVERIFY(p->Form26->isVisible());
             QVERIFY(p->Form6->isVisible());
+        }
+        QVERIFY(noWindowLeft());
+    }
+
+    // The modeless windows opened from the pages stay above the main window: it owns them, and stays
+    // usable beside them.
+    void modelessWindowsOwnedByTheMainWindow_data() {
+        QTest::addColumn<int>("page"); // 0 decree, 1 letters, 2 outgoing
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("Добавить исполнителя, decree") << 0 << "BitBtn1"
+                                                      << "Form6";
+        QTest::newRow("Добавить исполнителя, letters") << 1 << "BitBtn8"
+                                                       << "Form26";
+        QTest::newRow("Таблица") << 0 << "BitBtn9"
+                                 << "Form27";
+        QTest::newRow("Добавить организацию") << 2 << "SpeedButton12"
+                                              << "Form15";
+    }
+    void modelessWindowsOwnedByTheMainWindow() {
+        QFETCH(int, page);
+        QFETCH(QString, button);
+        QFETCH(QString, window);
+        QTemporaryDir dir;
+        basefolder::create(dir.path());
+        {
+            auto p = program::create(dir.path());
+            p->Form1->show();
+            QVERIFY(QTest::qWaitForWindowActive(p->Form1.get()));
+            TabSheet* sheets[] = {p->Form1->TabSheet3, p->Form1->TabSheet2, p->Form1->TabSheet1};
+            sheets[page]->showPage();
+            auto* pressed = p->Form1->findChild<QAbstractButton*>(button);
+            QVERIFY(pressed);
+            QTest::mouseClick(pressed, Qt::LeftButton);
+            QWidget* shown = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == window) shown = w;
+            QVERIFY(shown && shown->isVisible());
+            QVERIFY(shown->windowHandle());
+            QCOMPARE(shown->windowHandle()->transientParent(), p->Form1->windowHandle());
+            QVERIFY(!shown->isModal());
+            QVERIFY(p->Form1->isEnabled());
+            if (window == "Form15") p->DM->Table8.cancel();
+            shown->close();
         }
         QVERIFY(noWindowLeft());
     }
