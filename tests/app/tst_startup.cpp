@@ -13,6 +13,9 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -30,6 +33,8 @@ private slots:
     void disabledAndEmptyItemsDoNothing_data();
     void disabledAndEmptyItemsDoNothing();
     void startupOverAMissingFolderFails();
+    void startupOverAFolderWithoutARightFails_data();
+    void startupOverAFolderWithoutARightFails();
     void runShowsTheMainWindowUntilItIsClosed();
 
 private:
@@ -258,6 +263,62 @@ void TestStartup::startupOverAMissingFolderFails() {
     QCOMPARE(box->caption, QStringLiteral("Application Error"));
     QVERIFY2(box->text.contains(home.path()), qPrintable(box->text));
     QVERIFY(!visibleAtBox.contains("Form1"));
+}
+
+void TestStartup::startupOverAFolderWithoutARightFails_data() {
+    QTest::addColumn<QString>("file"); // "" for the folder itself
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("error"); // %1 is the folder or the file
+    QTest::newRow("read-only folder")
+        << "" << 0555
+        << "Нет права на запись в папку базы данных «%1»: без него программа не "
+           "может сохранять записи.";
+    QTest::newRow("folder that cannot be listed")
+        << "" << 0333 << "Нет права на чтение папки базы данных «%1».";
+    QTest::newRow("read-only table file") << "Icx.DB" << 0444 << "Нет права на запись в файл таблицы «%1».";
+}
+
+// A folder the program may not write: the start-up box names the folder or file and the missing right,
+// and no main window comes up. Root may write anywhere, so as root the program runs as "nobody".
+void TestStartup::startupOverAFolderWithoutARightFails() {
+    QFETCH(QString, file);
+    QFETCH(int, mode);
+    QFETCH(QString, error);
+    QTemporaryDir home;
+    const QString folder = home.path() + "/base";
+    QDir().mkpath(folder);
+    demodata::fill(folder, QDate::currentDate());
+    const QString target = file.isEmpty() ? folder : folder + u'/' + file;
+    const passwd* nobody = ::getpwnam("nobody");
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        QVERIFY(nobody);
+        QVERIFY(::chmod(QFile::encodeName(home.path()).constData(), 0755) == 0);
+        for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotDot))
+            QVERIFY(::chown(QFile::encodeName(folder + u'/' + entry).constData(), nobody->pw_uid,
+                            nobody->pw_gid) == 0);
+    }
+    QVERIFY(::chmod(QFile::encodeName(target).constData(), mode_t(mode)) == 0);
+    auto box = answerNextModal(QMessageBox::Ok);
+    QString shown;
+    QTimer closer; // a start-up that goes through must not hang the test
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "Form1" && w->isVisible()) {
+                shown = w->objectName();
+                w->close();
+            }
+    });
+    closer.start(10);
+    if (asRoot) QVERIFY(::seteuid(nobody->pw_uid) == 0);
+    const int code = program::run(folder);
+    if (asRoot) QVERIFY(::seteuid(0) == 0);
+    ::chmod(QFile::encodeName(target).constData(), 0755);
+    QCOMPARE(shown, QString());
+    QCOMPARE(code, 1);
+    QVERIFY(box->seen);
+    QCOMPARE(box->caption, QStringLiteral("Application Error"));
+    QCOMPARE(box->text, "DbError: " + error.arg(QDir::toNativeSeparators(target)));
 }
 
 void TestStartup::runShowsTheMainWindowUntilItIsClosed() {

@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "LayoutSteps.h"
+#include "RawSqlite.h"
 #include "Table.h"
 #include "TableFile.h"
 #include "Tables.h"
@@ -16,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
-#include <sqlite3.h>
 
 namespace {
 
@@ -34,29 +34,6 @@ QStringList snapshot(const QString& folder) {
                    QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5).toHex();
     }
     out.sort();
-    return out;
-}
-
-// The table file read and written behind the program's back, as another tool would.
-QVariantList raw(const QString& path, const QString& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_stmt* stmt = nullptr;
-    QVariantList values;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK)
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            values << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    else
-        values << QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return values;
-}
-
-QStringList column(const QString& path, const QString& sql) {
-    QStringList out;
-    for (const QVariant& v : raw(path, sql))
-        out << v.toString();
     return out;
 }
 
@@ -122,8 +99,8 @@ void TestUpgrade::upgradesToTheCurrentLayout() {
     QTemporaryDir dir;
     makeTable(dir.path(), (t1 == "1" ? layouts::first() : layouts::second())[0]);
     makeTable(dir.path(), (t2 == "1" ? layouts::first() : layouts::second())[1]);
-    if (t1 == "2-index") raw(pathOf(dir, "T1.db"), "DROP INDEX \"T1.db.fio\"");
-    const QStringList rowids = column(pathOf(dir, "T1.db"), "SELECT rowid || ' ' || Nom FROM \"T1.db\"");
+    if (t1 == "2-index") rawColumn(pathOf(dir, "T1.db"), "DROP INDEX \"T1.db.fio\"");
+    const QStringList rowids = rawColumn(pathOf(dir, "T1.db"), "SELECT rowid || ' ' || Nom FROM \"T1.db\"");
     const QStringList before = snapshot(dir.path());
 
     const upgrade::Result result = upgrade::run(dir.path(), layouts::second(), layouts::steps());
@@ -136,8 +113,8 @@ void TestUpgrade::upgradesToTheCurrentLayout() {
     if (rebuilt.isEmpty()) QCOMPARE(snapshot(dir.path()), before);
     QVERIFY(!upgrade::unfinished(dir.path()));
     QVERIFY(!QDir(dir.path()).exists(upgrade::copyFolder));
-    QCOMPARE(column(pathOf(dir, "T1.db"), "SELECT rowid || ' ' || Nom FROM \"T1.db\""), rowids);
-    QCOMPARE(column(pathOf(dir, "T1.db"), "SELECT name FROM pragma_index_list('T1.db') ORDER BY name"),
+    QCOMPARE(rawColumn(pathOf(dir, "T1.db"), "SELECT rowid || ' ' || Nom FROM \"T1.db\""), rowids);
+    QCOMPARE(rawColumn(pathOf(dir, "T1.db"), "SELECT name FROM pragma_index_list('T1.db') ORDER BY name"),
              (QStringList{"T1.db.fio", "T1.db.primary"}));
 
     // The program's view: every table opens with the current definitions and holds what it held.
@@ -165,7 +142,7 @@ void TestUpgrade::upgradesToTheCurrentLayout() {
 void TestUpgrade::programFolderGetsItsMissingIndex() {
     QTemporaryDir dir;
     basefolder::create(dir.path());
-    raw(pathOf(dir, "J2.db"), "DROP INDEX \"J2.db.Fam\"");
+    rawColumn(pathOf(dir, "J2.db"), "DROP INDEX \"J2.db.Fam\"");
     const upgrade::Result result = upgrade::run(dir.path(), tables::all(), tables::layoutSteps());
     QStringList done;
     for (const upgrade::TableResult& t : result.tables) {
@@ -174,7 +151,7 @@ void TestUpgrade::programFolderGetsItsMissingIndex() {
     }
     QCOMPARE(done, QStringList{"J2.db"});
     QVERIFY(
-        column(pathOf(dir, "J2.db"), "SELECT name FROM pragma_index_list('J2.db')").contains("J2.db.Fam"));
+        rawColumn(pathOf(dir, "J2.db"), "SELECT name FROM pragma_index_list('J2.db')").contains("J2.db.Fam"));
 }
 
 void TestUpgrade::refusedOrFailedLeavesTheFolderAsItWas_data() {
@@ -204,8 +181,8 @@ void TestUpgrade::refusedOrFailedLeavesTheFolderAsItWas() {
     for (const TableDef& def : layouts::first())
         makeTable(dir.path(), def);
     const QString t2 = pathOf(dir, "T2.db");
-    if (trouble == "newer") raw(t2, "PRAGMA user_version = 3");
-    if (trouble == "extra field") raw(t2, "ALTER TABLE \"T2.db\" ADD COLUMN Extra TEXT");
+    if (trouble == "newer") rawColumn(t2, "PRAGMA user_version = 3");
+    if (trouble == "extra field") rawColumn(t2, "ALTER TABLE \"T2.db\" ADD COLUMN Extra TEXT");
     if (trouble == "damaged") QFile::resize(t2, QFileInfo(t2).size() - 100);
     std::unique_ptr<Database> other;
     std::unique_ptr<Table> open;
@@ -244,7 +221,7 @@ void TestUpgrade::killedMidUpgradeLeavesTheFolderAsItWas() {
     const QStringList before = snapshot(dir.path());
 
     QProcess peer;
-    peer.start(QStringLiteral(VEDOMIR_UPGRADEPEER), {dir.path()});
+    peer.start(QStringLiteral(VEDOMIR_UPGRADEPEER), {"upgrade", dir.path()});
     QVERIFY(peer.waitForStarted());
     QString said;
     while (said != "rebuilt " + after) {
@@ -271,7 +248,7 @@ void TestUpgrade::killedMidUpgradeLeavesTheFolderAsItWas() {
     QCOMPARE(snapshot(dir.path()), before);
     // And the upgrade run again goes through.
     upgrade::run(dir.path(), layouts::second(), layouts::steps());
-    QCOMPARE(column(pathOf(dir, "T1.db"), "SELECT Fio FROM \"T1.db\" ORDER BY rowid"), names);
+    QCOMPARE(rawColumn(pathOf(dir, "T1.db"), "SELECT Fio FROM \"T1.db\" ORDER BY rowid"), names);
 }
 
 QTEST_GUILESS_MAIN(TestUpgrade)

@@ -1,19 +1,35 @@
-// Upgrades a folder of the test layouts (UpgradeLayouts.h) to layout 2, saying "rebuilt FILE" after each
-// table file and then waiting for a line on stdin before it goes on: the test kills it there.
+// A second process on table files of the tests, driven by its arguments:
+//   upgrade FOLDER  upgrades a folder of the test layouts (UpgradeLayouts.h) to layout 2, saying
+//                   "rebuilt FILE" after each table file and waiting for a line on stdin before it goes
+//                   on: the test kills it there;
+//   hold FILE       holds the engine's exclusive lock on a table file, as a copy in the middle of
+//                   writing does, saying "held", until stdin closes.
 
 #include "DbError.h"
 #include "UpgradeLayouts.h"
 
 #include <QCoreApplication>
 #include <iostream>
+#include <sqlite3.h>
 #include <string>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const QString command = app.arguments().at(1), target = app.arguments().at(2);
+    std::string line;
+    if (command == "hold") {
+        sqlite3* db = nullptr;
+        sqlite3_open(target.toUtf8().constData(), &db);
+        const int rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        std::cout << (rc == SQLITE_OK ? "held" : "error") << std::endl;
+        while (std::getline(std::cin, line)) {
+        }
+        sqlite3_close(db);
+        return 0;
+    }
     try {
-        upgrade::run(app.arguments().at(1), layouts::second(), layouts::steps(), [](const QString& file) {
+        upgrade::run(target, layouts::second(), layouts::steps(), [&](const QString& file) {
             std::cout << "rebuilt " << file.toStdString() << std::endl;
-            std::string line;
             std::getline(std::cin, line);
         });
     } catch (const DbError& e) {
