@@ -5,9 +5,7 @@
 #include <algorithm>
 
 namespace collation {
-namespace {
 
-// Primary weight of one code point: its class in the high bits, its case-free order below.
 char32_t weight(char32_t c) {
     enum : char32_t { Other = 0, Digit = 1, Latin = 2, Cyrillic = 3, Letter = 4 };
     auto make = [](char32_t group, char32_t value) { return (group << 21) | value; };
@@ -21,6 +19,8 @@ char32_t weight(char32_t c) {
     if (c <= 0xFFFF && q.isLetter()) return make(Letter, q.toLower().unicode());
     return make(Other, c);
 }
+
+namespace {
 
 // Decodes one code point from UTF-8; malformed bytes count as themselves.
 char32_t next(const unsigned char*& p, const unsigned char* end) {

@@ -12,6 +12,9 @@ namespace collation {
 inline constexpr const char* name = "RU_KEY";
 
 int compare(const QString& a, const QString& b);
+// Primary weight of one code point: its class in the high bits (other, digit, Latin, Cyrillic, other
+// letter), its case-free order below; below 0x810000 for every code point.
+char32_t weight(char32_t c);
 // The smallest text that is equal to `text` but for case and ё: a nearest-key search from it finds every
 // key that differs from `text` only by the tie-break.
 QString lowerBound(const QString& text);

@@ -1,0 +1,83 @@
+#include "PgConnection.h"
+
+#include "PgError.h"
+#include "PgStatement.h"
+
+#include <libpq-fe.h>
+
+namespace pg {
+
+Connection::Connection(const QString& conninfo) {
+    const QByteArray info = conninfo.toUtf8();
+    // The string is expanded in place of "dbname"; the later keywords override what it says, so the text
+    // always travels as UTF-8 whatever the server's or the role's settings.
+    const char* keywords[] = {"dbname", "fallback_application_name", "client_encoding", nullptr};
+    const char* values[] = {info.constData(), "vedomir", "UTF8", nullptr};
+    conn_ = PQconnectdbParams(keywords, values, 1);
+    if (!conn_) throw ServerError(QStringLiteral("Нет памяти для связи с сервером базы данных."), {});
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        const ServerError error(
+            QStringLiteral("Не удалось подключиться к серверу базы данных %1: %2")
+                .arg(pg::serverName(conn_), QString::fromUtf8(PQerrorMessage(conn_)).trimmed()),
+            QStringLiteral("08001"));
+        PQfinish(conn_);
+        throw error;
+    }
+    // The server's notices (an unlock of a lock not held, say) are answered by the statement's result
+    // already; libpq would print them on the terminal.
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char*) {}, nullptr);
+    exec(QStringLiteral("SET bytea_output = 'hex'"));
+}
+
+Connection::~Connection() {
+    PQfinish(conn_);
+}
+
+QString Connection::serverName() const {
+    return pg::serverName(conn_);
+}
+
+int Connection::backendPid() const {
+    return PQbackendPID(conn_);
+}
+
+Result Connection::checked(pg_result* result) const {
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return Result(result);
+    Result owner(result); // freed once the error is taken from it
+    throw statementError(conn_, result);
+}
+
+Result Connection::exec(const QString& sql) {
+    return checked(PQexec(conn_, sql.toUtf8().constData()));
+}
+
+Result Connection::exec(const QString& sql, const Params& params) {
+    return checked(PQexecParams(conn_, sql.toUtf8().constData(), params.size(), params.types(),
+                                params.values(), params.lengths(), params.formats(), 0));
+}
+
+Statement Connection::prepare(const QString& sql, const std::vector<Type>& types) {
+    return Statement(*this, QStringLiteral("vedomir_%1").arg(++statements_), sql, types);
+}
+
+namespace {
+
+QString lockCall(const char* function, Connection::LockMode mode) {
+    return QStringLiteral("SELECT %1%2($1::int4, $2::int4)")
+        .arg(QLatin1String(function),
+             mode == Connection::LockMode::Shared ? QStringLiteral("_shared") : QString());
+}
+
+} // namespace
+
+bool Connection::tryLock(qint32 space, qint32 key, LockMode mode) {
+    return exec(lockCall("pg_try_advisory_lock", mode), Params().integer(space).integer(key)).boolean(0, 0);
+}
+
+bool Connection::unlock(qint32 space, qint32 key, LockMode mode) {
+    return exec(lockCall("pg_advisory_unlock", mode), Params().integer(space).integer(key)).boolean(0, 0);
+}
+
+} // namespace pg

@@ -1,0 +1,51 @@
+#pragma once
+// One connection to the database server (libpq), owned and closed by this object: statements with typed
+// parameters, prepared statements, and the session's advisory locks, which the server drops when the
+// connection ends, so that a copy of the program that dies frees what it held.
+
+#include "PgParams.h"
+#include "PgResult.h"
+
+#include <QString>
+
+struct pg_conn;
+
+namespace pg {
+
+class Statement;
+
+class Connection {
+public:
+    // `conninfo` is a libpq connection string or URI. Throws ServerError naming the server on failure.
+    explicit Connection(const QString& conninfo);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    pg_conn* handle() const { return conn_; }
+    QString serverName() const;
+    int backendPid() const;
+
+    // Runs one or more statements without parameters; the answer of the last is returned.
+    Result exec(const QString& sql);
+    // One statement with $1, $2, ... bound to `params`.
+    Result exec(const QString& sql, const Params& params);
+    // Parsed and planned once on the server; run as often as needed while this connection lives.
+    Statement prepare(const QString& sql, const std::vector<Type>& types);
+
+    // Session-level advisory locks: a lock on (space, key) held by one connection is refused to every
+    // other until released or until the holder's connection ends. Shared locks exclude only exclusive ones.
+    enum class LockMode { Exclusive, Shared };
+    bool tryLock(qint32 space, qint32 key, LockMode mode = LockMode::Exclusive);
+    // False when this connection did not hold the lock.
+    bool unlock(qint32 space, qint32 key, LockMode mode = LockMode::Exclusive);
+
+    // Checks a libpq answer: returns it when the statement succeeded, throws ServerError otherwise.
+    Result checked(pg_result* result) const;
+
+private:
+    pg_conn* conn_ = nullptr;
+    int statements_ = 0;
+};
+
+} // namespace pg

@@ -1,0 +1,38 @@
+#include "PgStatement.h"
+
+#include "PgConnection.h"
+#include "PgError.h"
+
+#include <libpq-fe.h>
+
+#include <utility>
+
+namespace pg {
+
+Statement::Statement(Connection& connection, const QString& name, const QString& sql,
+                     const std::vector<Type>& types)
+    : connection_(&connection)
+    , name_(name.toUtf8()) {
+    std::vector<Oid> oids;
+    for (Type t : types)
+        oids.push_back(Oid(t));
+    connection.checked(PQprepare(connection.handle(), name_.constData(), sql.toUtf8().constData(),
+                                 int(oids.size()), oids.data()));
+}
+
+Statement::Statement(Statement&& other) noexcept
+    : connection_(std::exchange(other.connection_, nullptr))
+    , name_(std::move(other.name_)) {}
+
+Statement::~Statement() {
+    if (!connection_ || PQstatus(connection_->handle()) != CONNECTION_OK) return;
+    // Inside a failed transaction the server refuses even this; the statement then ends with the session.
+    PQclear(PQexec(connection_->handle(), ("DEALLOCATE \"" + name_ + '"').constData()));
+}
+
+Result Statement::exec(const Params& params) {
+    return connection_->checked(PQexecPrepared(connection_->handle(), name_.constData(), params.size(),
+                                               params.values(), params.lengths(), params.formats(), 0));
+}
+
+} // namespace pg

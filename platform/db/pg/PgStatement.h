@@ -1,0 +1,31 @@
+#pragma once
+// A statement prepared once on the server and run with new parameters each time: one round trip a run.
+
+#include "PgParams.h"
+#include "PgResult.h"
+
+#include <vector>
+
+namespace pg {
+
+class Connection;
+
+class Statement {
+public:
+    Statement(Connection& connection, const QString& name, const QString& sql,
+              const std::vector<Type>& types);
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&&) = delete;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // `params` must match the types given at preparation, in number and order.
+    Result exec(const Params& params);
+
+private:
+    Connection* connection_;
+    QByteArray name_;
+};
+
+} // namespace pg

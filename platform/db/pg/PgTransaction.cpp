@@ -1,0 +1,31 @@
+#include "PgTransaction.h"
+
+#include "PgConnection.h"
+#include "PgError.h"
+
+#include <libpq-fe.h>
+
+namespace pg {
+
+Transaction::Transaction(Connection& connection)
+    : connection_(connection) {
+    connection_.exec(QStringLiteral("BEGIN"));
+}
+
+Transaction::~Transaction() {
+    // Called while an exception may be on its way: a failed rollback (the link is gone) must not throw;
+    // the server rolls back on its own when the session ends.
+    if (open_) PQclear(PQexec(connection_.handle(), "ROLLBACK"));
+}
+
+void Transaction::commit() {
+    open_ = false;
+    // After a failed statement the server answers COMMIT with a rollback, not with an error.
+    if (connection_.exec(QStringLiteral("COMMIT")).command() != u"COMMIT") {
+        throw ServerError(QStringLiteral("Сервер базы данных %1 отменил изменения: в них была ошибка.")
+                              .arg(connection_.serverName()),
+                          QStringLiteral("25P02"));
+    }
+}
+
+} // namespace pg

@@ -1,0 +1,49 @@
+#pragma once
+// A database of its own on the tests' throw-away server (VEDOMIR_PG, set by the pg_cluster fixture of
+// ctest), made for one test program and dropped after it, so that programs running side by side never
+// meet in a table or an advisory lock.
+
+#include "DbError.h"
+#include "PgConnection.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+class PgTestDatabase {
+public:
+    PgTestDatabase()
+        : server_(qEnvironmentVariable("VEDOMIR_PG"))
+        , name_(QStringLiteral("%1_%2")
+                    .arg(QCoreApplication::applicationName())
+                    .arg(QCoreApplication::applicationPid())) {
+        if (server_.isEmpty()) return;
+        pg::Connection admin(server_);
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(name_));
+        admin.exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(name_));
+    }
+    ~PgTestDatabase() {
+        if (server_.isEmpty()) return;
+        try {
+            pg::Connection(server_).exec(
+                QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name_));
+        } catch (const DbError& e) {
+            qWarning("%s", qPrintable(e.message()));
+        }
+    }
+    PgTestDatabase(const PgTestDatabase&) = delete;
+    PgTestDatabase& operator=(const PgTestDatabase&) = delete;
+
+    // False when the program was started outside ctest, without the cluster.
+    bool available() const { return !server_.isEmpty(); }
+    // The later "dbname" of a connection string wins over the server's own.
+    QString conninfo() const { return server_ + QStringLiteral(" dbname=") + name_; }
+
+private:
+    QString server_;
+    QString name_;
+};
+
+#define REQUIRE_PG_SERVER(db)                                                                                \
+    QVERIFY2((db).available(),                                                                               \
+             "VEDOMIR_PG is not set: run the test through ctest, whose pg_cluster fixture "                  \
+             "starts the server")

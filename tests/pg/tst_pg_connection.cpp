@@ -1,0 +1,261 @@
+// The server wrapper over a real server: typed parameters both ways, prepared statements, transactions
+// that keep nothing half-done, advisory locks that die with their connection or process, and the
+// Russian messages for a failed statement, a busy server and a lost link.
+
+#include "PgConnection.h"
+#include "PgError.h"
+#include "PgStatement.h"
+#include "PgTestDatabase.h"
+#include "PgTransaction.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QTest>
+#include <memory>
+#include <stdexcept>
+
+using pg::Connection;
+using pg::Params;
+using pg::Type;
+using LockMode = pg::Connection::LockMode;
+
+Q_DECLARE_METATYPE(LockMode)
+
+class TestPgConnection : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void parametersRoundTrip_data();
+    void parametersRoundTrip();
+    void preparedStatementRunsAgain();
+    void transactionKeepsAllOrNothing();
+    void advisoryLocks_data();
+    void advisoryLocks();
+    void lockDiesWithTheConnection();
+    void lockDiesWithAKilledProcess();
+    void failedStatementNamesTheServer_data();
+    void failedStatementNamesTheServer();
+    void busyRowIsTold();
+    void lostLinkIsTold();
+
+private:
+    std::unique_ptr<PgTestDatabase> db_;
+    std::unique_ptr<Connection> conn_;
+};
+
+void TestPgConnection::initTestCase() {
+    db_ = std::make_unique<PgTestDatabase>();
+    REQUIRE_PG_SERVER(*db_);
+}
+
+void TestPgConnection::init() {
+    conn_ = std::make_unique<Connection>(db_->conninfo());
+    conn_->exec(QStringLiteral("DROP TABLE IF EXISTS t; CREATE TABLE t (id int8 PRIMARY KEY, name text)"));
+}
+
+void TestPgConnection::parametersRoundTrip_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("Cyrillic text") << "text" << QVariant(QStringLiteral("Ёлкин П.Р., «Ромашка» № 5 😀"));
+    QTest::newRow("empty text is not NULL") << "text" << QVariant(QString(""));
+    QTest::newRow("NULL text") << "text" << QVariant(QString());
+    QTest::newRow("quote and backslash") << "text" << QVariant(QStringLiteral("O'Neil \\x00 \"q\""));
+    QTest::newRow("large negative integer") << "integer" << QVariant(qint64(-9007199254740993));
+    QTest::newRow("bytes with zeros") << "bytes" << QVariant(QByteArray("\0\x01\xff\0", 4));
+    QTest::newRow("empty bytes") << "bytes" << QVariant(QByteArray(""));
+    QTest::newRow("date") << "date" << QVariant(QDate(2026, 12, 22));
+    QTest::newRow("NULL date") << "date" << QVariant(QDate());
+    QTest::newRow("true") << "boolean" << QVariant(true);
+    QTest::newRow("false") << "boolean" << QVariant(false);
+}
+
+void TestPgConnection::parametersRoundTrip() {
+    QFETCH(QString, type);
+    QFETCH(QVariant, value);
+    Params params;
+    if (type == u"text") params.text(value.toString());
+    if (type == u"integer") params.integer(value.toLongLong());
+    if (type == u"bytes") params.bytes(value.toByteArray());
+    if (type == u"date") params.date(value.toDate());
+    if (type == u"boolean") params.boolean(value.toBool());
+    // The server's own view of the value as well, so that an escaping fault on both ways cannot cancel out.
+    const pg::Result r = conn_->exec(QStringLiteral("SELECT $1, $1 IS NULL, length($1::text)"), params);
+    QCOMPARE(r.rows(), 1);
+    const bool isNull =
+        (type == u"text" && value.toString().isNull()) || (type == u"date" && !value.toDate().isValid());
+    QCOMPARE(r.isNull(0, 0), isNull);
+    QCOMPARE(r.boolean(0, 1), isNull);
+    QVariant back;
+    if (type == u"text") {
+        back = r.text(0, 0);
+        if (!isNull) QCOMPARE(r.integer(0, 2), qint64(value.toString().toUcs4().size()));
+    }
+    if (type == u"integer") back = r.integer(0, 0);
+    if (type == u"bytes") back = r.bytes(0, 0);
+    if (type == u"date") back = r.date(0, 0);
+    if (type == u"boolean") back = r.boolean(0, 0);
+    QCOMPARE(back, value);
+}
+
+void TestPgConnection::preparedStatementRunsAgain() {
+    pg::Statement insert =
+        conn_->prepare(QStringLiteral("INSERT INTO t VALUES ($1, $2)"), {Type::Int8, Type::Text});
+    pg::Statement find = conn_->prepare(QStringLiteral("SELECT name FROM t WHERE id = $1"), {Type::Int8});
+    for (int i = 1; i <= 50; ++i)
+        QCOMPARE(insert.exec(Params().integer(i).text(QStringLiteral("№%1").arg(i))).affected(), 1);
+    for (int i : {1, 17, 50})
+        QCOMPARE(find.exec(Params().integer(i)).text(0, 0), QStringLiteral("№%1").arg(i));
+    QCOMPARE(find.exec(Params().integer(51)).rows(), 0);
+}
+
+void TestPgConnection::transactionKeepsAllOrNothing() {
+    auto count = [&] { return conn_->exec(QStringLiteral("SELECT count(*) FROM t")).integer(0, 0); };
+    try {
+        pg::Transaction tx(*conn_);
+        conn_->exec(QStringLiteral("INSERT INTO t VALUES (1, 'a')"));
+        throw std::runtime_error("the clerk's edit failed half-way");
+    } catch (const std::runtime_error&) {
+    }
+    QCOMPARE(count(), 0);
+    {
+        pg::Transaction tx(*conn_);
+        conn_->exec(QStringLiteral("INSERT INTO t VALUES (1, 'a')"));
+        try {
+            conn_->exec(QStringLiteral("INSERT INTO t VALUES (1, 'b')")); // the same key again
+            QFAIL("duplicate key taken");
+        } catch (const pg::ServerError& e) {
+            QCOMPARE(e.sqlState(), QStringLiteral("23505"));
+        }
+        // The server rolls back what it was asked to commit; the caller must hear of it.
+        QVERIFY_THROWS_EXCEPTION(pg::ServerError, tx.commit());
+    }
+    QCOMPARE(count(), 0);
+    {
+        pg::Transaction tx(*conn_);
+        conn_->exec(QStringLiteral("INSERT INTO t VALUES (2, 'b')"));
+        tx.commit();
+    }
+    QCOMPARE(count(), 1);
+}
+
+void TestPgConnection::advisoryLocks_data() {
+    QTest::addColumn<LockMode>("held");
+    QTest::addColumn<LockMode>("wanted");
+    QTest::addColumn<int>("wantedSpace");
+    QTest::addColumn<int>("wantedKey");
+    QTest::addColumn<bool>("granted");
+    QTest::newRow("the same record") << LockMode::Exclusive << LockMode::Exclusive << 3 << 41 << false;
+    QTest::newRow("another record") << LockMode::Exclusive << LockMode::Exclusive << 3 << 42 << true;
+    QTest::newRow("the same row id in another table")
+        << LockMode::Exclusive << LockMode::Exclusive << 4 << 41 << true;
+    QTest::newRow("shared beside shared") << LockMode::Shared << LockMode::Shared << 3 << 41 << true;
+    QTest::newRow("exclusive beside shared") << LockMode::Shared << LockMode::Exclusive << 3 << 41 << false;
+    QTest::newRow("shared beside exclusive") << LockMode::Exclusive << LockMode::Shared << 3 << 41 << false;
+}
+
+void TestPgConnection::advisoryLocks() {
+    QFETCH(LockMode, held);
+    QFETCH(LockMode, wanted);
+    QFETCH(int, wantedSpace);
+    QFETCH(int, wantedKey);
+    QFETCH(bool, granted);
+    Connection other(db_->conninfo());
+    QVERIFY(conn_->tryLock(3, 41, held));
+    QCOMPARE(other.tryLock(wantedSpace, wantedKey, wanted), granted);
+    if (granted) QVERIFY(other.unlock(wantedSpace, wantedKey, wanted));
+    QVERIFY(!other.unlock(3, 41, held)); // never held by that connection
+    QVERIFY(conn_->unlock(3, 41, held));
+    QVERIFY(other.tryLock(wantedSpace, wantedKey, wanted));
+    QVERIFY(other.unlock(wantedSpace, wantedKey, wanted));
+}
+
+void TestPgConnection::lockDiesWithTheConnection() {
+    Connection other(db_->conninfo());
+    QVERIFY(conn_->tryLock(7, 8));
+    QVERIFY(!other.tryLock(7, 8));
+    conn_.reset();
+    QVERIFY(other.tryLock(7, 8));
+}
+
+// A copy of the program killed while it holds a record: its server session ends, and the lock with it.
+void TestPgConnection::lockDiesWithAKilledProcess() {
+    QProcess holder;
+    holder.start(QStringLiteral("psql"), {QStringLiteral("-qAt"), db_->conninfo()});
+    QVERIFY2(holder.waitForStarted(), "psql (postgresql-client) is missing");
+    holder.write("SELECT 'held' FROM pg_advisory_lock(7, 9);\n");
+    QByteArray said;
+    while (!said.contains("held") && holder.waitForReadyRead(10000))
+        said += holder.readAll();
+    QCOMPARE(said.trimmed(), QByteArray("held"));
+    QVERIFY(!conn_->tryLock(7, 9));
+    holder.kill();
+    QVERIFY(holder.waitForFinished());
+    // The server notices the closed socket at once, yet on its own schedule.
+    QDeadlineTimer deadline(10000);
+    bool freed = false;
+    while (!(freed = conn_->tryLock(7, 9)) && !deadline.hasExpired())
+        QTest::qWait(20);
+    QVERIFY(freed);
+}
+
+void TestPgConnection::failedStatementNamesTheServer_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("sqlState");
+    QTest::newRow("syntax") << "SELEKT 1"
+                            << "42601";
+    QTest::newRow("no such table") << "SELECT * FROM nothing_here"
+                                   << "42P01";
+    QTest::newRow("duplicate key") << "INSERT INTO t VALUES (1, 'a'), (1, 'b')"
+                                   << "23505";
+}
+
+void TestPgConnection::failedStatementNamesTheServer() {
+    QFETCH(QString, sql);
+    QFETCH(QString, sqlState);
+    try {
+        conn_->exec(sql);
+        QFAIL("the statement ran");
+    } catch (const pg::ServerError& e) {
+        QCOMPARE(e.sqlState(), sqlState);
+        QVERIFY(!e.isBusy());
+        QVERIFY2(e.message().startsWith(QStringLiteral("Сервер базы данных ") + conn_->serverName() +
+                                        QStringLiteral(" сообщил об ошибке: ")),
+                 qPrintable(e.message()));
+    }
+    QCOMPARE(conn_->exec(QStringLiteral("SELECT 1")).integer(0, 0), 1); // the connection stays usable
+}
+
+void TestPgConnection::busyRowIsTold() {
+    conn_->exec(QStringLiteral("INSERT INTO t VALUES (1, 'a')"));
+    Connection other(db_->conninfo());
+    pg::Transaction holding(*conn_);
+    conn_->exec(QStringLiteral("SELECT * FROM t WHERE id = 1 FOR UPDATE"));
+    other.exec(QStringLiteral("SET lock_timeout = '100ms'"));
+    try {
+        other.exec(QStringLiteral("UPDATE t SET name = 'b' WHERE id = 1"));
+        QFAIL("the held row was changed");
+    } catch (const pg::ServerError& e) {
+        QVERIFY2(e.isBusy(), qPrintable(e.sqlState()));
+        QVERIFY2(e.message().contains(QStringLiteral("занят")) && e.message().contains(other.serverName()),
+                 qPrintable(e.message()));
+    }
+}
+
+void TestPgConnection::lostLinkIsTold() {
+    Connection admin(db_->conninfo());
+    admin.exec(QStringLiteral("SELECT pg_terminate_backend($1::int4, 10000)"),
+               Params().integer(conn_->backendPid()));
+    try {
+        conn_->exec(QStringLiteral("SELECT 1"));
+        QFAIL("a statement ran on a closed session");
+    } catch (const pg::ServerError& e) {
+        QVERIFY(e.isLinkLost());
+        QVERIFY2(e.message().startsWith(QStringLiteral("Связь с сервером базы данных ") + admin.serverName() +
+                                        QStringLiteral(" потеряна")),
+                 qPrintable(e.message()));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestPgConnection)
+#include "tst_pg_connection.moc"

@@ -1,0 +1,100 @@
+// How a copy of the program finds its server: the folder's server.conf, and the messages when it cannot.
+
+#include "DbError.h"
+#include "PgConnection.h"
+#include "ServerConf.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestServerConf : public QObject {
+    Q_OBJECT
+private slots:
+    void read_data();
+    void read();
+    void connectionFailureNamesTheServer_data();
+    void connectionFailureNamesTheServer();
+};
+
+void TestServerConf::read_data() {
+    QTest::addColumn<QString>("fileName"); // empty: no file at all
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("connection"); // expected; empty when refused or absent
+    QTest::addColumn<QString>("refusal");    // a part of the expected message
+
+    const QString conf = QStringLiteral("server.conf");
+    QTest::newRow("no file: the folder's own tables") << QString() << QByteArray() << QString() << QString();
+    QTest::newRow("host, port, database, role, SSL")
+        << conf << QByteArray("host=db.rayon.local port=5433 dbname=vedomir user=ivanova sslmode=require\n")
+        << QStringLiteral("host=db.rayon.local port=5433 dbname=vedomir user=ivanova sslmode=require")
+        << QString();
+    QTest::newRow("service of the system's file")
+        << conf << QByteArray("service=office") << QStringLiteral("service=office") << QString();
+    QTest::newRow("comments and blank lines")
+        << conf << QByteArray("# the office's server\n\n  postgresql://db/vedomir?sslmode=verify-full  \n\n")
+        << QStringLiteral("postgresql://db/vedomir?sslmode=verify-full") << QString();
+    QTest::newRow("name in capitals") << QStringLiteral("SERVER.CONF") << QByteArray("service=office")
+                                      << QStringLiteral("service=office") << QString();
+    QTest::newRow("password") << conf << QByteArray("host=db dbname=vedomir password=secret") << QString()
+                              << QStringLiteral("записан пароль");
+    QTest::newRow("password in a URI") << conf << QByteArray("postgresql://ivanova:secret@db/vedomir")
+                                       << QString() << QStringLiteral("записан пароль");
+    QTest::newRow("empty") << conf << QByteArray("\n# nothing yet\n") << QString() << QStringLiteral("пуст");
+    QTest::newRow("two strings") << conf << QByteArray("host=a\nhost=b\n") << QString()
+                                 << QStringLiteral("одна строка подключения");
+    QTest::newRow("unknown keyword") << conf << QByteArray("hots=db") << QString()
+                                     << QStringLiteral("не разобрана");
+    QTest::newRow("unclosed quote") << conf << QByteArray("host='db") << QString()
+                                    << QStringLiteral("не разобрана");
+}
+
+void TestServerConf::read() {
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, connection);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    if (!fileName.isEmpty()) {
+        QFile file(dir.filePath(fileName));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    try {
+        const std::optional<QString> found = pg::readServerConf(dir.path());
+        QVERIFY2(refusal.isEmpty(), "the file was taken");
+        QCOMPARE(found.has_value(), !fileName.isEmpty());
+        if (found) QCOMPARE(*found, connection);
+    } catch (const DbError& e) {
+        QVERIFY2(!refusal.isEmpty(), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(refusal), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QDir::toNativeSeparators(dir.filePath(fileName))),
+                 qPrintable(e.message()));
+    }
+}
+
+// Nothing listens at these addresses: the start-up error must say which server was asked for.
+void TestServerConf::connectionFailureNamesTheServer_data() {
+    QTest::addColumn<QString>("conninfo");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("Unix socket") << QStringLiteral("host=/nonexistent/vedomir port=5999 dbname=journals")
+                                 << QStringLiteral("«/nonexistent/vedomir:5999», база «journals»");
+    QTest::newRow("TCP") << QStringLiteral("host=127.0.0.1 port=1 dbname=vedomir connect_timeout=5")
+                         << QStringLiteral("«127.0.0.1:1», база «vedomir»");
+}
+
+void TestServerConf::connectionFailureNamesTheServer() {
+    QFETCH(QString, conninfo);
+    QFETCH(QString, named);
+    try {
+        pg::Connection connection(conninfo);
+        QFAIL("connected");
+    } catch (const DbError& e) {
+        QVERIFY2(
+            e.message().startsWith(QStringLiteral("Не удалось подключиться к серверу базы данных ") + named),
+            qPrintable(e.message()));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestServerConf)
+#include "tst_pg_serverconf.moc"

@@ -1,0 +1,170 @@
+// The server keeps a key index in the table files' order: the tricky keys stored with their sort keys in
+// an indexed bytea column come back, row by row, in the order SQLite gives them under the key collation,
+// whole and move by move (first, next, last, prior, nearest), each move one indexed keyset statement.
+
+#include "Collation.h"
+#include "PgConnection.h"
+#include "PgStatement.h"
+#include "PgTestDatabase.h"
+#include "PgTransaction.h"
+#include "SortKey.h"
+#include "TrickyKeys.h"
+
+#include <QTest>
+#include <memory>
+#include <sqlite3.h>
+
+using pg::Params;
+using pg::Type;
+
+namespace {
+
+// The order of the table files: the keys in a SQLite table whose indexed column has the key collation.
+class SqliteKeys {
+public:
+    explicit SqliteKeys(const QStringList& keys) {
+        sqlite3_open(":memory:", &db_);
+        collation::registerOn(db_);
+        exec("CREATE TABLE k (t TEXT COLLATE RU_KEY); CREATE INDEX k_t ON k (t)");
+        for (const QString& key : keys) {
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(db_, "INSERT INTO k VALUES (?1)", -1, &s, nullptr);
+            const QByteArray u = key.toUtf8();
+            sqlite3_bind_text(s, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            sqlite3_step(s);
+            sqlite3_finalize(s);
+        }
+    }
+    ~SqliteKeys() { sqlite3_close(db_); }
+    SqliteKeys(const SqliteKeys&) = delete;
+    SqliteKeys& operator=(const SqliteKeys&) = delete;
+
+    // The texts `sql` selects in its first column, with ?1 bound to `param` when given.
+    QStringList select(const char* sql, const QString& param = QString()) const {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db_, sql, -1, &s, nullptr);
+        const QByteArray u = param.toUtf8();
+        if (!param.isNull()) sqlite3_bind_text(s, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        QStringList out;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                                     sqlite3_column_bytes(s, 0));
+        sqlite3_finalize(s);
+        return out;
+    }
+
+private:
+    void exec(const char* sql) { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+    sqlite3* db_ = nullptr;
+};
+
+} // namespace
+
+class TestPgSortOrder : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void orderByTheKeyColumn();
+    void movesAreKeysetStatements();
+    void nearestKey_data();
+    void nearestKey();
+
+private:
+    QString one(pg::Statement& s, const QByteArray& key);
+
+    QStringList keys_;
+    std::unique_ptr<PgTestDatabase> db_;
+    std::unique_ptr<pg::Connection> conn_;
+    std::unique_ptr<SqliteKeys> sqlite_;
+};
+
+void TestPgSortOrder::initTestCase() {
+    db_ = std::make_unique<PgTestDatabase>();
+    REQUIRE_PG_SERVER(*db_);
+    keys_ = trickyKeys();
+    sqlite_ = std::make_unique<SqliteKeys>(keys_);
+    conn_ = std::make_unique<pg::Connection>(db_->conninfo());
+    conn_->exec(QStringLiteral("CREATE TABLE k (t text NOT NULL, key bytea NOT NULL);"
+                               "CREATE INDEX k_key ON k (key)"));
+    pg::Transaction tx(*conn_);
+    pg::Statement insert =
+        conn_->prepare(QStringLiteral("INSERT INTO k VALUES ($1, $2)"), {Type::Text, Type::Bytea});
+    for (const QString& key : keys_)
+        insert.exec(Params().text(key).bytes(collation::sortKey(key)));
+    tx.commit();
+    conn_->exec(QStringLiteral("ANALYZE k"));
+}
+
+void TestPgSortOrder::orderByTheKeyColumn() {
+    const QStringList expected = sqlite_->select("SELECT t FROM k ORDER BY t");
+    QCOMPARE(expected.size(), keys_.size());
+    const pg::Result r = conn_->exec(QStringLiteral("SELECT t FROM k ORDER BY key"));
+    QCOMPARE(r.rows(), int(expected.size()));
+    for (int i = 0; i < r.rows(); ++i)
+        QCOMPARE(r.text(i, 0), expected[i]);
+    const pg::Result back = conn_->exec(QStringLiteral("SELECT t FROM k ORDER BY key DESC"));
+    for (int i = 0; i < back.rows(); ++i)
+        QCOMPARE(back.text(i, 0), expected[expected.size() - 1 - i]);
+}
+
+QString TestPgSortOrder::one(pg::Statement& s, const QByteArray& key) {
+    const pg::Result r = s.exec(Params().bytes(key));
+    return r.rows() ? r.text(0, 0) : QString();
+}
+
+void TestPgSortOrder::movesAreKeysetStatements() {
+    const QStringList expected = sqlite_->select("SELECT t FROM k ORDER BY t");
+    pg::Statement next =
+        conn_->prepare(QStringLiteral("SELECT t FROM k WHERE key > $1 ORDER BY key LIMIT 1"), {Type::Bytea});
+    pg::Statement prior = conn_->prepare(
+        QStringLiteral("SELECT t FROM k WHERE key < $1 ORDER BY key DESC LIMIT 1"), {Type::Bytea});
+    const QString first = conn_->exec(QStringLiteral("SELECT t FROM k ORDER BY key LIMIT 1")).text(0, 0);
+    const QString last = conn_->exec(QStringLiteral("SELECT t FROM k ORDER BY key DESC LIMIT 1")).text(0, 0);
+    QCOMPARE(first, expected.first());
+    QCOMPARE(last, expected.last());
+
+    QStringList forward{first};
+    for (QString at = first; !(at = one(next, collation::sortKey(at))).isNull();)
+        forward << at;
+    QCOMPARE(forward, expected);
+    QStringList backward{last};
+    for (QString at = last; !(at = one(prior, collation::sortKey(at))).isNull();)
+        backward.prepend(at);
+    QCOMPARE(backward, expected);
+
+    // Even on a table this small the server walks the index when asked not to scan the table; the plan of
+    // the move names the index, and never a sort.
+    conn_->exec(QStringLiteral("SET enable_seqscan = off"));
+    const pg::Result plan = conn_->exec(
+        QStringLiteral("EXPLAIN SELECT t FROM k WHERE key > $1 ORDER BY key LIMIT 1"), Params().bytes("a"));
+    QString text;
+    for (int i = 0; i < plan.rows(); ++i)
+        text += plan.text(i, 0) + u'\n';
+    conn_->exec(QStringLiteral("RESET enable_seqscan"));
+    QVERIFY2(text.contains(QStringLiteral("Index Scan using k_key")) &&
+                 !text.contains(QStringLiteral("Sort")),
+             qPrintable(text));
+}
+
+void TestPgSortOrder::nearestKey_data() {
+    QTest::addColumn<QString>("probe");
+    for (const QString& p :
+         {QStringLiteral("ЕЛ"), QStringLiteral("ёл"), QStringLiteral("ива"), QStringLiteral("1"),
+          QStringLiteral("1-"), QStringLiteral("a"), QStringLiteral("яяя"), QString(""), QStringLiteral("Ё"),
+          QStringLiteral("😀"), QStringLiteral("ООО")})
+        QTest::newRow(qPrintable(p.isEmpty() ? QStringLiteral("(empty)") : p)) << p;
+}
+
+// The nearest-key search: the first key at or after the probe's lower bound, on both engines alike.
+void TestPgSortOrder::nearestKey() {
+    QFETCH(QString, probe);
+    const QString bound = collation::lowerBound(probe);
+    const QStringList expected = sqlite_->select("SELECT t FROM k WHERE t >= ?1 ORDER BY t LIMIT 1", bound);
+    const pg::Result r = conn_->exec(QStringLiteral("SELECT t FROM k WHERE key >= $1 ORDER BY key LIMIT 1"),
+                                     Params().bytes(collation::sortKey(bound)));
+    QCOMPARE(r.rows(), int(expected.size()));
+    if (r.rows()) QCOMPARE(r.text(0, 0), expected.first());
+}
+
+QTEST_GUILESS_MAIN(TestPgSortOrder)
+#include "tst_pg_sortorder.moc"
