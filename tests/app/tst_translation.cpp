@@ -11,6 +11,8 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 
@@ -22,6 +24,7 @@ private slots:
     void initTestCase();
     void qtDialogsSpeakRussian_data();
     void qtDialogsSpeakRussian();
+    void printerDialogSpeaksRussian();
     void programBoxesKeepTheirCaptions_data();
     void programBoxesKeepTheirCaptions();
 };
@@ -51,6 +54,16 @@ void TestTranslation::qtDialogsSpeakRussian() {
     auto* shown = dialog.findChild<QLabel*>(label);
     QVERIFY(shown);
     QCOMPARE(shown->text(), text);
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    QVERIFY(buttons);
+    QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
+}
+
+// The dialog of "Настройка принтера" and of printing from the preview.
+void TestTranslation::printerDialogSpeaksRussian() {
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Печать"));
     auto* buttons = dialog.findChild<QDialogButtonBox*>();
     QVERIFY(buttons);
     QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
