@@ -6,6 +6,7 @@
 
 #include <QPageLayout>
 #include <QPainter>
+#include <QString>
 
 class QPagedPaintDevice;
 
@@ -13,11 +14,18 @@ namespace report {
 
 class PageList;
 
+// Sets the device to an A4 sheet of the orientation, painted from the sheet's physical edge (a printer
+// in full-page mode, its margins no smaller than its own). Returns why not when the device refuses any
+// part of it, in words for the clerk; empty when the sheet is set up.
+QString setUpSheet(QPagedPaintDevice& device, QPageLayout::Orientation orientation);
+
 class DeviceWriter : public PageSink {
 public:
-    // Sets the device to A4 of the orientation, with no margins; for a printer also full-page mode.
+    // Sets up the sheet (setUpSheet); a writer whose sheet could not be set up draws nothing.
     DeviceWriter(QPagedPaintDevice& device, QPageLayout::Orientation orientation);
     ~DeviceWriter() override;
+
+    const QString& setUpError() const { return setUpError_; }
 
     void addPage(Page&& page) override;
     void add(const Page& page);
@@ -29,9 +37,11 @@ public:
 private:
     QPagedPaintDevice& device_;
     QPainter painter_;
+    QString setUpError_;
     int seen_ = 0, drawn_ = 0, from_ = 0, to_ = 0;
 };
 
-void writePages(QPagedPaintDevice& device, QPageLayout::Orientation orientation, const PageList& pages);
+// False when the sheet could not be set up or the device failed.
+bool writePages(QPagedPaintDevice& device, QPageLayout::Orientation orientation, const PageList& pages);
 
 } // namespace report

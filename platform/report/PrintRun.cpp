@@ -7,6 +7,7 @@
 #include "ReportTemplate.h"
 
 #include <QCoreApplication>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QProgressDialog>
 
@@ -46,6 +47,23 @@ bool failed() {
     return false;
 }
 
+bool refused(const DeviceWriter& writer) {
+    showError(writer.setUpError());
+    return false;
+}
+
+// Qt's key for the options a CUPS job carries: a list of names and values, one after the other.
+constexpr auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// Qt hands CUPS a PDF whose fonts are CID TrueType. CUPS turns it into PostScript for a PostScript
+// printer with Ghostscript by default, which makes such fonts bitmaps of the driver's resolution
+// (stair-stepped text on a finer printer); Poppler's converter keeps them as outline (Type 42) fonts.
+void keepOutlineFonts(QPrinter& printer) {
+    QStringList options = printer.printEngine()->property(cupsOptions).toStringList();
+    options << QStringLiteral("pdftops-renderer") << QStringLiteral("pdftops");
+    printer.printEngine()->setProperty(cupsOptions, options);
+}
+
 } // namespace
 
 void preparePrinter(QPrinter& printer, const PrintChoices& choices) {
@@ -55,6 +73,7 @@ void preparePrinter(QPrinter& printer, const PrintChoices& choices) {
     } else if (!choices.printerName.isEmpty()) {
         printer.setPrinterName(choices.printerName);
     }
+    if (printer.outputFormat() == QPrinter::NativeFormat) keepOutlineFonts(printer);
     printer.setCopyCount(std::max(1, choices.copies));
     printer.setFullPage(true);
     // The report carries no title, and neither does its print job.
@@ -65,12 +84,13 @@ bool printReport(ReportTemplate& t, QWidget* parent) {
     if (t.running()) return false;
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer, t.printChoices);
+    DeviceWriter writer(printer, orientationOf(t.printChoices, t.pageSetup.orientation));
+    if (!writer.setUpError().isEmpty()) return refused(writer);
     QProgressDialog progress(tr("Печать отчёта"), tr("Отмена"), 0, 100, parent);
     progress.setWindowModality(Qt::NonModal);
     progress.setMinimumDuration(0);
     progress.setAutoClose(false);
     progress.setValue(0);
-    DeviceWriter writer(printer, orientationOf(t.printChoices, t.pageSetup.orientation));
     writer.setRange(t.printChoices.fromPage, t.printChoices.toPage);
     PrintingSink sink(writer, progress);
     RunOptions options;
@@ -89,10 +109,11 @@ bool printPages(const PageList& pages, const PrintChoices& choices, QWidget* par
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer, choices);
     const auto first = pages.page(0);
-    QProgressDialog progress(tr("Печать отчёта"), tr("Отмена"), 0, pages.pageCount(), parent);
-    progress.setMinimumDuration(0);
     DeviceWriter writer(printer,
                         first->width > first->height ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (!writer.setUpError().isEmpty()) return refused(writer);
+    QProgressDialog progress(tr("Печать отчёта"), tr("Отмена"), 0, pages.pageCount(), parent);
+    progress.setMinimumDuration(0);
     for (int i = 0; i < pages.pageCount(); ++i) {
         progress.setValue(i);
         QCoreApplication::processEvents();

@@ -81,3 +81,28 @@ bool haveFonts() {
     return families.contains(QStringLiteral("Liberation Sans")) &&
            families.contains(QStringLiteral("Liberation Serif"));
 }
+
+QString number(int n) {
+    return QStringLiteral("%1").arg(n, 3, 10, QChar(u'0'));
+}
+
+QVariantMap registerRecord(bool decree, int n) {
+    QVariantMap v{{"Nom", number(n)},
+                  {"Date", QDate(2026, 1, 1).addDays(n)},
+                  {"Nom_a", QStringLiteral("А-%1").arg(n)},
+                  {"Date_a", QDate(2025, 12, 20).addDays(n)},
+                  {"Fabula", QStringLiteral("О ремонте дороги")}, // plain text: the element's font
+                  {"Isp", "Иванова"},
+                  {"Kurator", "Белов"},
+                  {"Arh", "01.05"},
+                  {"Nom_isx", QStringLiteral("И-%1").arg(n)},
+                  {"Control", QDate(2026, 2, 1)},
+                  {"Tip_control", "Текущий"},
+                  {"Isp1", "Петров"},
+                  {"Punkt", "1"}};
+    if (decree)
+        v.insert("Tip", "Постановление");
+    else
+        v.insert("Zaiav", "Фёдоров И. П.");
+    return v;
+}

@@ -28,6 +28,11 @@ struct Journals {
 // Inserts and posts one record; values by field name, dates as QDate.
 void addRecord(Table& table, const QVariantMap& values);
 
+// A journal number as the registers print it: three digits.
+QString number(int n);
+// Record n of a journal whose every register column is filled.
+QVariantMap registerRecord(bool decree, int n);
+
 // A summary as the rich edit control stores it: RTF of one paragraph per line of `text`.
 QString rtfSummary(const QString& text, bool bold = false);
 
