@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Table.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QScopeGuard>
@@ -147,21 +148,16 @@ void DBLookupComboBox::select(int index) {
 void DBLookupComboBox::step(int delta) {
     if (itemsStale_) reloadItems();
     if (count() == 0) return;
-    int from = currentIndex();
-    if (from < 0) {
-        // Nothing shown: move on from the record the list dataset stands on.
-        Dataset* list = listDataset();
-        Field* key = list ? list->findField(keyField_) : nullptr;
-        from = key ? indexOfKey(key->value()) : -1;
-        if (from < 0) {
-            select(0);
-            return;
-        }
-    }
-    select(qBound(0, from + delta, count() - 1));
+    // Nothing shown: the first name, wherever the list dataset stands.
+    if (currentIndex() < 0) return select(0);
+    select(qBound(0, currentIndex() + delta, count() - 1));
 }
 
 void DBLookupComboBox::search(const QString& typed) {
+    // Typing again after a pause is a new search, as in every list that is searched by typing.
+    if (!lastTyped_.isValid() || lastTyped_.elapsed() > QApplication::keyboardInputInterval())
+        searchText_.clear();
+    lastTyped_.start();
     if (itemsStale_) reloadItems();
     QString wanted = searchText_ + typed;
     for (int i = 0; i < count(); ++i) {

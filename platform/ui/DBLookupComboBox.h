@@ -2,12 +2,14 @@
 // A combo box whose list comes from another dataset, with a key field and a list field. It shows the list
 // record whose key equals the bound field (or, unbound, its own key) and keeps the list dataset there.
 // The user selects by the drop-down list, by Up and Down while the list is closed, or by typing the
-// beginning of a list value (letter case aside); every selection writes the key, moves the list and fires
-// clicked(), and nothing else fires it. Nothing empties the box.
+// beginning of a list value (letter case aside; a pause starts the typed text afresh); Up or Down in an
+// empty box selects the first value. Every selection writes the key, moves the list and fires clicked(),
+// and nothing else fires it. Nothing empties the box.
 
 #include "FieldLink.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPointer>
 
 class DBLookupComboBox : public QComboBox {
@@ -52,6 +54,7 @@ private:
     QString listField_;
     QVariant ownKey_;
     QString searchText_;
+    QElapsedTimer lastTyped_;
     bool itemsStale_ = true;
     bool selecting_ = false;
     bool showing_ = false;

@@ -360,6 +360,35 @@ private slots:
         w->close();
     }
 
+    void executorBoxTyping_data() { window_data(); }
+    // Down in the empty box selects the first executor, wherever the executors list stands; typing the
+    // executor shown again after the register selects it again and enables the button.
+    void executorBoxTyping() {
+        QFETCH(QString, name);
+        const DialogCase& d = dialogCase(name);
+        addRecords(d.journal, {{"1", "Иванов", dateText(today)}});
+        ControlQueryDialog* w = dialog(name);
+        SpeedButton* b = button(name, d.executorButton);
+        fx->DM->Table4.last();
+        show(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::keyClick(w->DBLookupComboBox1, Qt::Key_Down);
+        QCOMPARE(w->DBLookupComboBox1->shownText(), QStringLiteral("Алексеев"));
+        QVERIFY(b->isEnabled());
+
+        typeText(w->DBLookupComboBox1, "ив");
+        QCOMPARE(w->DBLookupComboBox1->shownText(), QStringLiteral("Иванов"));
+        auto shown = readNextPreview();
+        QTest::mouseClick(b, Qt::LeftButton);
+        QVERIFY(shown->opened);
+        QVERIFY(!b->isEnabled());
+        QTest::qWait(QApplication::keyboardInputInterval() + 100);
+        typeText(w->DBLookupComboBox1, "ив");
+        QCOMPARE(w->DBLookupComboBox1->shownText(), QStringLiteral("Иванов"));
+        QVERIFY(b->isEnabled());
+        w->close();
+    }
+
     // Shown modally, as its menu item does, the dialog opens a preview that takes the clerk's keys: Escape
     // sent through the window system closes it.
     void previewFromTheModalDialogTakesKeys() {

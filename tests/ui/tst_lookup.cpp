@@ -19,6 +19,9 @@ private slots:
     void selection();
     void clickFiresOnlyOnSelection();
     void unboundBoxKeepsItsOwnKey();
+    void emptyBoxStartsAtTheFirstName_data();
+    void emptyBoxStartsAtTheFirstName();
+    void typingAgainSearchesAfresh();
     void readOnlyFieldCannotBeSelected();
 
 private:
@@ -168,6 +171,51 @@ void TestLookup::unboundBoxKeepsItsOwnKey() {
     QCOMPARE(own.keyValue().toString(), QStringLiteral("борщов"));
     QCOMPARE(clicks.size(), 1);
     QCOMPARE(fx->dm->Table3.state(), Dataset::State::Browse);
+}
+
+void TestLookup::emptyBoxStartsAtTheFirstName_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Down") << int(Qt::Key_Down);
+    QTest::newRow("Up") << int(Qt::Key_Up);
+}
+
+// A box that shows nothing (as the control dialogs' executor box at first) selects the first name,
+// wherever the list dataset stands.
+void TestLookup::emptyBoxStartsAtTheFirstName() {
+    QFETCH(int, key);
+    DBLookupComboBox own(window.get());
+    own.setList(&fx->dm->DataSource4, "Fio", "Fio");
+    fx->dm->Table4.next(); // "Борисов"
+    QCOMPARE(own.shownText(), QString());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    own.setFocus();
+    QSignalSpy clicks(&own, &DBLookupComboBox::clicked);
+    QTest::keyClick(&own, Qt::Key(key));
+    QCOMPARE(own.shownText(), QStringLiteral("Алексеев"));
+    QCOMPARE(listName(), QStringLiteral("Алексеев"));
+    QCOMPARE(clicks.size(), 1);
+}
+
+// Typing the name shown once more, after a pause, selects it again: the typed text starts afresh.
+void TestLookup::typingAgainSearchesAfresh() {
+    DBLookupComboBox own(window.get());
+    own.setList(&fx->dm->DataSource4, "Fio", "Fio");
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    own.setFocus();
+    QSignalSpy clicks(&own, &DBLookupComboBox::clicked);
+    typeText(&own, "вас");
+    QCOMPARE(own.shownText(), QStringLiteral("Васильев"));
+    QCOMPARE(clicks.size(), 3);
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+    typeText(&own, "бор");
+    QCOMPARE(own.shownText(), QStringLiteral("Борисов"));
+    QCOMPARE(clicks.size(), 6);
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+    typeText(&own, "бор");
+    QCOMPARE(clicks.size(), 9);
+    QCOMPARE(own.shownText(), QStringLiteral("Борисов"));
 }
 
 void TestLookup::readOnlyFieldCannotBeSelected() {
