@@ -1,5 +1,6 @@
 #include "TDM.h"
 
+#include "DbError.h"
 #include "Tables.h"
 
 namespace {
@@ -30,8 +31,12 @@ const QStringList query7Sql{
 // The declared result fields: the selected columns in the order selected, typed as in their table.
 QList<FieldDef> resultFields(const TableDef& table, const QStringList& line) {
     QList<FieldDef> defs;
-    for (const QString& name : line)
-        defs << *table.find(name);
+    for (const QString& name : line) {
+        const FieldDef* field = table.find(name);
+        if (!field)
+            throw DbError(QStringLiteral("Поле «%1» не найдено в таблице «%2»").arg(name, table.fileName));
+        defs << *field;
+    }
     return defs;
 }
 

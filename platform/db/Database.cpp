@@ -7,14 +7,13 @@
 #include "TableFile.h"
 #include "TableSchema.h"
 #include "Upgrade.h"
+#include "Waiting.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <sqlite3.h>
 
 namespace {
-
-constexpr int busyTimeoutMs = 5000;
 
 void refuse(const QString& problem) {
     if (!problem.isEmpty()) throw DbError(problem);
@@ -43,7 +42,7 @@ Database::Database(const QString& folder)
     if (upgrade::unfinished(folder_)) throw DbError(tablefile::upgradeUnfinished(shown));
     connection_ = std::make_unique<sqlite::Connection>(QStringLiteral(":memory:"));
     collation::registerOn(connection_->handle());
-    sqlite3_busy_timeout(connection_->handle(), busyTimeoutMs);
+    waiting::install(connection_->handle());
 }
 
 Database::~Database() {

@@ -1,6 +1,7 @@
 #include "Dataset.h"
 
 #include "DbError.h"
+#include "TextCut.h"
 
 #include <QDate>
 #include <algorithm>
@@ -79,8 +80,8 @@ void Dataset::setFieldValue(int index, const QVariant& value) {
     default: {
         QString text = value.toString();
         // A string field holds at most its size: a longer text is cut when it is stored.
-        if (field.type() == FieldType::String && field.size() > 0 && text.size() > field.size())
-            text.truncate(field.size());
+        if (field.type() == FieldType::String && field.size() > 0)
+            text = textcut::toCharacters(text, field.size());
         if (!text.isEmpty()) v = text;
     }
     }
@@ -212,11 +213,16 @@ void Dataset::edit() {
     lockRecord(buffer_);
     // The record as stored now: another copy may have changed it since we read it.
     Record fresh;
-    if (!readAgain(buffer_, fresh)) {
+    bool found = false;
+    try {
+        found = readAgain(buffer_, fresh);
+    } catch (...) {
         unlockRecord(buffer_);
-        Record lost = buffer_;
-        moveAfterLoss(lost);
-        throw DbError(QStringLiteral("Запись удалена другим пользователем (таблица %1)").arg(name()));
+        throw;
+    }
+    if (!found) {
+        unlockRecord(buffer_);
+        failLost(buffer_);
     }
     saved_ = fresh;
     savedHadRecord_ = true;
@@ -230,16 +236,23 @@ void Dataset::post() {
     checkActive();
     if (!editing()) fail(QStringLiteral("Dataset not in edit or insert mode"));
     writePendingText();
-    qint64 rowid = buffer_.rowid;
-    if (state_ == State::Insert)
-        rowid = storeNew(buffer_);
-    else
-        storeChanged(buffer_);
+    // Stored and read back in one write, still under the record's lock: when any step fails nothing is
+    // stored and the dataset stays as it was; when the write is done the record is stored, whatever comes.
+    Record stored = buffer_, reread;
+    bool found = false;
+    beginWrite();
+    try {
+        if (state_ == State::Insert)
+            stored.rowid = storeNew(buffer_);
+        else
+            storeChanged(buffer_);
+        found = readAgain(stored, reread);
+        commitWrite();
+    } catch (...) {
+        rollbackWrite();
+        throw;
+    }
     if (state_ == State::Edit) unlockRecord(saved_);
-    Record stored = buffer_;
-    stored.rowid = rowid;
-    Record reread;
-    bool found = readAgain(stored, reread);
     modified_ = false;
     state_ = State::Browse;
     bof_ = eof_ = false;
@@ -264,19 +277,48 @@ void Dataset::remove() {
     }
     if (isEmpty()) fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
     checkWritable();
-    Record doomed = buffer_;
-    if (state_ == State::Browse) lockRecord(doomed);
+    const Record doomed = buffer_;
+    // A record in edit was locked and read afresh when the edit began; one shown in browse is locked and
+    // read afresh now, so that a record another copy deleted is never taken for the one that came after.
+    const bool browse = state_ == State::Browse;
+    if (browse) lockRecord(doomed);
+    bool found = true;
     try {
-        erase(doomed);
+        beginWrite();
+        try {
+            Record fresh;
+            if (browse) found = readAgain(doomed, fresh);
+            if (found) erase(doomed);
+            commitWrite();
+        } catch (...) {
+            rollbackWrite();
+            throw;
+        }
     } catch (...) {
-        if (state_ == State::Browse) unlockRecord(doomed);
+        if (browse) unlockRecord(doomed);
         throw;
     }
     unlockRecord(doomed);
+    if (!found) failLost(doomed);
     modified_ = false;
     state_ = State::Browse;
     moveAfterLoss(doomed);
     emit stateChanged();
+}
+
+QString Dataset::deletedText(const Record&) const {
+    return QStringLiteral("Запись удалена другим пользователем");
+}
+
+// The record shown is gone: the dataset moves on as after a delete, and the clerk is told why.
+void Dataset::failLost(const Record& lost) {
+    const QString text = deletedText(lost);
+    try {
+        moveAfterLoss(lost);
+    } catch (const DbError&) {
+        // The table cannot be read just now: the lost record stays shown, and the next move reads again.
+    }
+    throw DbError(text);
 }
 
 // After the current record is gone: the next record, or the previous one when it was the last.

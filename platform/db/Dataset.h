@@ -99,14 +99,21 @@ protected:
     virtual bool readAgain(const Record& record, Record& out) = 0;
     virtual void lockRecord(const Record&) {}
     virtual void unlockRecord(const Record&) {}
+    // A post or a delete with the re-read that goes with it is one write: all of it is stored, or none.
+    virtual void beginWrite() {}
+    virtual void commitWrite() {}
+    virtual void rollbackWrite() noexcept {}
     virtual qint64 storeNew(const Record& record) = 0; // returns the new row id
     virtual void storeChanged(const Record& record) = 0;
     virtual void erase(const Record& record) = 0;
+    // The message when the record shown is no longer in the table.
+    virtual QString deletedText(const Record& record) const;
 
 private:
     void writePendingText();
     void checkWritable() const;
     void moveAfterLoss(const Record& lost);
+    [[noreturn]] void failLost(const Record& lost);
     void setState(State state);
 
     State state_ = State::Closed;

@@ -31,6 +31,21 @@ void Table::engineOpen() {
     schemaTable_ = schema + u'.' + Database::quoted(def_.fileName);
     index_.clear();
     prepare();
+    numbered_ = def_.autoIncKey();
+    if (!numbered_ && !def_.identityColumn.isEmpty()) {
+        try {
+            sqlite::Statement column(
+                database_.connection(),
+                QStringLiteral("SELECT 1 FROM pragma_table_info(?1, ?2) WHERE name = ?3"));
+            column.bind(1, def_.fileName);
+            column.bind(2, schema);
+            column.bind(3, def_.identityColumn);
+            numbered_ = column.step();
+        } catch (const sqlite::Failure& f) {
+            throw DbError(
+                QStringLiteral("Не удалось прочитать таблицу «%1»: %2").arg(def_.fileName, f.message));
+        }
+    }
 }
 
 void Table::engineClose() {
@@ -163,9 +178,23 @@ bool Table::readPrior(const Record& from, Record& out) {
     return fetch(*stmts_->prior, out);
 }
 
-bool Table::readAgain(const Record& record, Record& out) {
-    stmts_->again->bind(1, record.rowid);
+bool Table::readRow(qint64 rowid, Record& out) {
+    stmts_->again->bind(1, rowid);
     return fetch(*stmts_->again, out);
+}
+
+bool Table::readAgain(const Record& record, Record& out) {
+    return readRow(record.rowid, out) && (numbered_ || sameRecord(record, out));
+}
+
+// Where row ids may be handed on, a row under the same id is the same record only with the same key (in
+// a table without a key: the same values).
+bool Table::sameRecord(const Record& shown, const Record& stored) const {
+    if (def_.primaryKey.isEmpty()) return shown.values == stored.values;
+    for (const QString& f : def_.primaryKey)
+        for (int i = 0; i < def_.fields.size(); ++i)
+            if (def_.fields[i].name == f && shown.values.value(i) != stored.values.value(i)) return false;
+    return true;
 }
 
 std::vector<Record> Table::readRows(const Record* from, int count, bool forward) {
@@ -183,7 +212,6 @@ std::vector<Record> Table::readRows(const Record* from, int count, bool forward)
 
 qint64 Table::recordCount() {
     checkActive();
-    Record unused;
     auto& stmt = *stmts_->count;
     try {
         stmt.step();
@@ -257,9 +285,8 @@ bool Table::locate(const QString& fieldName, const QVariant& value) {
 bool Table::moveTo(qint64 rowid) {
     checkActive();
     settle();
-    Record probe, r;
-    probe.rowid = rowid;
-    if (!readAgain(probe, r)) return false;
+    Record r;
+    if (!readRow(rowid, r)) return false;
     showFound(r);
     return true;
 }
@@ -278,13 +305,22 @@ QVariant Table::storedValue(const Record& record, int field) const {
 }
 
 QString Table::recordName(const Record& record) const {
-    const QString name = ::recordName(def_, def_.fields, record.values);
-    return name.isEmpty() ? QStringLiteral("№ %1").arg(record.rowid) : name;
+    // A table without a key is named by its first field.
+    TableDef named = def_;
+    if (named.primaryKey.isEmpty()) named.primaryKey = QStringList{def_.fields.first().name};
+    const QString name = ::recordName(named, def_.fields, record.values);
+    // A blank key is a key like any other: the record is named by it, never by its place in the file.
+    return name.isEmpty() ? QStringLiteral("с пустым ключом") : u'«' + name + u'»';
+}
+
+QString Table::deletedText(const Record& record) const {
+    return QStringLiteral("Запись %1 таблицы «%2» удалена другим пользователем")
+        .arg(recordName(record), def_.fileName);
 }
 
 void Table::lockRecord(const Record& record) {
     if (!database_.locks(def_.fileName).lockRecord(record.rowid))
-        throw DbError(QStringLiteral("Запись «%1» таблицы «%2» заблокирована другим пользователем")
+        throw DbError(QStringLiteral("Запись %1 таблицы «%2» заблокирована другим пользователем")
                           .arg(recordName(record), def_.fileName));
 }
 
@@ -297,8 +333,7 @@ namespace {
     switch (f.code) {
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
-        throw DbError(
-            QStringLiteral("Нарушение ключа: запись «%1» уже есть в таблице «%2»").arg(record, file));
+        throw DbError(QStringLiteral("Нарушение ключа: запись %1 уже есть в таблице «%2»").arg(record, file));
     default:
         if ((f.code & 0xFF) == SQLITE_BUSY)
             throw DbError(
@@ -307,6 +342,38 @@ namespace {
     }
 }
 } // namespace
+
+void Table::beginWrite() {
+    // A write inside a transaction of the connection's own (a bulk load) is part of that transaction.
+    ownWrite_ = sqlite3_get_autocommit(database_.connection().handle()) != 0;
+    if (!ownWrite_) return;
+    try {
+        database_.connection().exec(QStringLiteral("BEGIN"));
+    } catch (const sqlite::Failure& f) {
+        ownWrite_ = false;
+        storeFailed(f, def_.fileName, QString());
+    }
+}
+
+void Table::commitWrite() {
+    if (!ownWrite_) return;
+    try {
+        database_.connection().exec(QStringLiteral("COMMIT"));
+        ownWrite_ = false;
+    } catch (const sqlite::Failure& f) {
+        storeFailed(f, def_.fileName, QString());
+    }
+}
+
+void Table::rollbackWrite() noexcept {
+    if (!ownWrite_) return;
+    ownWrite_ = false;
+    try {
+        database_.connection().exec(QStringLiteral("ROLLBACK"));
+    } catch (const sqlite::Failure&) {
+        // The engine rolled back by itself when the failure was one that ends a transaction.
+    }
+}
 
 qint64 Table::storeNew(const Record& record) {
     QStringList columns, params;
@@ -344,9 +411,7 @@ void Table::storeChanged(const Record& record) {
             stmt.bind(k + 1, storedValue(record, bound[k]));
         stmt.bind(int(bound.size()) + 1, record.rowid);
         stmt.step();
-        if (c.changes() == 0)
-            throw DbError(QStringLiteral("Запись «%1» удалена другим пользователем (таблица «%2»)")
-                              .arg(recordName(record), def_.fileName));
+        if (c.changes() == 0) throw DbError(deletedText(record));
     } catch (const sqlite::Failure& f) {
         storeFailed(f, def_.fileName, recordName(record));
     }

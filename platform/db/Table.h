@@ -46,13 +46,20 @@ protected:
     qint64 storeNew(const Record& record) override;
     void storeChanged(const Record& record) override;
     void erase(const Record& record) override;
+    void beginWrite() override;
+    void commitWrite() override;
+    void rollbackWrite() noexcept override;
+    QString deletedText(const Record& record) const override;
 
 private:
     struct Statements;
     void prepare();
     bool fetch(sqlite::Statement& stmt, Record& out);
     void bindKey(sqlite::Statement& stmt, const Record& from);
+    bool readRow(qint64 rowid, Record& out);
+    bool sameRecord(const Record& shown, const Record& stored) const;
     QVariant storedValue(const Record& record, int field) const;
+    // The record as the messages name it by its key: "«40 от 01.12.2026»", or "с пустым ключом".
     QString recordName(const Record& record) const;
 
     Database& database_;
@@ -61,6 +68,8 @@ private:
     QString schemaTable_;    // schema-qualified table name
     QStringList keyColumns_; // of the current index, without the row id
     bool hasIndex_ = false;
-    Statements* stmts_ = nullptr;                            // of the current index
+    bool numbered_ = false;       // the row id is the record's own number, never given to another record
+    bool ownWrite_ = false;       // this table began the connection's transaction
+    Statements* stmts_ = nullptr; // of the current index
     std::map<QString, std::unique_ptr<Statements>> cursors_; // prepared once per index, by name in lower case
 };

@@ -29,6 +29,12 @@ struct TableDef {
     QList<IndexDef> indexes;
     // The layout version the table file carries (see Upgrade.h): a file of another version is not opened.
     int layout = 1;
+    // The column of each record's own number, which is never given to another record, so that record locks
+    // and re-reads find the record shown and no other. A table whose key is one autoincrement field is
+    // numbered by that key; every other table file is made with this column, and the upgrade adds it
+    // to a file without it. Such a file is still opened: it is numbered by the engine's row id alone, which
+    // a deleted last record hands on to the next insert, so a re-read there also compares the key.
+    QString identityColumn = QStringLiteral("_id");
 
     const FieldDef* find(const QString& name) const;
     bool autoIncKey() const;

@@ -27,6 +27,10 @@ QString keyColumn(const QString& field) {
     return quoted("_key_" + field);
 }
 
+bool ownIdentity(const TableDef& def) {
+    return !def.autoIncKey() && !def.identityColumn.isEmpty();
+}
+
 QStringList keyFields(const TableDef& def) {
     // Blank key values take part in the order as empty texts; the stored values stay NULL.
     QStringList fields = def.autoIncKey() ? QStringList() : def.primaryKey;
@@ -53,6 +57,9 @@ QString createTable(const TableDef& def, const QString& tableName) {
             column += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
         columns << column;
     }
+    // A number that only grows: the engine never hands a deleted record's number to a new one.
+    if (ownIdentity(def))
+        columns.prepend(quoted(def.identityColumn) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT"));
     for (const QString& f : keyFields(def)) {
         const FieldDef* field = def.find(f);
         QString collate = field && field->type == FieldType::Date

@@ -13,6 +13,8 @@ inline constexpr int applicationId = 0x56454430; // "VED0": a table file of ours
 QString quoted(const QString& name);
 // The generated column that a field's index orders by (blank as an empty text, in the key collation).
 QString keyColumn(const QString& field);
+// Whether the table holds a record-number column of its own (the definition's identity column).
+bool ownIdentity(const TableDef& def);
 // Fields that have a key column, in the order of their columns.
 QStringList keyFields(const TableDef& def);
 

@@ -126,6 +126,7 @@ FileState inspect(const TableDef& def, const QString& path) {
             matches = matches && hasColumn(columns, f.name);
         for (const QString& f : tableschema::keyFields(def))
             matches = matches && hasColumn(columns, "_key_" + f);
+        if (tableschema::ownIdentity(def)) matches = matches && hasColumn(columns, def.identityColumn);
         const QStringList indexes = indexesOf(c, def.fileName);
         if (!tableschema::primaryIndexName(def).isEmpty())
             matches = matches && indexes.contains(tableschema::primaryIndexName(def));
@@ -158,6 +159,10 @@ void rebuild(const FileState& file, const QList<LayoutStep>& steps) {
         QStringList from, to;
         for (const Column& column : old) {
             if (column.hidden != 0) continue; // the old key columns are made afresh
+            // The record number is the row id, carried over below.
+            if (tableschema::ownIdentity(def) &&
+                column.name.compare(def.identityColumn, Qt::CaseInsensitive) == 0)
+                continue;
             const FieldDef* f = def.find(column.name);
             if (!f)
                 throw DbError(QStringLiteral("В таблице «%1» есть поле «%2», которого программа не знает: "

@@ -4,11 +4,13 @@
 #include "KitStyle.h"
 #include "MessageDialogs.h"
 #include "UiError.h"
+#include "Waiting.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -46,9 +48,16 @@ Application::Application(QObject* parent)
     setObjectName(QStringLiteral("Application"));
     current = this;
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) ui::installKitStyle();
+    // A save or a read that waits for another copy longer than a moment shows the wait cursor, until the
+    // program is back in its event loop however the operation ended.
+    waiting::setHook([] {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        QTimer::singleShot(0, qApp, [] { QGuiApplication::restoreOverrideCursor(); });
+    });
 }
 
 Application::~Application() {
+    waiting::setHook({});
     if (current == this) current = nullptr;
 }
 

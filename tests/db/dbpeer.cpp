@@ -1,7 +1,9 @@
 // A second copy of the program's database side, driven line by line over stdin by the tests:
 //   open FOLDER | edit NOM | set FIELD VALUE | post | cancel | refresh | get FIELD
+//   add NOM (inserts and posts a decree) | delete NOM
 //   posts COUNT (inserts and posts decrees 1..COUNT, saying "posted N" after each returns)
 //   exclusive FILE (holds the table file exclusively)
+//   hold FILE (holds the storage engine's write lock on the table file, so nobody reads it) | release
 // Each command answers "ok", a value, or "error: TEXT".
 
 #include "DbError.h"
@@ -13,12 +15,14 @@
 #include <QTextStream>
 #include <iostream>
 #include <memory>
+#include <sqlite3.h>
 #include <string>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::unique_ptr<TDM> dm;
     std::unique_ptr<FileLocks> held;
+    sqlite3* holding = nullptr;
     std::string line;
     while (std::getline(std::cin, line)) {
         const QString command = QString::fromStdString(line);
@@ -48,6 +52,21 @@ int main(int argc, char** argv) {
                     dm->Table3.post();
                     std::cout << "posted " << i << std::endl;
                 }
+            } else if (op == "add") {
+                dm->Table3.insert();
+                dm->Table3.fieldByName("Nom").setValue(arg);
+                dm->Table3.post();
+            } else if (op == "delete") {
+                if (!dm->Table3.locate("Nom", arg)) throw DbError("no such record");
+                dm->Table3.remove();
+            } else if (op == "hold") {
+                if (sqlite3_open(arg.toUtf8().constData(), &holding) != SQLITE_OK ||
+                    sqlite3_exec(holding, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+                    throw DbError("cannot hold the table");
+            } else if (op == "release") {
+                sqlite3_exec(holding, "COMMIT", nullptr, nullptr, nullptr);
+                sqlite3_close(holding);
+                holding = nullptr;
             } else if (op == "exclusive") {
                 held = std::make_unique<FileLocks>(arg);
                 if (!held->lockExclusive()) throw DbError("the table is in use");

@@ -1,9 +1,13 @@
-// Two copies of the program on one folder: record locks, changes seen after refresh, and a copy killed
-// in the middle of its work.
+// Two copies of the program on one folder: record locks, changes seen after refresh, a record deleted
+// under another copy's eyes, a table held busy, and a copy killed in the middle of its work.
 
+#include "Database.h"
 #include "DbError.h"
 #include "DbFixture.h"
 #include "Peer.h"
+#include "Waiting.h"
+
+#include <QScopeGuard>
 
 #include <QtTest>
 
@@ -13,6 +17,10 @@ class TestCopies : public QObject {
 private slots:
     void editLockedByAnotherCopy();
     void postSeenAfterRefresh();
+    void recordGoneUnderAnotherCopy_data();
+    void recordGoneUnderAnotherCopy();
+    void busyTableLeavesNoLock_data();
+    void busyTableLeavesNoLock();
     void killedInMidStreamKeepsEveryPost();
 };
 
@@ -74,6 +82,134 @@ void TestCopies::postSeenAfterRefresh() {
     t.post();
     QCOMPARE(other.ask("refresh"), QStringLiteral("ok"));
     QCOMPARE(other.ask("get Isp"), QStringLiteral("Сидоренко"));
+}
+
+namespace {
+
+const QString deleted = QStringLiteral("Запись «40» таблицы «J3.db» удалена другим пользователем");
+const QString busy = QStringLiteral("Таблица «J3.db» занята другим пользователем");
+
+// A folder whose decree journal is a file made before the records had a number of their own.
+void makeOlderJournal(const QString& folder) {
+    QFile::remove(QDir(folder).filePath("J3.db"));
+    TableDef def = tables::decrees();
+    def.identityColumn.clear();
+    Database::createTableFile(folder, def);
+}
+
+} // namespace
+
+// We show decree "40", the last one; another copy changes the journal; then we edit or delete what we show.
+void TestCopies::recordGoneUnderAnotherCopy_data() {
+    QTest::addColumn<bool>("older");         // the journal file of the first layout
+    QTest::addColumn<QStringList>("other");  // what the other copy does meanwhile
+    QTest::addColumn<QString>("op");         // ours: edit (then Punkt=5 and post) or delete
+    QTest::addColumn<QString>("error");      // ours, "" for none
+    QTest::addColumn<QStringList>("stored"); // Nom:Punkt of every record afterwards
+    const QStringList replaced{"delete 40", "add NEW-41"};
+    const QStringList untouched{"39:", "NEW-41:"};
+    for (bool older : {false, true}) {
+        const char* file = older ? "older file" : "file";
+        QTest::addRow("%s: deleted, then a new record; edit", file)
+            << older << replaced << "edit" << deleted << untouched;
+        QTest::addRow("%s: deleted, then a new record; delete", file)
+            << older << replaced << "delete" << deleted << untouched;
+        QTest::addRow("%s: deleted; edit", file)
+            << older << QStringList{"delete 40"} << "edit" << deleted << QStringList{"39:"};
+        QTest::addRow("%s: changed; edit", file)
+            << older << QStringList{"edit 40", "set Isp Петров", "post"} << "edit"
+            << "" << QStringList{"39:", "40:5"};
+    }
+    // A renumbered record stays the same record where it has a number of its own; in an older file it
+    // can no longer be told from a new one, and nothing is written.
+    QTest::newRow("file: renumbered; edit")
+        << false << QStringList{"edit 40", "set Nom 40а", "post"} << "edit"
+        << "" << QStringList{"39:", "40а:5"};
+    QTest::newRow("older file: renumbered; edit") << true << QStringList{"edit 40", "set Nom 40а", "post"}
+                                                  << "edit" << deleted << QStringList{"39:", "40а:"};
+}
+
+void TestCopies::recordGoneUnderAnotherCopy() {
+    QFETCH(bool, older);
+    QFETCH(QStringList, other);
+    QFETCH(QString, op);
+    QFETCH(QString, error);
+    QFETCH(QStringList, stored);
+    QTemporaryDir dir;
+    basefolder::create(dir.path());
+    if (older) makeOlderJournal(dir.path());
+    TDM dm(dir.path());
+    Table& t = dm.Table3;
+    DbFixture::add(t, "39");
+    DbFixture::add(t, "40");
+    t.last();
+    Peer peer;
+    QCOMPARE(peer.ask("open " + dir.path()), QStringLiteral("ok"));
+    for (const QString& command : other)
+        QCOMPARE(peer.ask(command), QStringLiteral("ok"));
+
+    QString raised;
+    try {
+        if (op == "edit") {
+            t.edit();
+            t.fieldByName("Punkt").setValue("5");
+            t.post();
+        } else {
+            t.remove();
+        }
+    } catch (const DbError& e) {
+        raised = e.message();
+    }
+    QCOMPARE(raised, error);
+    QCOMPARE(t.state(), Dataset::State::Browse);
+    QStringList now;
+    const QStringList noms = DbFixture::stored(dm.database, tables::decrees(), "Nom");
+    const QStringList punkts = DbFixture::stored(dm.database, tables::decrees(), "Punkt");
+    for (int i = 0; i < noms.size(); ++i)
+        now << noms[i] + u':' + punkts[i];
+    QCOMPARE(now, stored);
+    // No lock is left behind on any record.
+    for (const QString& nom : noms) {
+        QCOMPARE(peer.ask("edit " + nom), QStringLiteral("ok"));
+        QCOMPARE(peer.ask("cancel"), QStringLiteral("ok"));
+    }
+}
+
+// Another copy holds the journal file so that nobody can read it while we edit or delete: we are refused
+// after a bounded wait, and leave the record as free and as stored as it was.
+void TestCopies::busyTableLeavesNoLock_data() {
+    QTest::addColumn<QString>("op");
+    QTest::newRow("edit") << "edit";
+    QTest::newRow("delete") << "delete";
+}
+
+void TestCopies::busyTableLeavesNoLock() {
+    QFETCH(QString, op);
+    DbFixture db;
+    Table& t = db.dm->Table3;
+    DbFixture::add(t, "40", {"Isp=Иванова"});
+    const int limit = waiting::limit();
+    waiting::setLimit(300);
+    auto restore = qScopeGuard([limit] { waiting::setLimit(limit); });
+    Peer holder, other;
+    QCOMPARE(other.ask("open " + db.dir.path()), QStringLiteral("ok"));
+    QCOMPARE(holder.ask("hold " + QDir(db.dir.path()).filePath("J3.db")), QStringLiteral("ok"));
+    try {
+        if (op == "edit")
+            t.edit();
+        else
+            t.remove();
+        QFAIL("a busy table was read");
+    } catch (const DbError& e) {
+        QVERIFY2(e.message().startsWith(busy), qPrintable(e.message()));
+    }
+    QCOMPARE(t.state(), Dataset::State::Browse);
+    QCOMPARE(holder.ask("release"), QStringLiteral("ok"));
+    QCOMPARE(other.ask("edit 40"), QStringLiteral("ok"));
+    QCOMPARE(other.ask("cancel"), QStringLiteral("ok"));
+    QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Nom"), QStringList{"40"});
+    t.edit();
+    QCOMPARE(t.state(), Dataset::State::Edit);
 }
 
 void TestCopies::killedInMidStreamKeepsEveryPost() {

@@ -4,6 +4,7 @@
 #include "DbFixture.h"
 
 #include <QtTest>
+#include <utility>
 
 namespace {
 
@@ -43,6 +44,21 @@ private:
     QString pending_;
 };
 
+// A decree journal whose next re-read fails as a busy table does.
+class BusyOnReread : public Table {
+public:
+    BusyOnReread(Database& db)
+        : Table(QStringLiteral("Table3"), db, tables::decrees()) {}
+    bool failNext = false;
+
+protected:
+    bool readAgain(const Record& record, Record& out) override {
+        if (std::exchange(failNext, false))
+            throw DbError(QStringLiteral("Таблица «J3.db» занята другим пользователем"));
+        return Table::readAgain(record, out);
+    }
+};
+
 } // namespace
 
 class TestDataset : public QObject {
@@ -58,7 +74,10 @@ private slots:
     void switchIndexKeepsRecord();
     void jumpsLeaveTheEdges();
     void failedPostKeepsValues();
+    void blankKeysConflict_data();
     void blankKeysConflict();
+    void failedRereadAfterPost_data();
+    void failedRereadAfterPost();
     void yearlyNumberingAllowed();
     void undeclaredFieldsKept();
     void pendingEditorFailureKeepsEdit();
@@ -361,14 +380,77 @@ void TestDataset::failedPostKeepsValues() {
     QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Isp"), (QStringList{"", "Петров"}));
 }
 
+// A key violation names the key as it was typed, blank fields as blank.
+void TestDataset::blankKeysConflict_data() {
+    QTest::addColumn<QStringList>("key");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("blank number and date")
+        << QStringList{} << "Нарушение ключа: запись с пустым ключом уже есть в таблице «J3.db»";
+    QTest::newRow("number, blank date")
+        << QStringList{"Nom=7"} << "Нарушение ключа: запись «7» уже есть в таблице «J3.db»";
+    QTest::newRow("number and date")
+        << QStringList{"Nom=7", "Date=01.12.2026"}
+        << "Нарушение ключа: запись «7 от 01.12.2026» уже есть в таблице «J3.db»";
+}
+
 void TestDataset::blankKeysConflict() {
+    QFETCH(QStringList, key);
+    QFETCH(QString, error);
     DbFixture db;
     Table& t = db.dm->Table3;
-    DbFixture::add(t, QString(), {"Isp=Первый"});
+    DbFixture::add(t, "1");
+    DbFixture::add(t, QString(), key + QStringList{"Isp=Первый"});
     t.insert();
+    for (const QString& f : key)
+        t.fieldByName(f.section(u'=', 0, 0)).setText(f.section(u'=', 1));
     t.fieldByName("Isp").setValue("Второй");
-    QVERIFY_THROWS_EXCEPTION(DbError, t.post());
+    try {
+        t.post();
+        QFAIL("a repeated key was stored");
+    } catch (const DbError& e) {
+        QCOMPARE(e.message(), error);
+    }
     QCOMPARE(t.state(), Dataset::State::Insert);
+}
+
+// When the table cannot be read back after a post, what the clerk is told matches what the table holds:
+// an error means nothing was stored and the dataset is still in edit or insert with the typed values,
+// so that saving again stores the record once.
+void TestDataset::failedRereadAfterPost_data() {
+    QTest::addColumn<bool>("inserting");
+    QTest::newRow("insert") << true;
+    QTest::newRow("edit") << false;
+}
+
+void TestDataset::failedRereadAfterPost() {
+    QFETCH(bool, inserting);
+    DbFixture db;
+    DbFixture::add(db.dm->Table3, "1", {"Isp=Иванова"});
+    BusyOnReread t(db.dm->database);
+    t.open();
+    if (inserting) {
+        t.insert();
+        t.fieldByName("Nom").setValue("2");
+    } else {
+        t.edit();
+    }
+    t.fieldByName("Isp").setValue("Петров");
+    const QStringList before = DbFixture::stored(db.dm->database, tables::decrees(), "Isp");
+    t.failNext = true;
+    try {
+        t.post();
+        QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Isp").count("Петров"), 1);
+        QCOMPARE(t.state(), Dataset::State::Browse);
+    } catch (const DbError&) {
+        QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Isp"), before);
+        QCOMPARE(t.state(), inserting ? Dataset::State::Insert : Dataset::State::Edit);
+        QCOMPARE(t.fieldByName("Isp").asString(), QStringLiteral("Петров"));
+        t.post();
+    }
+    QCOMPARE(t.state(), Dataset::State::Browse);
+    QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Isp").count("Петров"), 1);
+    QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Nom"),
+             inserting ? (QStringList{"1", "2"}) : QStringList{"1"});
 }
 
 void TestDataset::yearlyNumberingAllowed() {
@@ -449,6 +531,13 @@ void TestDataset::fieldRules_data() {
     QTest::newRow("string at its size") << "Isp" << QString(25, u'ж') << QString(25, u'ж');
     QTest::newRow("string over its size is cut")
         << "Isp" << QString(24, u'ж') + "ая" << QString(24, u'ж') + "а";
+    const QString emoji = QStringLiteral("\U0001F600");
+    QTest::newRow("a character outside the basic plane counts once")
+        << "Isp" << QString(24, u'ж') + emoji << QString(24, u'ж') + emoji;
+    QTest::newRow("a character outside the basic plane is cut whole")
+        << "Isp" << QString(25, u'ж') + emoji << QString(25, u'ж');
+    QTest::newRow("a letter keeps its combining mark or goes with it")
+        << "Isp" << QString(24, u'ж') + QStringLiteral("е\u0308") << QString(24, u'ж');
     QTest::newRow("memo holds any length") << "Fabula" << QString(5000, u'м') << QString(5000, u'м');
 }
 

@@ -1,0 +1,68 @@
+#include "Waiting.h"
+
+#include <QRandomGenerator>
+#include <chrono>
+#include <sqlite3.h>
+#include <thread>
+
+namespace waiting {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr auto moment = 300ms;
+
+std::function<void()>& hook() {
+    static std::function<void()> h;
+    return h;
+}
+int limitMs = 5000;
+
+struct Wait {
+    Clock::time_point start;
+    bool told = false;
+};
+
+// The engine calls this while the table is locked by another copy, `count` times before in this wait.
+// Every waiting copy tries again within a few milliseconds of the table coming free, and the longer a copy
+// has waited the sooner it tries, so the copy that came first is served first as a rule; a growing
+// back-off would let later copies pass a copy that has waited long.
+int onBusy(void* state, int count) {
+    auto& wait = *static_cast<Wait*>(state);
+    const auto now = Clock::now();
+    if (count == 0) wait = Wait{now, false};
+    const auto waited = now - wait.start;
+    if (waited >= std::chrono::milliseconds(limitMs)) return 0;
+    if (!wait.told && waited >= moment) {
+        wait.told = true;
+        if (hook()) hook()();
+    }
+    const double ms = std::chrono::duration<double, std::milli>(waited).count();
+    const auto pause = std::chrono::microseconds(qint64(100 + 2000 * 50 / (50 + ms))) +
+                       std::chrono::microseconds(QRandomGenerator::global()->bounded(200));
+    std::this_thread::sleep_for(pause);
+    return 1;
+}
+
+} // namespace
+
+void setHook(std::function<void()> began) {
+    hook() = std::move(began);
+}
+
+void setLimit(int milliseconds) {
+    limitMs = milliseconds;
+}
+
+int limit() {
+    return limitMs;
+}
+
+void install(sqlite3* db) {
+    // One wait at a time on a connection: the engine's calls on it are never nested.
+    static thread_local Wait wait;
+    sqlite3_busy_handler(db, onBusy, &wait);
+}
+
+} // namespace waiting
