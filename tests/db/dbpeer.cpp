@@ -4,6 +4,7 @@
 //   posts COUNT (inserts and posts decrees 1..COUNT, saying "posted N" after each returns)
 //   exclusive FILE (holds the table file exclusively)
 //   hold FILE (holds the storage engine's write lock on the table file, so nobody reads it) | release
+//   holdfor FILE MS (holds it for MS milliseconds after answering, then says "released")
 // Each command answers "ok", a value, or "error: TEXT".
 
 #include "DbError.h"
@@ -17,6 +18,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <string>
+#include <thread>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -63,6 +65,17 @@ int main(int argc, char** argv) {
                 if (sqlite3_open(arg.toUtf8().constData(), &holding) != SQLITE_OK ||
                     sqlite3_exec(holding, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
                     throw DbError("cannot hold the table");
+            } else if (op == "holdfor") {
+                sqlite3* db = nullptr;
+                if (sqlite3_open(arg.section(u' ', 0, 0).toUtf8().constData(), &db) != SQLITE_OK ||
+                    sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+                    throw DbError("cannot hold the table");
+                std::cout << "ok" << std::endl;
+                std::this_thread::sleep_for(std::chrono::milliseconds(arg.section(u' ', 1).toInt()));
+                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+                sqlite3_close(db);
+                std::cout << "released" << std::endl;
+                continue;
             } else if (op == "release") {
                 sqlite3_exec(holding, "COMMIT", nullptr, nullptr, nullptr);
                 sqlite3_close(holding);

@@ -79,8 +79,9 @@ private slots:
 };
 
 void TestUpgrade::upgradesToTheCurrentLayout_data() {
-    QTest::addColumn<QString>("t1");          // the layout T1 is made in, "2-index" without its index
-    QTest::addColumn<QString>("t2");          // the same for T2
+    QTest::addColumn<QString>("t1"); // the layout T1 is made in, "2-index" without its index, "2-number"
+                                     // without its record-number column
+    QTest::addColumn<QString>("t2"); // the same for T2
     QTest::addColumn<QStringList>("rebuilt"); // the tables the upgrade must rebuild
     QTest::newRow("layout 1") << "1"
                               << "1" << QStringList{"T1.db", "T2.db"};
@@ -88,6 +89,8 @@ void TestUpgrade::upgradesToTheCurrentLayout_data() {
                                                 << "2" << QStringList{"T1.db"};
     QTest::newRow("current layout without an index") << "2-index"
                                                      << "2" << QStringList{"T1.db"};
+    QTest::newRow("current layout without the record number") << "2-number"
+                                                              << "2" << QStringList{"T1.db"};
     QTest::newRow("current") << "2"
                              << "2" << QStringList{};
 }
@@ -97,7 +100,9 @@ void TestUpgrade::upgradesToTheCurrentLayout() {
     QFETCH(QString, t2);
     QFETCH(QStringList, rebuilt);
     QTemporaryDir dir;
-    makeTable(dir.path(), (t1 == "1" ? layouts::first() : layouts::second())[0]);
+    TableDef one1 = (t1 == "1" ? layouts::first() : layouts::second())[0];
+    if (t1 == "2-number") one1.identityColumn.clear();
+    makeTable(dir.path(), one1);
     makeTable(dir.path(), (t2 == "1" ? layouts::first() : layouts::second())[1]);
     if (t1 == "2-index") rawColumn(pathOf(dir, "T1.db"), "DROP INDEX \"T1.db.fio\"");
     const QStringList rowids = rawColumn(pathOf(dir, "T1.db"), "SELECT rowid || ' ' || Nom FROM \"T1.db\"");
@@ -114,6 +119,8 @@ void TestUpgrade::upgradesToTheCurrentLayout() {
     QVERIFY(!upgrade::unfinished(dir.path()));
     QVERIFY(!QDir(dir.path()).exists(upgrade::copyFolder));
     QCOMPARE(rawColumn(pathOf(dir, "T1.db"), "SELECT rowid || ' ' || Nom FROM \"T1.db\""), rowids);
+    // Each record keeps its number, now in a column that never hands a number on.
+    QCOMPARE(rawColumn(pathOf(dir, "T1.db"), "SELECT _id || ' ' || Nom FROM \"T1.db\""), rowids);
     QCOMPARE(rawColumn(pathOf(dir, "T1.db"), "SELECT name FROM pragma_index_list('T1.db') ORDER BY name"),
              (QStringList{"T1.db.fio", "T1.db.primary"}));
 

@@ -1,0 +1,53 @@
+// Waiting for another copy that holds a table: a wait of a moment goes unseen, a longer one shows the
+// wait cursor until the program is back in its event loop.
+
+#include "Application.h"
+#include "DbFixture.h"
+#include "Peer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QtTest>
+
+class TestWaiting : public QObject {
+    Q_OBJECT
+
+private slots:
+    void longWaitShowsTheWaitCursor_data();
+    void longWaitShowsTheWaitCursor();
+};
+
+void TestWaiting::longWaitShowsTheWaitCursor_data() {
+    QTest::addColumn<int>("held"); // ms the other copy holds the journal file
+    QTest::addColumn<bool>("cursor");
+    QTest::newRow("a moment") << 30 << false;
+    QTest::newRow("longer") << 900 << true;
+}
+
+void TestWaiting::longWaitShowsTheWaitCursor() {
+    QFETCH(int, held);
+    QFETCH(bool, cursor);
+    Application kit;
+    DbFixture db;
+    Table& t = db.dm->Table3;
+    DbFixture::add(t, "40");
+    Peer holder;
+    QCOMPARE(holder.ask(QStringLiteral("holdfor %1 %2").arg(QDir(db.dir.path()).filePath("J3.db")).arg(held)),
+             QStringLiteral("ok"));
+    QElapsedTimer clock;
+    clock.start();
+    t.edit();
+    t.fieldByName("Isp").setValue("Петров");
+    t.post();
+    QVERIFY(clock.elapsed() < held + 2000);
+    QCOMPARE(holder.answer(), QStringLiteral("released"));
+    const QCursor* shown = QGuiApplication::overrideCursor();
+    QCOMPARE(shown != nullptr, cursor);
+    if (shown) QCOMPARE(shown->shape(), Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Isp"), QStringList{"Петров"});
+}
+
+QTEST_MAIN(TestWaiting)
+#include "tst_waiting.moc"
