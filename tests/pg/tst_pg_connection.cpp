@@ -170,12 +170,26 @@ void TestPgConnection::advisoryLocks() {
     QVERIFY(other.unlock(wantedSpace, wantedKey, wanted));
 }
 
+namespace {
+
+// The server frees a closed session's locks as its backend ends, a moment after the client has gone.
+bool lockedSoon(Connection& conn, qint32 space, qint32 key) {
+    QDeadlineTimer deadline(10000);
+    while (!conn.tryLock(space, key)) {
+        if (deadline.hasExpired()) return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+} // namespace
+
 void TestPgConnection::lockDiesWithTheConnection() {
     Connection other(db_->conninfo());
     QVERIFY(conn_->tryLock(7, 8));
     QVERIFY(!other.tryLock(7, 8));
     conn_.reset();
-    QVERIFY(other.tryLock(7, 8));
+    QVERIFY(lockedSoon(other, 7, 8));
 }
 
 // A copy of the program killed while it holds a record: its server session ends, and the lock with it.
@@ -191,12 +205,7 @@ void TestPgConnection::lockDiesWithAKilledProcess() {
     QVERIFY(!conn_->tryLock(7, 9));
     holder.kill();
     QVERIFY(holder.waitForFinished());
-    // The server notices the closed socket at once, yet on its own schedule.
-    QDeadlineTimer deadline(10000);
-    bool freed = false;
-    while (!(freed = conn_->tryLock(7, 9)) && !deadline.hasExpired())
-        QTest::qWait(20);
-    QVERIFY(freed);
+    QVERIFY(lockedSoon(*conn_, 7, 9));
 }
 
 void TestPgConnection::failedStatementNamesTheServer_data() {

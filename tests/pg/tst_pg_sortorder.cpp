@@ -11,6 +11,7 @@
 #include "TrickyKeys.h"
 
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <sqlite3.h>
 
@@ -70,8 +71,6 @@ private slots:
     void nearestKey();
 
 private:
-    QString one(pg::Statement& s, const QByteArray& key);
-
     QStringList keys_;
     std::unique_ptr<PgTestDatabase> db_;
     std::unique_ptr<pg::Connection> conn_;
@@ -81,62 +80,78 @@ private:
 void TestPgSortOrder::initTestCase() {
     db_ = std::make_unique<PgTestDatabase>();
     REQUIRE_PG_SERVER(*db_);
+    // Every key twice, so that equal keys are told apart by the row id, as an index of the program does.
     keys_ = trickyKeys();
+    keys_ += keys_;
     sqlite_ = std::make_unique<SqliteKeys>(keys_);
     conn_ = std::make_unique<pg::Connection>(db_->conninfo());
-    conn_->exec(QStringLiteral("CREATE TABLE k (t text NOT NULL, key bytea NOT NULL);"
-                               "CREATE INDEX k_key ON k (key)"));
+    conn_->exec(QStringLiteral("CREATE TABLE k (rowid int8 GENERATED ALWAYS AS IDENTITY, t text NOT NULL,"
+                               " key bytea NOT NULL);"
+                               "CREATE INDEX k_key ON k (key, rowid)"));
     pg::Transaction tx(*conn_);
     pg::Statement insert =
-        conn_->prepare(QStringLiteral("INSERT INTO k VALUES ($1, $2)"), {Type::Text, Type::Bytea});
+        conn_->prepare(QStringLiteral("INSERT INTO k (t, key) VALUES ($1, $2)"), {Type::Text, Type::Bytea});
     for (const QString& key : keys_)
         insert.exec(Params().text(key).bytes(collation::sortKey(key)));
     tx.commit();
     conn_->exec(QStringLiteral("ANALYZE k"));
 }
 
-void TestPgSortOrder::orderByTheKeyColumn() {
-    const QStringList expected = sqlite_->select("SELECT t FROM k ORDER BY t");
-    QCOMPARE(expected.size(), keys_.size());
-    const pg::Result r = conn_->exec(QStringLiteral("SELECT t FROM k ORDER BY key"));
-    QCOMPARE(r.rows(), int(expected.size()));
+namespace {
+
+// Rows as "rowid text", the same rows on both engines (both number them from 1 in the order stored).
+const char* const sqliteOrder = "SELECT rowid || ' ' || t FROM k ORDER BY t, rowid";
+
+QStringList rows(const pg::Result& r) {
+    QStringList out;
     for (int i = 0; i < r.rows(); ++i)
-        QCOMPARE(r.text(i, 0), expected[i]);
-    const pg::Result back = conn_->exec(QStringLiteral("SELECT t FROM k ORDER BY key DESC"));
-    for (int i = 0; i < back.rows(); ++i)
-        QCOMPARE(back.text(i, 0), expected[expected.size() - 1 - i]);
+        out << r.text(i, 0) + u' ' + r.text(i, 1);
+    return out;
 }
 
-QString TestPgSortOrder::one(pg::Statement& s, const QByteArray& key) {
-    const pg::Result r = s.exec(Params().bytes(key));
-    return r.rows() ? r.text(0, 0) : QString();
+} // namespace
+
+void TestPgSortOrder::orderByTheKeyColumn() {
+    const QStringList expected = sqlite_->select(sqliteOrder);
+    QCOMPARE(expected.size(), keys_.size());
+    QCOMPARE(rows(conn_->exec(QStringLiteral("SELECT rowid, t FROM k ORDER BY key, rowid"))), expected);
+    QStringList reversed = expected;
+    std::reverse(reversed.begin(), reversed.end());
+    QCOMPARE(rows(conn_->exec(QStringLiteral("SELECT rowid, t FROM k ORDER BY key DESC, rowid DESC"))),
+             reversed);
 }
 
+// first and last, then next and prior from each record: one statement a move, the key and row id of the
+// record moved from as its parameters, the key taken as the server sent it.
 void TestPgSortOrder::movesAreKeysetStatements() {
-    const QStringList expected = sqlite_->select("SELECT t FROM k ORDER BY t");
-    pg::Statement next =
-        conn_->prepare(QStringLiteral("SELECT t FROM k WHERE key > $1 ORDER BY key LIMIT 1"), {Type::Bytea});
-    pg::Statement prior = conn_->prepare(
-        QStringLiteral("SELECT t FROM k WHERE key < $1 ORDER BY key DESC LIMIT 1"), {Type::Bytea});
-    const QString first = conn_->exec(QStringLiteral("SELECT t FROM k ORDER BY key LIMIT 1")).text(0, 0);
-    const QString last = conn_->exec(QStringLiteral("SELECT t FROM k ORDER BY key DESC LIMIT 1")).text(0, 0);
-    QCOMPARE(first, expected.first());
-    QCOMPARE(last, expected.last());
-
-    QStringList forward{first};
-    for (QString at = first; !(at = one(next, collation::sortKey(at))).isNull();)
-        forward << at;
-    QCOMPARE(forward, expected);
-    QStringList backward{last};
-    for (QString at = last; !(at = one(prior, collation::sortKey(at))).isNull();)
-        backward.prepend(at);
+    const QString select = QStringLiteral("SELECT rowid, t, key FROM k ");
+    const QString asc = QStringLiteral(" ORDER BY key, rowid LIMIT 1");
+    const QString desc = QStringLiteral(" ORDER BY key DESC, rowid DESC LIMIT 1");
+    pg::Statement first = conn_->prepare(select + asc, {});
+    pg::Statement last = conn_->prepare(select + desc, {});
+    pg::Statement next = conn_->prepare(select + QStringLiteral("WHERE (key, rowid) > ($1, $2)") + asc,
+                                        {Type::Bytea, Type::Int8});
+    pg::Statement prior = conn_->prepare(select + QStringLiteral("WHERE (key, rowid) < ($1, $2)") + desc,
+                                         {Type::Bytea, Type::Int8});
+    auto walk = [](pg::Statement& start, pg::Statement& move) {
+        QStringList seen;
+        for (pg::Result at = start.exec({}); at.rows() == 1;
+             at = move.exec(Params().bytes(at.bytes(0, 2)).integer(at.integer(0, 0))))
+            seen << at.text(0, 0) + u' ' + at.text(0, 1);
+        return seen;
+    };
+    const QStringList expected = sqlite_->select(sqliteOrder);
+    QCOMPARE(walk(first, next), expected);
+    QStringList backward = walk(last, prior);
+    std::reverse(backward.begin(), backward.end());
     QCOMPARE(backward, expected);
 
     // Even on a table this small the server walks the index when asked not to scan the table; the plan of
     // the move names the index, and never a sort.
     conn_->exec(QStringLiteral("SET enable_seqscan = off"));
-    const pg::Result plan = conn_->exec(
-        QStringLiteral("EXPLAIN SELECT t FROM k WHERE key > $1 ORDER BY key LIMIT 1"), Params().bytes("a"));
+    const pg::Result plan =
+        conn_->exec(QStringLiteral("EXPLAIN SELECT * FROM k WHERE (key, rowid) > ($1, $2)") + asc,
+                    Params().bytes("a").integer(1));
     QString text;
     for (int i = 0; i < plan.rows(); ++i)
         text += plan.text(i, 0) + u'\n';
@@ -159,11 +174,12 @@ void TestPgSortOrder::nearestKey_data() {
 void TestPgSortOrder::nearestKey() {
     QFETCH(QString, probe);
     const QString bound = collation::lowerBound(probe);
-    const QStringList expected = sqlite_->select("SELECT t FROM k WHERE t >= ?1 ORDER BY t LIMIT 1", bound);
-    const pg::Result r = conn_->exec(QStringLiteral("SELECT t FROM k WHERE key >= $1 ORDER BY key LIMIT 1"),
-                                     Params().bytes(collation::sortKey(bound)));
-    QCOMPARE(r.rows(), int(expected.size()));
-    if (r.rows()) QCOMPARE(r.text(0, 0), expected.first());
+    const QStringList expected =
+        sqlite_->select("SELECT rowid || ' ' || t FROM k WHERE t >= ?1 ORDER BY t, rowid LIMIT 1", bound);
+    const pg::Result r =
+        conn_->exec(QStringLiteral("SELECT rowid, t FROM k WHERE key >= $1 ORDER BY key, rowid LIMIT 1"),
+                    Params().bytes(collation::sortKey(bound)));
+    QCOMPARE(rows(r), expected);
 }
 
 QTEST_GUILESS_MAIN(TestPgSortOrder)
