@@ -409,6 +409,52 @@ private slots:
             stored << row[0].toString();
         QCOMPARE(stored == names, readRight);
     }
+
+    // A real Russian table (2,197 records in 866) under headers that name a Western code page: the text
+    // itself tells the import which code page reads it.
+    void realTableCodePage_data() {
+        QTest::addColumn<int>("header");
+        QTest::addColumn<QByteArray>("sortOrder");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("as written") << 866 << QByteArray("cyrr")
+                                    << "Org.db: кодовая страница 866 — по заголовку таблицы\n";
+        QTest::newRow("DOS header")
+            << 437 << QByteArray("intl")
+            << "Org.db: кодовая страница 866 — взята вместо 437 (по заголовку таблицы)";
+        QTest::newRow("Windows header") << 1252 << QByteArray("intl")
+                                        << "Org.db: кодовая страница 866 — взята вместо 1252 (по заголовку "
+                                           "таблицы)";
+    }
+
+    void realTableCodePage() {
+        QFETCH(int, header);
+        QFETCH(QByteArray, sortOrder);
+        QFETCH(QString, says);
+        QFile real(qEnvironmentVariable("VEDOMIR_TESTDATA") + "/paradox/cyrillic/of_cp866.db");
+        QVERIFY(real.open(QIODevice::ReadOnly));
+        QByteArray bytes = real.readAll();
+        bytes[0x6A] = char(header & 0xFF);
+        bytes[0x6B] = char(header >> 8);
+        const qsizetype sortAt = bytes.indexOf(QByteArray("cyrr"));
+        QVERIFY(sortAt > 0 && sortAt < 0x800);
+        bytes.replace(sortAt, 4, sortOrder);
+        QTemporaryDir work;
+        const QString old = work.filePath("old");
+        QVERIFY(QDir().mkpath(old));
+        QFile copy(QDir(old).filePath("Org.db"));
+        QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size());
+        copy.close();
+
+        const Run run = runImport({old, work.filePath("base")});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        const QString said = run.out.split(u'\n').filter(QStringLiteral("Org.db:")).join(u'\n');
+        QVERIFY2(run.out.contains(says), qPrintable(said));
+        QVERIFY2(!run.out.contains(QStringLiteral("внимание")), qPrintable(said));
+        if (header != 866)
+            QVERIFY2(
+                run.out.contains(QStringLiteral("под 866 текст читается по-русски («АП-Т УЗТ-ПЕРЕНОСНОЙ»)")),
+                qPrintable(said));
+    }
 };
 
 QTEST_MAIN(TestImport)
