@@ -10,16 +10,16 @@ TQR10::TQR10(TDM& dm)
     Query& q = dm.Query1;
     const ReportFont t = times(12, Bold);
     // clang-format off
-    Band title = band("QRBand1", BandKind::Title, 15.6, {
+    Band titleBand = band("QRBand1", BandKind::Title, 15.6, {
         label("QRLabel1", QStringLiteral("Неисполненные  входящие документы"), 55.0,  2.1, 75.1, 5.3, t),
         label("QRLabel2", QStringLiteral("по состоянию на"),                   67.7,  8.5, 31.8, 5.3, t),
         systemDate("QRSysData1",                                               101.6, 8.5, 11.6, 5.3, t),
     });
     // clang-format on
-    setDrawingOrder(title.elements, {"QRLabel1", "QRLabel2", "QRSysData1"});
+    setDrawingOrder(titleBand.elements, {"QRLabel1", "QRLabel2", "QRSysData1"});
     const ReportFont d = arial(8);
     // clang-format off
-    Band detail = band("QRBand2", BandKind::Detail, 10.6, {
+    Band detailBand = band("QRBand2", BandKind::Detail, 10.6, {
         fieldRichText("QRDBRichText1", &q, "Fabula", 44.5,  0.0, 116.7, 10.8, d),
         fieldText("QRDBText1", &q, "Nom",            0.0,   2.1, 5.8,   5.3,  d),
         fieldText("QRDBText3", &q, "Date",           8.5,   2.1, 6.1,   5.3,  d),
@@ -27,6 +27,7 @@ TQR10::TQR10(TDM& dm)
         fieldText("QRDBText4", &q, "Arh",            163.0, 2.1, 5.0,   4.5,  d),
     });
     // clang-format on
-    setDrawingOrder(detail.elements, {"QRDBText1", "QRDBText2", "QRDBText3", "QRDBRichText1", "QRDBText4"});
-    controlregister::setUp(*this, q, std::move(title), std::move(detail));
+    setDrawingOrder(detailBand.elements,
+                    {"QRDBText1", "QRDBText2", "QRDBText3", "QRDBRichText1", "QRDBText4"});
+    controlregister::setUp(*this, q, std::move(titleBand), std::move(detailBand));
 }
