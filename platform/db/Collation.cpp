@@ -47,11 +47,11 @@ int compareUtf8(const unsigned char* a, int na, const unsigned char* b, int nb) 
     return tie;
 }
 
-int sqliteCompare(void*, int na, const void* a, int nb, const void* b) {
+} // namespace
+
+int compareKeys(void*, int na, const void* a, int nb, const void* b) {
     return compareUtf8(static_cast<const unsigned char*>(a), na, static_cast<const unsigned char*>(b), nb);
 }
-
-} // namespace
 
 int compare(const QString& a, const QString& b) {
     QByteArray ua = a.toUtf8(), ub = b.toUtf8();
@@ -73,7 +73,7 @@ QString lowerBound(const QString& text) {
 }
 
 void registerOn(sqlite3* db) {
-    sqlite3_create_collation_v2(db, name, SQLITE_UTF8, nullptr, sqliteCompare, nullptr);
+    sqlite3_create_collation_v2(db, name, SQLITE_UTF8, nullptr, compareKeys, nullptr);
 }
 
 } // namespace collation

@@ -19,5 +19,8 @@ char32_t weight(char32_t c);
 // key that differs from `text` only by the tie-break.
 QString lowerBound(const QString& text);
 void registerOn(sqlite3* db);
+// The engine's comparison callback of two UTF-8 texts, for a host that registers the collation itself
+// (the loadable extension).
+int compareKeys(void*, int na, const void* a, int nb, const void* b);
 
 } // namespace collation

@@ -53,10 +53,7 @@ Database::~Database() {
 }
 
 QString Database::findFile(const QString& fileName) const {
-    QDir dir(folder_);
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (entry.compare(fileName, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
-    return {};
+    return tablefile::find(folder_, fileName);
 }
 
 const TableDef* Database::definition(const QString& fileName) const {

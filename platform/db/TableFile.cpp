@@ -62,6 +62,13 @@ QString runTool(const QString& command) {
 
 } // namespace
 
+QString find(const QString& folder, const QString& fileName) {
+    QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (entry.compare(fileName, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+    return {};
+}
+
 Kind inspect(const QString& path, const QString& tableName) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return Kind::Ours; // the engine tells why it cannot be read

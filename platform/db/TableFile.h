@@ -20,6 +20,9 @@ enum class Kind {
     Foreign,       // anything else
 };
 
+// The path of a file in the folder, its name matched without regard to letter case; empty when none.
+QString find(const QString& folder, const QString& fileName);
+
 // `tableName` is the name the table has inside its file (the file name).
 Kind inspect(const QString& path, const QString& tableName);
 

@@ -220,12 +220,8 @@ struct Locked {
 
 Locked lockAll(const QString& folder, const QList<TableDef>& tables) {
     Locked held;
-    QDir dir(folder);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const TableDef& def : tables) {
-        QString path;
-        for (const QString& entry : entries)
-            if (entry.compare(def.fileName, Qt::CaseInsensitive) == 0) path = dir.filePath(entry);
+        const QString path = tablefile::find(folder, def.fileName);
         if (path.isEmpty())
             throw DbError(
                 QStringLiteral("Не найден файл таблицы «%1» в папке «%2»").arg(def.fileName, shown(folder)));

@@ -2,6 +2,7 @@
 // A table file read and written behind the program's back, as another tool would: the tests' way to
 // damage a file or look into it.
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <sqlite3.h>
@@ -23,4 +24,12 @@ inline QStringList rawColumn(const QString& path, const QString& sql) {
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return values;
+}
+
+// Bytes written over the file at an offset, as a failing disk or a careless tool would.
+inline void overwrite(const QString& path, qint64 at, const QByteArray& bytes) {
+    QFile f(path);
+    f.open(QIODevice::ReadWrite);
+    f.seek(at);
+    f.write(bytes);
 }

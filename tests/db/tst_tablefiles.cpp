@@ -30,13 +30,6 @@ struct Holder {
     }
 };
 
-void overwrite(const QString& path, qint64 at, const QByteArray& bytes) {
-    QFile f(path);
-    f.open(QIODevice::ReadWrite);
-    f.seek(at);
-    f.write(bytes);
-}
-
 // The words of a message once the paths are taken out: Russian only.
 bool speaksRussian(QString message, const QString& folder) {
     message.remove(

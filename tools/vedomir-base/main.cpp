@@ -4,11 +4,15 @@
 //   vedomir-base info [FOLDER]     what the folder holds
 //   vedomir-base import [--codepage N] OLD [FOLDER]   the office's old tables into a new folder
 //   vedomir-base upgrade [FOLDER]  the tables of an earlier version brought to the current layout
+//   vedomir-base check [FOLDER]    the integrity of every table and its agreement with the definitions
+//   vedomir-base backup [FOLDER] DEST   a consistent copy of every table while the program works
 
 #include "BaseFolder.h"
 #include "DatabaseFolder.h"
 #include "DbError.h"
 #include "DemoData.h"
+#include "FolderBackup.h"
+#include "FolderCheck.h"
 #include "LayoutSteps.h"
 #include "TDM.h"
 #include "Tables.h"
@@ -35,7 +39,10 @@ int usage(QTextStream& err) {
            "  vedomir-base import [--codepage N] СТАРАЯ_ПАПКА [ПАПКА]\n"
            "                                перенести старые таблицы в новую базу\n"
 #endif
-           "  vedomir-base upgrade [ПАПКА]  обновить таблицы прежней версии программы\n";
+           "  vedomir-base upgrade [ПАПКА]  обновить таблицы прежней версии программы\n"
+           "  vedomir-base check [ПАПКА]    проверить целостность таблиц\n"
+           "  vedomir-base backup [ПАПКА] КОПИЯ\n"
+           "                                скопировать таблицы в папку КОПИЯ, не закрывая программу\n";
     return 2;
 }
 
@@ -61,6 +68,39 @@ void upgradeFolder(const QString& folder, QTextStream& out) {
     }
 }
 
+// Exit code 0 when every table is sound, 1 otherwise.
+int check(const QString& folder, QTextStream& out) {
+    out << "Проверка базы данных: " << QDir::toNativeSeparators(folder) << "\n";
+    QStringList damaged;
+    for (const foldercheck::TableReport& t : foldercheck::run(folder, tables::all())) {
+        out << "  " << t.fileName.leftJustified(8) << "  ";
+        if (t.problems.isEmpty()) {
+            out << "в порядке, записей: " << t.records << "\n";
+            continue;
+        }
+        damaged << t.fileName;
+        out << "НЕИСПРАВНА\n";
+        for (const QString& p : t.problems)
+            out << "      " << p << "\n";
+        for (const QString& d : t.details)
+            out << "        (" << d << ")\n";
+    }
+    if (damaged.isEmpty()) {
+        out << "Ошибок не найдено.\n";
+        return 0;
+    }
+    out << "Неисправны таблицы: " << damaged.join(QStringLiteral(", ")) << "\n";
+    return 1;
+}
+
+void backup(const QString& folder, const QString& destination, QTextStream& out) {
+    const QList<folderbackup::Copied> copied = folderbackup::run(folder, destination, tables::all());
+    out << "Копия базы " << QDir::toNativeSeparators(folder) << " сделана в "
+        << QDir::toNativeSeparators(destination) << "\n";
+    for (const folderbackup::Copied& t : copied)
+        out << "  " << t.fileName.leftJustified(8) << "  записей: " << t.records << "\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +113,11 @@ int main(int argc, char** argv) {
 #ifdef VEDOMIR_WITH_IMPORT
         if (command == QLatin1String("import")) return importCommand(args, out, err);
 #endif
+        if (command == QLatin1String("backup")) {
+            if (args.isEmpty() || args.size() > 2) return usage(err);
+            backup(args.size() == 2 ? args.first() : program::databaseFolder(), args.last(), out);
+            return 0;
+        }
         if (args.size() > 1) return usage(err);
         const QString folder = args.isEmpty() ? program::databaseFolder() : args.first();
         if (command == QLatin1String("create")) {
@@ -86,6 +131,8 @@ int main(int argc, char** argv) {
             info(folder, out);
         } else if (command == QLatin1String("upgrade")) {
             upgradeFolder(folder, out);
+        } else if (command == QLatin1String("check")) {
+            return check(folder, out);
         } else {
             return usage(err);
         }

@@ -1,0 +1,203 @@
+// vedomir-base check, backup and the collation extension, run as the administrator runs them: the real
+// tool and the stock sqlite3 shell in processes of their own, beside a copy of the program that saves.
+
+#include "DemoData.h"
+#include "Peer.h"
+#include "RawSqlite.h"
+#include "TDM.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out;
+};
+
+Run run(const QString& program, const QStringList& args) {
+    QProcess p;
+#ifdef VEDOMIR_PRELOAD
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (program == "sqlite3") env.insert("LD_PRELOAD", VEDOMIR_PRELOAD);
+    p.setProcessEnvironment(env);
+#endif
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+}
+
+Run base(const QStringList& args) {
+    return run(QStringLiteral(VEDOMIR_BASE), args);
+}
+
+Run shell(const QString& file, const QString& sql, bool withExtension) {
+    QStringList args;
+    if (withExtension)
+        args << "-cmd"
+             << ".load " + QStringLiteral(VEDOMIR_RUKEY);
+    return run(QStringLiteral("sqlite3"), args << file << sql);
+}
+
+// The line of the report about one table and the lines of its problems below it.
+QString reportOf(const QString& out, const QString& fileName) {
+    const QStringList lines = out.split(u'\n');
+    QString found;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!lines[i].trimmed().startsWith(fileName + u' ')) continue;
+        found = lines[i].trimmed();
+        for (int j = i + 1; j < lines.size() && lines[j].startsWith("      "); ++j)
+            found += u'\n' + lines[j].trimmed();
+    }
+    return found;
+}
+
+} // namespace
+
+class TestBaseTool : public QObject {
+    Q_OBJECT
+private slots:
+    void checkNamesTheDamagedTable_data();
+    void checkNamesTheDamagedTable();
+    void backupWhileACopySavesRestoresToASoundBase();
+    void sqliteShellReadsTheTablesWithTheExtension_data();
+    void sqliteShellReadsTheTablesWithTheExtension();
+};
+
+void TestBaseTool::checkNamesTheDamagedTable_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("table"); // empty: the folder is sound
+    QTest::addColumn<QString>("words"); // what the table's report says
+    QTest::newRow("sound") << "none"
+                           << ""
+                           << "";
+    QTest::newRow("pages garbled") << "garble"
+                                   << "J3.db"
+                                   << "повреждён: нарушено его внутреннее строение";
+    QTest::newRow("header overwritten") << "header"
+                                        << "Rez.db"
+                                        << "повреждён: испорчен его заголовок";
+    QTest::newRow("index missing") << "drop index"
+                                   << "J2.db"
+                                   << "нет индекса «J2.db.Fam»";
+    QTest::newRow("key repeated") << "duplicate"
+                                  << "Icx.DB"
+                                  << "ключ Nom_icx+Date повторяется: 1 значений";
+}
+
+void TestBaseTool::checkNamesTheDamagedTable() {
+    QFETCH(QString, damage);
+    QFETCH(QString, table);
+    QFETCH(QString, words);
+    QTemporaryDir dir;
+    demodata::fill(dir.path(), QDate(2026, 12, 22));
+    const QString path = QDir(dir.path()).filePath(table);
+    if (damage == "garble")
+        for (qint64 at = 2 * 4096; at < QFileInfo(path).size(); at += 4096)
+            overwrite(path, at + 8, QByteArray(2000, '\x33'));
+    if (damage == "header") overwrite(path, 0, QByteArray(100, '\0'));
+    if (damage == "drop index") rawColumn(path, "DROP INDEX \"J2.db.Fam\"");
+    if (damage == "duplicate") {
+        rawColumn(path, "DROP INDEX \"Icx.DB.primary\"");
+        rawColumn(
+            path,
+            "INSERT INTO \"Icx.DB\" (Nom_icx, \"Date\") SELECT Nom_icx, \"Date\" FROM \"Icx.DB\" LIMIT 1");
+    }
+    const Run check = base({"check", dir.path()});
+    if (table.isEmpty()) {
+        QCOMPARE(check.code, 0);
+        QVERIFY2(check.out.endsWith("Ошибок не найдено.\n"), qPrintable(check.out));
+        return;
+    }
+    QCOMPARE(check.code, 1);
+    const QString report = reportOf(check.out, table);
+    QVERIFY2(report.startsWith(table) && report.contains("НЕИСПРАВНА"), qPrintable(check.out));
+    QVERIFY2(report.contains(words), qPrintable(check.out));
+    QVERIFY2(check.out.endsWith("Неисправны таблицы: " + table + "\n"), qPrintable(check.out));
+    for (const char* other : {"J3.db", "J2.db", "Icx.DB", "Isp.db", "Rez.db", "Tip.db", "Org.db", "J1.DB"})
+        if (other != table) QVERIFY2(reportOf(check.out, other).contains("в порядке"), qPrintable(check.out));
+}
+
+void TestBaseTool::backupWhileACopySavesRestoresToASoundBase() {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/base", copy = dir.path() + "/copy";
+    demodata::fill(folder, QDate(2026, 12, 22));
+    Peer writer;
+    QCOMPARE(writer.ask("open " + folder), QStringLiteral("ok"));
+    writer.send("posts 100000");
+    int acknowledged = 0;
+    while (acknowledged < 50)
+        acknowledged = writer.answer().section(u' ', 1).toInt();
+    const Run backup = base({"backup", folder, copy});
+    QVERIFY2(backup.code == 0, qPrintable(backup.out));
+    const int later = writer.answer().section(u' ', 1).toInt();
+    QVERIFY2(later > acknowledged, "the copy kept the saves waiting");
+    writer.killHard();
+
+    QStringList files = QDir(copy).entryList(QDir::Files | QDir::Hidden);
+    files.sort(Qt::CaseInsensitive);
+    QCOMPARE(files,
+             (QStringList{"Icx.DB", "Isp.db", "J1.DB", "J2.db", "J3.db", "Org.db", "Rez.db", "Tip.db"}));
+    // Restored as the base of an office: the check passes and the program opens it.
+    const QString restored = dir.path() + "/restored";
+    QDir().mkpath(restored);
+    for (const QString& f : files)
+        QVERIFY(QFile::copy(copy + u'/' + f, restored + u'/' + f));
+    const Run check = base({"check", restored});
+    QVERIFY2(check.code == 0, qPrintable(check.out));
+    TDM dm(restored);
+    QVERIFY(dm.Table3.recordCount() >= 40 + acknowledged);
+    QVERIFY(dm.Table3.locate("Nom", QString::number(acknowledged)));
+}
+
+void TestBaseTool::sqliteShellReadsTheTablesWithTheExtension_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("keyed");    // has key columns in the program's collation
+    QTest::addColumn<QString>("first"); // the first field of its key order
+    QTest::newRow("J3.db") << "J3.db" << true << "Nom";
+    QTest::newRow("J2.db") << "J2.db" << true << "Nom";
+    QTest::newRow("Icx.DB") << "Icx.DB" << true << "Nom_icx";
+    QTest::newRow("Org.db") << "Org.db" << false << "";
+    QTest::newRow("Isp.db") << "Isp.db" << false << "";
+}
+
+void TestBaseTool::sqliteShellReadsTheTablesWithTheExtension() {
+    QFETCH(QString, table);
+    QFETCH(bool, keyed);
+    QFETCH(QString, first);
+    QTemporaryDir dir;
+    demodata::fill(dir.path(), QDate(2026, 12, 22));
+    const QString path = QDir(dir.path()).filePath(table);
+    const QString count = QStringLiteral("SELECT count(*) FROM \"%1\";").arg(table);
+    const Run bare = shell(path, count, false);
+    if (keyed) QVERIFY2(bare.out.contains("no such collation sequence: RU_KEY"), qPrintable(bare.out));
+
+    const Run counted = shell(path, count + "PRAGMA integrity_check;", true);
+    QCOMPARE(counted.code, 0);
+    qint64 records = 0;
+    QString firstKey;
+    {
+        TDM dm(dir.path());
+        for (Table* t : {&dm.Table3, &dm.Table2, &dm.Table6, &dm.Table4, &dm.Table8})
+            if (t->definition().fileName == table) {
+                records = t->recordCount();
+                t->first();
+                if (!first.isEmpty()) firstKey = t->fieldByName(first).asString();
+            }
+    }
+    QVERIFY(records > 0);
+    QCOMPARE(counted.out, QStringLiteral("%1\nok\n").arg(records));
+    if (!first.isEmpty()) {
+        const Run ordered = shell(
+            path, QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY \"_key_%1\" LIMIT 1;").arg(first, table),
+            true);
+        QCOMPARE(ordered.code, 0);
+        QCOMPARE(ordered.out.trimmed(), firstKey);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestBaseTool)
+#include "tst_basetool.moc"
