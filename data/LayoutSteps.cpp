@@ -5,7 +5,12 @@ namespace tables {
 QList<LayoutStep> layoutSteps() {
     // Layout 1 is the first one: the tables as data/Tables.cpp first defined them. Add each change below
     // with the next number.
-    return {};
+    return {
+        {2,
+         QStringLiteral("J1, J2, J3: indexes by control date and by executor with control date, for the "
+                        "control queries"),
+         {}},
+    };
 }
 
 int layoutVersion() {

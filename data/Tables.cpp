@@ -26,6 +26,11 @@ TableDef table(const char* fileName) {
     return t;
 }
 
+// The control queries select a journal's records by control date, or by executor and control date.
+const QList<IndexDef> controlIndexes{
+    {QStringLiteral("control"), {QStringLiteral("Control")}},
+    {QStringLiteral("isp_control"), {QStringLiteral("Isp"), QStringLiteral("Control")}}};
+
 // The journals' number may start again each year: the key is the number with its date.
 const QStringList journalKey{QStringLiteral("Nom"), QStringLiteral("Date")};
 
@@ -40,6 +45,7 @@ TableDef decrees() {
                 str("Punkt2", 10), str("Punkt3", 10),   str("Kurator", 25)};
     t.primaryKey = journalKey;
     t.indexes = {{QStringLiteral("na"), {QStringLiteral("Nom_a")}}};
+    t.valueIndexes = controlIndexes;
     return t;
 }
 
@@ -54,6 +60,7 @@ TableDef letters() {
     t.primaryKey = journalKey;
     t.indexes = {{QStringLiteral("na"), {QStringLiteral("Nom_a")}},
                  {QStringLiteral("Fam"), {QStringLiteral("Zaiav")}}};
+    t.valueIndexes = controlIndexes;
     return t;
 }
 
@@ -100,6 +107,7 @@ TableDef adminJournal() {
                 str("Isp", 25),     memo("Rez", 100),   str("Arh", 15),      date("Control"),
                 str("Nom_isx", 15)};
     t.primaryKey = journalKey;
+    t.valueIndexes = controlIndexes;
     return t;
 }
 

@@ -2,6 +2,7 @@
 
 #include "BaseFolder.h"
 #include "Collation.h"
+#include "LayoutSteps.h"
 #include "TDM.h"
 
 #include <QDir>
@@ -107,7 +108,9 @@ sqlite3* openRaw(const QString& folder, const char* file) {
 }
 
 QString folder(int records) {
-    const QString path = QDir::tempPath() + QStringLiteral("/vedomir-bench-journal-v2-%1").arg(records);
+    const QString path =
+        QDir::tempPath() +
+        QStringLiteral("/vedomir-bench-journal-%1-layout%2").arg(records).arg(tables::layoutVersion());
     if (QFile::exists(QDir(path).filePath("J3.db"))) {
         TDM dm(path);
         if (dm.Table3.recordCount() == records && dm.Table2.recordCount() == std::min(records, lettersAtMost))

@@ -72,19 +72,34 @@ void BM_Open(benchmark::State& state) {
         TDM dm(folder());
 }
 
+// The bare baseline opens the same seven tables as the data module, each with the collation and its first
+// row read.
 void BM_Open_Raw(benchmark::State& state) {
     fixture();
+    std::vector<std::string> firstRows;
+    for (const TableDef& t : tables::all()) {
+        if (t.fileName == "J1.DB") continue; // read only by queries, never opened as a table
+        const QString order = t.autoIncKey() || t.primaryKey.isEmpty()
+                                  ? QStringLiteral("rowid")
+                                  : Database::keyColumn(t.primaryKey.first());
+        firstRows.push_back(QStringLiteral("SELECT * FROM %1 ORDER BY %2 LIMIT 1")
+                                .arg(Database::quoted(t.fileName), order)
+                                .toStdString());
+    }
     for (auto _ : state) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(QDir(folder()).filePath("J3.db").toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
-                        nullptr);
-        collation::registerOn(db);
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, (std::string(columns) + "ORDER BY _key_Nom, _key_Date, rowid LIMIT 1").c_str(),
-                           -1, &s, nullptr);
-        sqlite3_step(s);
-        sqlite3_finalize(s);
-        sqlite3_close(db);
+        int i = 0;
+        for (const TableDef& t : tables::all()) {
+            if (t.fileName == "J1.DB") continue;
+            sqlite3* db = nullptr;
+            sqlite3_open_v2(QDir(folder()).filePath(t.fileName).toUtf8().constData(), &db,
+                            SQLITE_OPEN_READWRITE, nullptr);
+            collation::registerOn(db);
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(db, firstRows[size_t(i++)].c_str(), -1, &s, nullptr);
+            sqlite3_step(s);
+            sqlite3_finalize(s);
+            sqlite3_close(db);
+        }
     }
 }
 
@@ -224,32 +239,40 @@ void BM_InsertPost_Raw(benchmark::State& state) {
     sqlite3_finalize(del);
 }
 
+// Query6 as its dialog runs it, read to its end. Arg 0: 1 January 2000, whose rows lie at the end of the
+// table (its last 1,000 records); Arg 1: 1 December 1999, before every control date, so no row.
+QDate queryDay(int arg) {
+    return arg == 0 ? benchjournal::firstControlDay : QDate(1999, 11, 30);
+}
+
 void BM_RunQuery6(benchmark::State& state) {
     Query& q = fixture().dm->Query6;
     int64_t rows = 0;
     for (auto _ : state) {
-        q.run({{"D", QDate(2000, 3, 1)}});
+        q.run({{"D", queryDay(int(state.range(0)))}});
         for (q.first(); !q.eof(); q.next())
             ++rows;
     }
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
 }
+// The stored text itself, bare, over the same file, stepped to its end.
 void BM_RunQuery6_Raw(benchmark::State& state) {
     sqlite3* db = fixture().raw;
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(
-        db,
-        "SELECT Nom, J3.\"Date\", Nom_a, Date_a, Tip, Fabula, Isp, Arh, Control, Nom_isx FROM \"J3.DB\" J3 "
-        "WHERE(Control<=?1);",
-        -1, &s, nullptr);
+    sqlite3_prepare_v2(db, fixture().dm->Query6.sqlText().toUtf8().constData(), -1, &s, nullptr);
+    const QByteArray day = queryDay(int(state.range(0))).toString(Qt::ISODate).toUtf8();
+    int64_t rows = 0;
     for (auto _ : state) {
-        sqlite3_bind_text(s, 1, "2000-03-01", -1, SQLITE_STATIC);
-        while (sqlite3_step(s) == SQLITE_ROW)
+        sqlite3_bind_text(s, 1, day.constData(), -1, SQLITE_STATIC);
+        while (sqlite3_step(s) == SQLITE_ROW) {
             for (int c = 0; c < 10; ++c)
                 benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+            ++rows;
+        }
         sqlite3_reset(s);
     }
     sqlite3_finalize(s);
+    state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
 }
 
 } // namespace
@@ -270,6 +293,6 @@ BENCHMARK(BM_SwitchIndex)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SwitchIndex_Raw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InsertPost)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InsertPost_Raw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RunQuery6)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RunQuery6_Raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunQuery6)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunQuery6_Raw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -45,6 +45,20 @@ void Query::prepare() {
     setFieldDefs(resultDefs_);
 }
 
+QStringList Query::plan() {
+    for (const TableDef& t : tables_)
+        database_.attach(t);
+    QStringList steps;
+    try {
+        sqlite::Statement explain(database_.connection(), QStringLiteral("EXPLAIN QUERY PLAN ") + sqlText());
+        while (explain.step())
+            steps << explain.column(3).toString();
+    } catch (const sqlite::Failure& f) {
+        fail(QStringLiteral("Ошибка в тексте запроса: %1").arg(f.message));
+    }
+    return steps;
+}
+
 QStringList Query::paramNames() const {
     QStringList names;
     if (!stmt_) return names;

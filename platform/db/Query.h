@@ -36,6 +36,9 @@ public:
     // Close, prepare, set every parameter by name, open. The statement runs once, to its end, while the
     // query opens; the rows are read from what it gave.
     void run(const QList<QPair<QString, QVariant>>& params);
+    // The engine's plan for the stored text (EXPLAIN QUERY PLAN put before it), one line a step: whether
+    // the conditions are answered from an index or by reading the whole table.
+    QStringList plan();
     // Rows of the open result; 0 when closed.
     qint64 recordCount() const;
 

@@ -27,6 +27,9 @@ struct TableDef {
     // record's own number and orders the table by itself.
     QStringList primaryKey;
     QList<IndexDef> indexes;
+    // Indexes on the stored values themselves, as the control queries compare them (Control<=:D,
+    // Isp=:I): the engine answers those conditions from them; no dataset orders by them.
+    QList<IndexDef> valueIndexes;
     // The layout version the table file carries (see Upgrade.h): a file of another version is not opened.
     int layout = 1;
     // The column of each record's own number, which is never given to another record, so that record locks

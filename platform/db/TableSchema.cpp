@@ -85,6 +85,13 @@ QStringList createIndexes(const TableDef& def) {
         statements << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                           .arg(quoted(indexName(def, index)), quoted(def.fileName), cols.join(u','));
     }
+    for (const IndexDef& index : def.valueIndexes) {
+        QStringList cols;
+        for (const QString& f : index.fields)
+            cols << quoted(f);
+        statements << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                          .arg(quoted(indexName(def, index)), quoted(def.fileName), cols.join(u','));
+    }
     return statements;
 }
 

@@ -23,7 +23,7 @@ QString indexName(const TableDef& def, const IndexDef& index);
 
 // CREATE TABLE for the definition under `tableName` (the file name but while it is being rebuilt).
 QString createTable(const TableDef& def, const QString& tableName);
-// CREATE INDEX statements of the primary and the named indexes, on the table named as its file.
+// CREATE INDEX statements of the primary, the named and the value indexes, on the table named as its file.
 QStringList createIndexes(const TableDef& def);
 
 } // namespace tableschema

@@ -130,7 +130,7 @@ FileState inspect(const TableDef& def, const QString& path) {
         const QStringList indexes = indexesOf(c, def.fileName);
         if (!tableschema::primaryIndexName(def).isEmpty())
             matches = matches && indexes.contains(tableschema::primaryIndexName(def));
-        for (const IndexDef& index : def.indexes)
+        for (const IndexDef& index : def.indexes + def.valueIndexes)
             matches = matches && indexes.contains(tableschema::indexName(def, index));
         state.current = matches;
     } catch (const sqlite::Failure& f) {

@@ -122,27 +122,32 @@ private slots:
         QCOMPARE(dm.Query6.fieldByName("Nom").asString(), QStringLiteral("1300"));
     }
 
-    // More rows than are kept in memory: every row reads back, forwards and backwards.
+    // More rows than are kept in memory: every row reads back whole, forwards and backwards. The rows come
+    // in the order the engine gives (no order is asked for), each exactly once.
     void longResultReadsBackWhole() {
         const int count = 30000;
         Folder folder(count, 300);
         TDM dm(folder.dir.path());
-        dm.Query6.run({{"D", today}});
-        QCOMPARE(dm.Query6.recordCount(), qint64(count));
-        int n = 0;
-        for (dm.Query6.first(); !dm.Query6.eof(); dm.Query6.next(), ++n) {
-            if (n % 997 && n != count - 1) continue;
-            QCOMPARE(dm.Query6.fieldByName("Nom").asString(), QString::number(1001 + n));
-            QCOMPARE(dm.Query6.fieldByName("Fabula").asString(),
-                     QStringLiteral("%1 ").arg(n) + QString(300, u'ж'));
-            QCOMPARE(dm.Query6.fieldByName("Control").asDate(), QDate(2026, 1, 1).addDays(n % 300));
+        Query& q = dm.Query6;
+        q.run({{"D", today}});
+        QCOMPARE(q.recordCount(), qint64(count));
+        QStringList order;
+        QSet<int> seen;
+        for (q.first(); !q.eof(); q.next()) {
+            const int n = q.fieldByName("Nom").asString().toInt() - 1001;
+            QVERIFY(n >= 0 && n < count && !seen.contains(n));
+            seen.insert(n);
+            order << q.fieldByName("Nom").asString();
+            if (n % 997) continue;
+            QCOMPARE(q.fieldByName("Fabula").asString(), QStringLiteral("%1 ").arg(n) + QString(300, u'ж'));
+            QCOMPARE(q.fieldByName("Control").asDate(), QDate(2026, 1, 1).addDays(n % 300));
         }
-        QCOMPARE(n, count);
-        dm.Query6.prior();
-        dm.Query6.prior();
-        QCOMPARE(dm.Query6.fieldByName("Nom").asString(), QString::number(1001 + count - 3));
-        dm.Query6.first();
-        QCOMPARE(dm.Query6.fieldByName("Nom").asString(), QStringLiteral("1001"));
+        QCOMPARE(seen.size(), count);
+        q.prior();
+        q.prior();
+        QCOMPARE(q.fieldByName("Nom").asString(), order[count - 3]);
+        q.first();
+        QCOMPARE(q.fieldByName("Nom").asString(), order[0]);
     }
 };
 

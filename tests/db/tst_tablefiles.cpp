@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "DbFixture.h"
 #include "DemoData.h"
+#include "LayoutSteps.h"
 #include "Peer.h"
 #include "RawSqlite.h"
 #include "Upgrade.h"
@@ -53,6 +54,7 @@ void TestTableFiles::openingTellsWhatIsWrong_data() {
     QTest::addColumn<QString>("trouble");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("error"); // %1 is the file's path, %2 the folder's
+    const QString layout = QString::number(tables::layoutVersion());
     auto damaged = [](const QString& what) {
         return "Файл таблицы «%1» повреждён: " + what + "; восстановите таблицу из резервной копии";
     };
@@ -77,14 +79,16 @@ void TestTableFiles::openingTellsWhatIsWrong_data() {
     QTest::newRow("another table of ours") << "other table"
                                            << "Tip.db"
                                            << "Файл «%1» не является таблицей «Tip.db»: в нём другие данные";
-    QTest::newRow("older layout") << "version 0"
-                                  << "Rez.db"
-                                  << "Таблица «%1» в формате прежней версии программы (версия формата 0, "
-                                     "нужна 1): обновите базу командой «vedomir-base upgrade»";
+    QTest::newRow("older layout")
+        << "version 0"
+        << "Rez.db"
+        << "Таблица «%1» в формате прежней версии программы (версия формата 0, нужна " + layout +
+               "): обновите базу командой «vedomir-base upgrade»";
     QTest::newRow("newer layout") << "version 7"
                                   << "Icx.DB"
                                   << "Таблица «%1» записана более новой версией программы (версия формата 7, "
-                                     "эта программа знает до 1): работайте с базой новой версией программы";
+                                     "эта программа знает до " +
+                                         layout + "): работайте с базой новой версией программы";
     QTest::newRow("declared field missing") << "drop Adres_z"
                                             << "J2.db"
                                             << "В таблице «%1» нет поля «Adres_z»: обновите базу командой "
