@@ -172,7 +172,8 @@ void TestBaseTool::sqliteShellReadsTheTablesWithTheExtension() {
     demodata::fill(dir.path(), QDate(2026, 12, 22));
     const QString path = QDir(dir.path()).filePath(table);
     const QString count = QStringLiteral("SELECT count(*) FROM \"%1\";").arg(table);
-    const Run bare = shell(path, count, false);
+    // The count alone may be answered from an index without the collation; the integrity check needs it.
+    const Run bare = shell(path, count + "PRAGMA integrity_check;", false);
     if (keyed) QVERIFY2(bare.out.contains("no such collation sequence: RU_KEY"), qPrintable(bare.out));
 
     const Run counted = shell(path, count + "PRAGMA integrity_check;", true);
