@@ -38,17 +38,13 @@ HOME="$home" "$root/usr/bin/vedomir-base" demo >"$work/demo.log" || { cat "$work
 base=$home/Tavrix/base
 [ -f "$base/J3.db" ] || fail "the demo made no decree journal"
 
-# The journal's last record in the order of its primary index, the journal number: through the package's
-# collation extension when it holds one, else by plain bytes, which for the demo's numbers (digits only)
-# is the same order.
-set -- "$root"/usr/lib/*/vedomir/*.so
-if [ -f "$1" ]; then
-  last=$(sqlite3 -cmd ".load $1" "$base/J3.db" 'SELECT Nom FROM "J3.db" ORDER BY Nom COLLATE RU_KEY DESC LIMIT 1')
-  [ -n "$last" ] || fail "sqlite3 cannot read the journal through the package's collation extension"
-  echo "collation extension: $(basename "$1")"
-else
-  last=$(sqlite3 "$base/J3.db" 'SELECT Nom FROM "J3.db"' | LC_ALL=C sort | tail -n 1)
-fi
+# The journal's last record in the order of its primary index, the journal number, read by sqlite3
+# through the package's collation extension.
+set -- "$root"/usr/lib/*/vedomir/vedomir_rukey.so
+[ -f "$1" ] || fail "the package holds no collation extension"
+last=$(sqlite3 -cmd ".load $1" "$base/J3.db" 'SELECT Nom FROM "J3.db" ORDER BY Nom COLLATE RU_KEY DESC LIMIT 1')
+[ -n "$last" ] || fail "sqlite3 cannot read the journal through the package's collation extension"
+echo "collation extension: $(basename "$1")"
 day=$(sqlite3 "$base/J3.db" "SELECT Date FROM \"J3.db\" WHERE Nom = '$last'")
 expected="$last $(date -d "$day" +%d.%m.%Y) ru.vornetal.vedomir"
 
