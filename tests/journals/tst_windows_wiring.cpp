@@ -99,6 +99,8 @@ private slots:
             QVERIFY(shown && shown->isVisible());
             QVERIFY(shown->windowHandle());
             QCOMPARE(shown->windowHandle()->transientParent(), p->Form1->windowHandle());
+            // The type a window manager keeps above the window it is transient for.
+            QCOMPARE(shown->windowType(), Qt::Dialog);
             QVERIFY(!shown->isModal());
             QVERIFY(p->Form1->isEnabled());
             if (window == "Form15") p->DM->Table8.cancel();
