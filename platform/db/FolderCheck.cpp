@@ -84,8 +84,10 @@ void checkKey(sqlite::Connection& c, const TableDef& def, TableReport& report) {
                                .arg(example);
 }
 
-void checkTable(const QString& path, const TableDef& def, const QString& shown, TableReport& report) {
-    sqlite::Connection c(sqlite::uri(path, QStringLiteral("ro")));
+// `writable`: a save cut off by a crash may be rolled back, as the next copy of the program would.
+void checkTable(const QString& path, bool writable, const TableDef& def, const QString& shown,
+                TableReport& report) {
+    sqlite::Connection c(sqlite::uri(path, writable ? QStringLiteral("rw") : QStringLiteral("ro")));
     collation::registerOn(c.handle());
     sqlite3_busy_timeout(c.handle(), busyTimeoutMs);
     sqlite::Statement id(c, QStringLiteral("PRAGMA application_id"));
@@ -146,11 +148,12 @@ QList<TableReport> run(const QString& folder, const QList<TableDef>& tables) {
             try {
                 // Shared like an open table, so that no upgrade rebuilds the file under the check.
                 std::unique_ptr<FileLocks> locks;
-                if (tablefile::missingRight(path, false, tablefile::Right::Write).isEmpty()) {
+                const bool writable = tablefile::missingRight(path, false, tablefile::Right::Write).isEmpty();
+                if (writable) {
                     locks = std::make_unique<FileLocks>(path);
                     if (!locks->shareTable()) throw DbError(tablefile::inMaintenance(shown));
                 }
-                checkTable(path, def, shown, report);
+                checkTable(path, writable, def, shown, report);
             } catch (const sqlite::Failure& f) {
                 if ((f.code & 0xFF) == SQLITE_CORRUPT || (f.code & 0xFF) == SQLITE_NOTADB)
                     report.problems << tablefile::malformed(shown);

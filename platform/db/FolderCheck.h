@@ -1,8 +1,9 @@
 #pragma once
 // The check of a database folder for its administrator: the engine's integrity check of every table file
 // with the key collation, then the program's own checks against the definitions: the layout version, the
-// declared fields, the uniqueness of the primary key and every index with its columns. It reads only, and
-// copies of the program may work beside it.
+// declared fields, the uniqueness of the primary key and every index with its columns. It writes nothing
+// of its own (a save cut off by a crash the engine rolls back, as any copy would), and copies of the
+// program may work beside it.
 
 #include "TableDef.h"
 

@@ -32,7 +32,9 @@ bool looksLikeParadox(const QByteArray& b) {
     return recordSize > 0 && header > 0 && header % 0x400 == 0 && (type == 0 || type == 2);
 }
 
-Kind inspectSqlite(const QByteArray& head, qint64 size, const QString& tableName) {
+// `journal`: a rollback journal lies beside the file. Then a save is under way or was cut off, and the
+// file may be shorter than its new header says until the engine finishes it or rolls it back.
+Kind inspectSqlite(const QByteArray& head, qint64 size, bool journal, const QString& tableName) {
     if (size < headerSize) return Kind::CutShort;
     qint64 pageSize = bigEndian(head, 16, 2);
     if (pageSize == 1) pageSize = 65536;
@@ -40,7 +42,7 @@ Kind inspectSqlite(const QByteArray& head, qint64 size, const QString& tableName
     // The page count in the header holds when the file was last written by a version that keeps it.
     const bool countValid = bigEndian(head, 24, 4) == bigEndian(head, 92, 4);
     const qint64 pages = bigEndian(head, 28, 4);
-    if (size % pageSize != 0 || (countValid && size < pages * pageSize)) return Kind::CutShort;
+    if (!journal && (size % pageSize != 0 || (countValid && size < pages * pageSize))) return Kind::CutShort;
     if (qint32(bigEndian(head, 68, 4)) == tableschema::applicationId) return Kind::Ours;
     const QByteArray created = "CREATE TABLE " + tableschema::quoted(tableName).toUtf8();
     return head.contains(created) ? Kind::HeaderDamaged : Kind::OtherDatabase;
@@ -75,7 +77,10 @@ Kind inspect(const QString& path, const QString& tableName) {
     const qint64 size = f.size();
     if (size == 0) return Kind::Empty;
     const QByteArray head = f.read(firstPageMax);
-    if (head.startsWith(QByteArray("SQLite format 3\0", 16))) return inspectSqlite(head, size, tableName);
+    if (head.startsWith(QByteArray("SQLite format 3\0", 16))) {
+        const QFileInfo journal(path + QStringLiteral("-journal"));
+        return inspectSqlite(head, size, journal.isFile() && journal.size() > 0, tableName);
+    }
     if (looksLikeParadox(head)) return Kind::Paradox;
     // A header overwritten with anything leaves the table's own definition on the first page.
     const QByteArray created = "CREATE TABLE " + tableschema::quoted(tableName).toUtf8();

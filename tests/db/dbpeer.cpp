@@ -5,8 +5,11 @@
 //   exclusive FILE (holds the table file exclusively)
 //   hold FILE (holds the storage engine's write lock on the table file, so nobody reads it) | release
 //   holdfor FILE MS (holds it for MS milliseconds after answering, then says "released")
+//   midsave FILE (begins a large save of decrees into the table file, far enough that the engine has
+//   written part of it into the file, and waits to be killed)
 // Each command answers "ok", a value, or "error: TEXT".
 
+#include "Collation.h"
 #include "DbError.h"
 #include "FileLocks.h"
 #include "TDM.h"
@@ -76,6 +79,25 @@ int main(int argc, char** argv) {
                 sqlite3_close(db);
                 std::cout << "released" << std::endl;
                 continue;
+            } else if (op == "midsave") {
+                sqlite3* db = nullptr;
+                sqlite3_open(arg.toUtf8().constData(), &db);
+                collation::registerOn(db);
+                // A small cache: the engine writes pages into the file before the save is committed.
+                sqlite3_exec(db, "PRAGMA cache_size = 10; BEGIN; PRAGMA user_version = 1", nullptr, nullptr,
+                             nullptr);
+                sqlite3_stmt* add = nullptr;
+                sqlite3_prepare_v2(db, "INSERT INTO \"J3.db\" (Nom, Fabula) VALUES (?1, ?2)", -1, &add,
+                                   nullptr);
+                const QByteArray text = QString(300, u'ж').toUtf8();
+                for (int i = 0; i < 3000; ++i) {
+                    const QByteArray nom = "mid-" + QByteArray::number(i);
+                    sqlite3_bind_text(add, 1, nom.constData(), int(nom.size()), SQLITE_TRANSIENT);
+                    sqlite3_bind_text(add, 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+                    sqlite3_step(add);
+                    sqlite3_reset(add);
+                }
+                sqlite3_finalize(add);
             } else if (op == "release") {
                 sqlite3_exec(holding, "COMMIT", nullptr, nullptr, nullptr);
                 sqlite3_close(holding);

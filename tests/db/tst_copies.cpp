@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "DbFixture.h"
+#include "FolderCheck.h"
 #include "Peer.h"
 #include "Waiting.h"
 
@@ -22,6 +23,7 @@ private slots:
     void busyTableLeavesNoLock_data();
     void busyTableLeavesNoLock();
     void killedInMidStreamKeepsEveryPost();
+    void killedInMidSaveOpensAgain();
 };
 
 void TestCopies::editLockedByAnotherCopy() {
@@ -236,6 +238,48 @@ void TestCopies::killedInMidStreamKeepsEveryPost() {
     // Every table still reads and takes new records.
     DbFixture::add(dm.Table3, "new");
     QCOMPARE(dm.Table3.fieldByName("Nom").asString(), QStringLiteral("new"));
+}
+
+// A copy killed while the engine was writing its save into the file: the file is shorter than its header
+// says and its journal lies beside it. The check and the next copy open it, and the engine rolls the save
+// back.
+void TestCopies::killedInMidSaveOpensAgain() {
+    QTemporaryDir dir;
+    basefolder::create(dir.path());
+    {
+        TDM dm(dir.path());
+        DbFixture::add(dm.Table3, "1");
+        DbFixture::add(dm.Table3, "2");
+    }
+    const QString path = QDir(dir.path()).filePath("J3.db");
+    {
+        Peer writer;
+        QCOMPARE(writer.ask("midsave " + path), QStringLiteral("ok"));
+        writer.killHard();
+    }
+    QVERIFY(QFileInfo(path + "-journal").size() > 0);
+    // The first page, header and all, is written first: it names every page the save has made, while
+    // the file holds only those written before the kill.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray header = file.read(100);
+    const qint64 pageSize = (quint8(header[16]) << 8) | quint8(header[17]);
+    const quint32 pages = quint32(file.size() / pageSize + 100);
+    for (int i = 0; i < 4; ++i) {
+        header[28 + i] = char(pages >> (24 - 8 * i));
+        header[92 + i] = header[24 + i];
+    }
+    file.seek(0);
+    file.write(header);
+    file.close();
+
+    // The administrator's check, before any copy has opened the folder again, finds every table sound.
+    for (const foldercheck::TableReport& t : foldercheck::run(dir.path(), tables::all()))
+        QVERIFY2(t.problems.isEmpty(), qPrintable(t.fileName + ": " + t.problems.join(u';')));
+    TDM dm(dir.path());
+    QCOMPARE(DbFixture::stored(dm.database, tables::decrees(), "Nom"), (QStringList{"1", "2"}));
+    DbFixture::add(dm.Table3, "3");
+    QCOMPARE(dm.Table3.recordCount(), qint64(3));
 }
 
 QTEST_GUILESS_MAIN(TestCopies)

@@ -1,0 +1,305 @@
+// The crash and copies trials of the database layer: copies of the program's database side, each a
+// process of its own, killed in the middle of posting or saving side by side on one folder. Run by
+// bench/trials/run, which prints the figures; `db_trials WORKER ...` is one such copy.
+
+#include "BaseFolder.h"
+#include "DbError.h"
+#include "FolderCheck.h"
+#include "TDM.h"
+#include "Tables.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+QString joined(const std::vector<qint64>& values) {
+    QStringList l{QStringLiteral("-")};
+    for (qint64 v : values)
+        l << QString::number(v);
+    return l.join(u',');
+}
+
+std::vector<qint64> split(const QString& text) {
+    std::vector<qint64> values;
+    for (const QString& v : text.split(u',', Qt::SkipEmptyParts))
+        if (v != QLatin1String("-")) values.push_back(v.toLongLong());
+    return values;
+}
+
+// What one copy did: its saves, the saves refused, the edits refused at once because another copy held
+// the record (tried again), how long each save waited in microseconds, and the numbers it saved.
+struct Tally {
+    qint64 saves = 0, refused = 0, locked = 0;
+    std::vector<qint64> waits, acknowledged;
+    void add(const Tally& t) {
+        saves += t.saves;
+        refused += t.refused;
+        locked += t.locked;
+        waits.insert(waits.end(), t.waits.begin(), t.waits.end());
+    }
+    QString line() const {
+        return QStringLiteral("result %1 %2 %3 %4 %5")
+            .arg(saves)
+            .arg(refused)
+            .arg(locked)
+            .arg(joined(waits), joined(acknowledged));
+    }
+    static Tally parse(const QString& line) {
+        Tally t;
+        const QStringList p = line.split(u' ');
+        if (p.size() != 6) return t;
+        t.saves = p[1].toLongLong();
+        t.refused = p[2].toLongLong();
+        t.locked = p[3].toLongLong();
+        t.waits = split(p[4]);
+        t.acknowledged = split(p[5]);
+        return t;
+    }
+    qint64 longestMs() const {
+        return waits.empty() ? 0 : *std::max_element(waits.begin(), waits.end()) / 1000;
+    }
+    qint64 percentileMs(double p) const {
+        if (waits.empty()) return 0;
+        std::vector<qint64> s = waits;
+        std::sort(s.begin(), s.end());
+        return s[size_t(double(s.size() - 1) * p)] / 1000;
+    }
+};
+
+void say(const QString& line) {
+    std::cout << line.toStdString() << std::endl;
+}
+
+// Posts new decrees PREFIX-1, PREFIX-2, ... until killed; "ack N" once the post of N has returned.
+int poster(const QString& folder, const QString& prefix) {
+    TDM dm(folder);
+    Table& t = dm.Table3;
+    for (int i = 1;; ++i) {
+        t.insert();
+        t.fieldByName("Nom").setValue(prefix + u'-' + QString::number(i));
+        t.fieldByName("Fabula").setValue(QString(300, u'ж'));
+        t.post();
+        say(QStringLiteral("ack %1").arg(i));
+    }
+}
+
+// COUNT saves: a new record each time (NOM empty), or an edit of decree NOM. An edit refused because
+// another copy edits the record is tried again after a short pause.
+int saver(const QString& folder, const QString& nom, const QString& prefix, int count) {
+    TDM dm(folder);
+    Table& t = dm.Table3;
+    Tally tally;
+    auto* random = QRandomGenerator::global();
+    for (int i = 1; i <= count; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            if (nom.isEmpty()) {
+                t.insert();
+                t.fieldByName("Nom").setValue(prefix + u'-' + QString::number(i));
+            } else {
+                if (!t.locate("Nom", nom)) throw DbError(QStringLiteral("no record ") + nom);
+                t.edit();
+                t.fieldByName("Punkt").setValue(QString::number(i));
+            }
+            t.post();
+            ++tally.saves;
+            tally.acknowledged.push_back(i);
+            tally.waits.push_back(clock.nsecsElapsed() / 1000);
+        } catch (const DbError& e) {
+            t.cancel();
+            if (e.message().contains(QStringLiteral("заблокирована"))) {
+                ++tally.locked;
+                --i;
+                QThread::usleep(1000 + random->bounded(4000));
+            } else {
+                ++tally.refused;
+                tally.waits.push_back(clock.nsecsElapsed() / 1000);
+                std::cerr << e.message().toStdString() << std::endl;
+            }
+        }
+    }
+    say(tally.line());
+    return 0;
+}
+
+QString self() {
+    return QCoreApplication::applicationFilePath();
+}
+
+struct Copy {
+    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+    void start(const QStringList& args) {
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(self(), args);
+        process->waitForStarted();
+    }
+};
+
+// What `vedomir-base check` finds wrong with the folder: the engine's integrity check of every table with
+// the key collation and the program's own checks.
+QStringList integrity(const QString& folder) {
+    QStringList problems;
+    for (const foldercheck::TableReport& t : foldercheck::run(folder, tables::all()))
+        if (!t.problems.isEmpty()) problems << t.fileName + QStringLiteral(": ") + t.problems.join(u' ');
+    return problems;
+}
+
+void crashTrials(int trials) {
+    QTemporaryDir dir;
+    basefolder::create(dir.path());
+    auto* random = QRandomGenerator::global();
+    qint64 acknowledged = 0, lost = 0, damaged = 0, failed = 0;
+    QSet<QString> expected;
+    for (int trial = 1; trial <= trials; ++trial) {
+        const QString prefix = QStringLiteral("k%1").arg(trial);
+        Copy copy;
+        copy.start({QStringLiteral("poster"), dir.path(), prefix});
+        QElapsedTimer clock;
+        clock.start();
+        const int killAt = 30 + int(random->bounded(400));
+        int last = 0;
+        while (clock.elapsed() < killAt) {
+            copy.process->waitForReadyRead(5);
+            while (copy.process->canReadLine()) {
+                const QString line = QString::fromUtf8(copy.process->readLine()).trimmed();
+                if (line.startsWith(QLatin1String("ack "))) last = line.mid(4).toInt();
+            }
+        }
+        // A copy that ended by itself could not open the folder or failed a post: it says why on stderr.
+        if (copy.process->state() == QProcess::NotRunning) ++failed;
+        ::kill(pid_t(copy.process->processId()), SIGKILL);
+        copy.process->waitForFinished();
+        while (copy.process->canReadLine()) {
+            const QString line = QString::fromUtf8(copy.process->readLine()).trimmed();
+            if (line.startsWith(QLatin1String("ack "))) last = line.mid(4).toInt();
+        }
+        for (int i = 1; i <= last; ++i)
+            expected.insert(prefix + u'-' + QString::number(i));
+        acknowledged += last;
+        if (const QStringList problems = integrity(dir.path()); !problems.isEmpty()) {
+            ++damaged;
+            std::cerr << "trial " << trial << ": " << problems.join(u';').toStdString() << std::endl;
+        }
+    }
+    // Every acknowledged record is there, read by the program itself.
+    TDM dm(dir.path());
+    QSet<QString> present;
+    Table& t = dm.Table3;
+    for (t.first(); !t.isEmpty() && !t.eof(); t.next())
+        present.insert(t.fieldByName("Nom").asString());
+    for (const QString& nom : expected)
+        lost += present.contains(nom) ? 0 : 1;
+    std::printf("%-44s %8d %10lld %6lld %8lld %8lld\n", "SIGKILL of a posting copy", trials, acknowledged,
+                lost, damaged, failed);
+}
+
+// Runs the copies side by side; what each did, in the order given.
+std::vector<Tally> runCopies(const std::vector<QStringList>& args) {
+    std::vector<Copy> copies(args.size());
+    for (size_t i = 0; i < args.size(); ++i)
+        copies[i].start(args[i]);
+    std::vector<Tally> tallies;
+    for (Copy& c : copies) {
+        c.process->waitForFinished(-1);
+        Tally t;
+        for (const QString& line : QString::fromUtf8(c.process->readAllStandardOutput()).split(u'\n'))
+            if (line.startsWith(QLatin1String("result"))) t = Tally::parse(line.trimmed());
+        tallies.push_back(t);
+    }
+    return tallies;
+}
+
+void printTally(const QString& what, const std::vector<Tally>& tallies, const QStringList& problems) {
+    Tally t;
+    for (const Tally& one : tallies)
+        t.add(one);
+    std::printf("%-44s %8lld %8lld %8lld %10lld %8lld %8lld  %s\n", qPrintable(what), t.saves, t.refused,
+                t.locked, t.longestMs(), t.percentileMs(0.99), t.percentileMs(0.5),
+                problems.isEmpty() ? "ok" : qPrintable(problems.join(u';')));
+}
+
+// `writers` copies register new decrees w1-1, w1-2, ...; `editors` copies edit decrees e1, e2, ... (all
+// the same one when `sameRecord`). Afterwards every acknowledged new decree is stored, and every edited
+// decree holds the last acknowledged edit of one of its editors.
+void copiesTrial(const QString& what, int writers, int editors, bool sameRecord, int saves) {
+    QTemporaryDir dir;
+    basefolder::create(dir.path());
+    const int edited = sameRecord ? 1 : editors;
+    {
+        TDM dm(dir.path());
+        for (int i = 1; i <= edited; ++i) {
+            dm.Table3.insert();
+            dm.Table3.fieldByName("Nom").setValue(QStringLiteral("e%1").arg(i));
+            dm.Table3.post();
+        }
+    }
+    std::vector<QStringList> args;
+    for (int i = 1; i <= writers; ++i)
+        args.push_back({QStringLiteral("saver"), dir.path(), QString(), QStringLiteral("w%1").arg(i),
+                        QString::number(saves)});
+    for (int i = 1; i <= editors; ++i)
+        args.push_back({QStringLiteral("saver"), dir.path(), QStringLiteral("e%1").arg(sameRecord ? 1 : i),
+                        QString(), QString::number(saves)});
+    const std::vector<Tally> tallies = runCopies(args);
+
+    QStringList problems = integrity(dir.path());
+    QHash<QString, QString> stored;
+    {
+        TDM dm(dir.path());
+        Table& t = dm.Table3;
+        for (t.first(); !t.isEmpty() && !t.eof(); t.next())
+            stored.insert(t.fieldByName("Nom").asString(), t.fieldByName("Punkt").asString());
+    }
+    qint64 lost = 0;
+    for (int w = 0; w < writers; ++w)
+        for (qint64 k : tallies[size_t(w)].acknowledged)
+            lost += stored.contains(QStringLiteral("w%1-%2").arg(w + 1).arg(k)) ? 0 : 1;
+    for (int r = 1; r <= edited; ++r) {
+        QStringList last;
+        for (int e = 0; e < editors; ++e)
+            if ((sameRecord ? 1 : e + 1) == r && !tallies[size_t(writers + e)].acknowledged.empty())
+                last << QString::number(tallies[size_t(writers + e)].acknowledged.back());
+        if (!last.isEmpty() && !last.contains(stored.value(QStringLiteral("e%1").arg(r)))) ++lost;
+    }
+    if (lost > 0) problems << QStringLiteral("%1 acknowledged saves lost").arg(lost);
+    printTally(what, tallies, problems);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    try {
+        if (a.value(1) == QLatin1String("poster")) return poster(a.value(2), a.value(3));
+        if (a.value(1) == QLatin1String("saver"))
+            return saver(a.value(2), a.value(3), a.value(4), a.value(5).toInt());
+    } catch (const DbError& e) {
+        std::cerr << e.message().toStdString() << std::endl;
+        return 1;
+    }
+    const int trials = a.value(1).isEmpty() ? 250 : a.value(1).toInt();
+    const int saves = a.value(2).isEmpty() ? 200 : a.value(2).toInt();
+    std::printf("%-44s %8s %10s %6s %8s %8s\n", "", "trials", "acked", "lost", "damaged", "failed");
+    crashTrials(trials);
+    std::printf("\n%-44s %8s %8s %8s %10s %8s %8s  %s\n", "saves of copies side by side", "saves", "refused",
+                "locked", "longest ms", "p99 ms", "p50 ms", "integrity");
+    copiesTrial(QStringLiteral("2 copies, the same record"), 0, 2, true, saves);
+    copiesTrial(QStringLiteral("2 copies, each its own record"), 0, 2, false, saves);
+    copiesTrial(QStringLiteral("10 copies, the same record"), 0, 10, true, saves);
+    copiesTrial(QStringLiteral("10 copies, each its own record"), 0, 10, false, saves);
+    copiesTrial(QStringLiteral("15 writers and 3 editors"), 15, 3, false, saves);
+    return 0;
+}
