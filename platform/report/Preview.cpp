@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QHash>
 #include <QPointer>
+#include <QScopeGuard>
 
 namespace report {
 
@@ -31,10 +32,7 @@ void previewReport(ReportTemplate& t) {
     // back the clerk's keys and clicks from it.
     PreviewWindow window(t, QApplication::activeModalWidget());
     openWindows().insert(&t, &window);
-    struct Unregister {
-        ReportTemplate* t;
-        ~Unregister() { openWindows().remove(t); }
-    } unregister{&t};
+    const auto unregister = qScopeGuard([&t] { openWindows().remove(&t); });
 
     window.showMaximizedOnScreen();
     RunOptions options;

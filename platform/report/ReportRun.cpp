@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <cmath>
 #include <unordered_map>
 
@@ -199,7 +200,7 @@ private:
 } // namespace
 
 RunResult runReport(ReportTemplate& t, PageSink& sink, const RunOptions& options) {
-    RunGuard guard(t);
+    const QScopedValueRollback running(t.running_, true);
     return Runner(t, sink, options).run();
 }
 

@@ -13,6 +13,10 @@ class Dataset;
 
 namespace report {
 
+class PageSink;
+struct RunOptions;
+enum class RunResult;
+
 class ReportTemplate : public QObject {
     Q_OBJECT
 public:
@@ -32,23 +36,9 @@ public:
     bool running() const { return running_; }
 
 private:
-    friend class RunGuard;
+    // The run marks its template as running for as long as it lasts.
+    friend RunResult runReport(ReportTemplate& t, PageSink& sink, const RunOptions& options);
     bool running_ = false;
-};
-
-// Marks a template as being in a run for as long as it lives.
-class RunGuard {
-public:
-    explicit RunGuard(ReportTemplate& t)
-        : t_(t) {
-        t_.running_ = true;
-    }
-    ~RunGuard() { t_.running_ = false; }
-    RunGuard(const RunGuard&) = delete;
-    RunGuard& operator=(const RunGuard&) = delete;
-
-private:
-    ReportTemplate& t_;
 };
 
 } // namespace report
