@@ -6,7 +6,9 @@
 #include "RawSqlite.h"
 #include "TDM.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -55,17 +57,71 @@ QString reportOf(const QString& out, const QString& fileName) {
     return found;
 }
 
+QString sourceText(const QString& path) {
+    QFile f(QStringLiteral(VEDOMIR_SOURCE_DIR "/") + path);
+    if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(f.fileName()));
+    return QString::fromUtf8(f.readAll());
+}
+
+// Each command of a synopsis with the options it takes, one line per command: "import --codepage".
+QStringList commands(const QString& synopsis, const QString& linePattern) {
+    QStringList found;
+    const QRegularExpression line(linePattern, QRegularExpression::MultilineOption);
+    const QRegularExpression option(QStringLiteral(R"((?:--|\\-\\-)([a-z-]+))"));
+    for (const QRegularExpressionMatch& m : line.globalMatch(synopsis)) {
+        QString entry = m.captured(1);
+        for (const QRegularExpressionMatch& o : option.globalMatch(m.captured(2)))
+            entry += QStringLiteral(" --") + o.captured(1);
+        found << entry;
+    }
+    return found;
+}
+
 } // namespace
 
 class TestBaseTool : public QObject {
     Q_OBJECT
 private slots:
+    void everyCommandIsDocumented_data();
+    void everyCommandIsDocumented();
     void checkNamesTheDamagedTable_data();
     void checkNamesTheDamagedTable();
     void backupWhileACopySavesRestoresToASoundBase();
     void sqliteShellReadsTheTablesWithTheExtension_data();
     void sqliteShellReadsTheTablesWithTheExtension();
 };
+
+void TestBaseTool::everyCommandIsDocumented_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("linePattern"); // captures the command and the rest of its synopsis
+    QTest::addColumn<QString>("section");     // where the commands are told one by one; none: no such part
+    QTest::newRow("README") << "README.md"
+                            << R"(^    vedomir-base (\w+)(.*)$)"
+                            << "";
+    // A command's synopsis in the manual page runs from its name to the line break.
+    QTest::newRow("manual page") << "packaging/vedomir-base.1"
+                                 << R"(^\.B vedomir-base (\w+)\n((?:(?!\.br|\.SH).*\n)*))"
+                                 << ".SH КОМАНДЫ";
+}
+
+// The usage the tool prints names every command it runs; the README and the manual page name the same
+// ones with the same options.
+void TestBaseTool::everyCommandIsDocumented() {
+    QFETCH(QString, file);
+    QFETCH(QString, linePattern);
+    QFETCH(QString, section);
+    const Run usage = base({});
+    QCOMPARE(usage.code, 2);
+    const QStringList told = commands(usage.out, QStringLiteral(R"(^  vedomir-base (\w+)(.*)$)"));
+    QCOMPARE(told,
+             (QStringList{"create", "demo", "info", "import --codepage", "upgrade", "check", "backup"}));
+    const QString text = sourceText(file);
+    QCOMPARE(commands(text, linePattern), told);
+    if (section.isEmpty()) return;
+    const QString described = text.section(section, 1).section(QStringLiteral("\n.SH "), 0, 0);
+    for (const QString& entry : told)
+        QVERIFY2(described.contains(".TP\n.B " + entry.section(u' ', 0, 0) + u'\n'), qPrintable(entry));
+}
 
 void TestBaseTool::checkNamesTheDamagedTable_data() {
     QTest::addColumn<QString>("damage");
