@@ -188,7 +188,7 @@ std::vector<Element> coExecutorCard3(Dataset* journal) {
 }
 
 // The band's drawing order on the letter card.
-const char* const bandOrder =
+const char* const letterBandOrder =
     "QRShape3 QRLabel2 QRDBText2 QRDBText1 QRDBRichText1 QRLabel6 QRShape1 QRShape2 QRDBText6 QRLabel7 "
     "QRShape4 QRLabel8 QRLabel9 QRLabel10 QRLabel12 QRLabel13 QRLabel14 QRLabel15 QRLabel16 "
     "QRShape5 QRShape6 QRShape7 QRShape8 QRShape9 QRShape10 QRShape11 QRShape12 "
@@ -217,6 +217,17 @@ int change(std::vector<Element>& elements, const Differences& d) {
     return replaced;
 }
 
+// Puts the added elements after the others, in the drawing order too.
+void add(std::vector<Element>& elements, QStringList& order, const std::vector<Element>& added) {
+    for (const Element& a : added) {
+        if (std::any_of(elements.begin(), elements.end(), [&](const Element& e) { return e.name == a.name; }))
+            throw std::logic_error("a card adds an element that the sheet has already: " +
+                                   a.name.toStdString());
+        elements.push_back(a);
+        order << a.name;
+    }
+}
+
 } // namespace
 
 void buildSheet(report::ReportTemplate& t, Dataset* journal, const Differences& d) {
@@ -233,7 +244,7 @@ void buildSheet(report::ReportTemplate& t, Dataset* journal, const Differences& 
     if (change(bandElements, d) + change(pageElements, d) != int(d.replaced.size()))
         throw std::logic_error("a card replaces an element that the sheet does not have");
 
-    report::setDrawingOrder(bandElements, without(rows::order(bandOrder), d.absent));
+    QStringList bandOrder = without(rows::order(letterBandOrder), d.absent);
     QStringList pageOrder;
     for (const Element& e : pageElements)
         pageOrder << e.name;
@@ -241,6 +252,9 @@ void buildSheet(report::ReportTemplate& t, Dataset* journal, const Differences& 
         const QStringList last = without(rows::order(applicantLines), d.absent);
         pageOrder = without(pageOrder, last) + last;
     }
+    add(bandElements, bandOrder, d.addedToBand);
+    add(pageElements, pageOrder, d.addedToPage);
+    report::setDrawingOrder(bandElements, bandOrder);
     report::setDrawingOrder(pageElements, pageOrder);
 
     t.dataset = nullptr; // the current record of the journal, as it stands

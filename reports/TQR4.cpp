@@ -7,5 +7,7 @@ TQR4::TQR4(TDM& dm, QObject* parent)
     : report::ReportTemplate(QStringLiteral("QR4"), parent)
     , journal(dm.Table2) {
     // The letter card is the shared sheet as it stands.
-    controlcard::buildSheet(*this, &journal, {{}, {}, true});
+    controlcard::Differences letter;
+    letter.applicantLinesLast = true;
+    controlcard::buildSheet(*this, &journal, letter);
 }

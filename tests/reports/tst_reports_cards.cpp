@@ -1,12 +1,14 @@
 // The letter and decree control cards: every element of the four cards and the separator lines as
-// their tables give them, drawn in their order on one page; cards without co-executors, over an empty
-// journal and for a record being edited; long values running past a card and covered by the card drawn
-// later, long summaries cut at their box; and printing from the preview after moving to another record.
+// their tables give them, drawn in their order on one page; elements a card adds to the sheet; cards
+// without co-executors, over an empty journal and for a record being edited; long values running past a
+// card and covered by the card drawn later, long summaries cut at their box; and printing from the
+// preview after moving to another record.
 
 #include "ElementTable.h"
 #include "PreviewDriver.h"
 #include "ReportsFixture.h"
 
+#include "ControlCardSheet.h"
 #include "DateFormat.h"
 #include "Preview.h"
 #include "PrintButtons.h"
@@ -185,6 +187,13 @@ const char* const decreeTypeFields = R"(
 
 // A blank font cell of the card tables.
 const ReportFont blankFont = times(10);
+
+// Elements a journal's card could have besides the letter card's: one on the executor card in the band,
+// one on co-executor card 1.
+const char* const additions = R"(
+| `QRLabel90` | label | "Исх." | 40.0 | 101.6 | 8.0 | 4.5 |  | band element |
+| `QRDBText90` | field text | `Nom_isx` | 145.0 | 112.2 | 6.9 | 4.5 | Arial 8 | page element |
+)";
 
 // The band's drawing order of each card, as written.
 const char* const letterBandOrder = "QRShape3, QRLabel2, QRDBText2, QRDBText1, QRDBRichText1, QRLabel6, "
@@ -413,6 +422,50 @@ private slots:
             QCOMPARE(t.count(QStringLiteral("Белов")), 4);
             QCOMPARE(t.count(QStringLiteral("Иванова")), 1);
         }
+    }
+
+    // What a card adds to the sheet is drawn after the sheet's own elements: the band's before the page
+    // elements, from the band's corner, the page's last of all, from the sheet's corner. A name the sheet
+    // has already is refused.
+    void additionsDrawnAfterTheSheetsOwn() {
+        Journals journals;
+        Table& journal = journals.dm->Table2;
+        const QVariantMap values = cardRecord(false);
+        addRecord(journal, values);
+        controlcard::Differences letterWithAdditions;
+        letterWithAdditions.applicantLinesLast = true;
+        letterWithAdditions.addedToBand = {label("QRLabel90", "Исх.", 40.0, 101.6, 8.0, 4.5, times(10))};
+        letterWithAdditions.addedToPage = {
+            fieldText("QRDBText90", &journal, "Nom_isx", 145.0, 112.2, 6.9, 4.5, arial(8))};
+        ReportTemplate t(QStringLiteral("QR4"));
+        controlcard::buildSheet(t, &journal, letterWithAdditions);
+
+        CardTables tables(false);
+        const QList<Row> added = parseRows(additions);
+        for (const Row& r : added)
+            tables.rows.insert(r.name, r);
+        tables.bandOrder << added[0].name;
+        tables.pageOrder << added[1].name;
+        QCOMPARE(describeElements(t.detail.elements, t.detail.font.value_or(t.font)),
+                 describeRows(inOrder(tables.rows, tables.bandOrder), blankFont, "Table2"));
+        QCOMPARE(describeElements(t.pageElements, t.font),
+                 describeRows(inOrder(tables.rows, tables.pageOrder), blankFont, "Table2"));
+
+        const std::vector<Page> pages = run(t);
+        QCOMPARE(pages.size(), size_t(1));
+        const auto value = [&](const Row& r) { return printed(values, r); };
+        Drawn drawn;
+        qsizetype at = 1;
+        walkOps(pages[0], at, inOrder(tables.rows, tables.bandOrder), QPoint(mm(10.0), mm(10.0)), blankFont,
+                value, drawn);
+        walkOps(pages[0], at, inOrder(tables.rows, tables.pageOrder), QPoint(0, 0), blankFont, value, drawn);
+        QCOMPARE(drawn.actual, drawn.expected);
+        QCOMPARE(at, pages[0].ops.size());
+
+        controlcard::Differences clash;
+        clash.addedToPage = {label("QRLabel1", "Контроль", 160.9, 14.8, 13.2, 4.5, arial(8))};
+        ReportTemplate again(QStringLiteral("QR4"));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, controlcard::buildSheet(again, &journal, clash));
     }
 
     // "Карточка" prints the record as it stands, values typed and not yet saved included, and leaves the
