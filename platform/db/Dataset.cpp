@@ -160,29 +160,27 @@ void Dataset::last() {
 }
 
 void Dataset::next() {
-    checkActive();
-    settle();
-    if (!hasRecord_) return;
-    Record r;
-    if (readNext(buffer_, r)) {
-        bof_ = eof_ = false;
-        showRecord(r, true);
-    } else if (!eof_) {
-        eof_ = true;
-        emit recordChanged();
-    }
+    step(true);
 }
 
 void Dataset::prior() {
+    step(false);
+}
+
+void Dataset::step(bool forward) {
     checkActive();
     settle();
     if (!hasRecord_) return;
     Record r;
-    if (readPrior(buffer_, r)) {
+    if (forward ? readNext(buffer_, r) : readPrior(buffer_, r)) {
         bof_ = eof_ = false;
         showRecord(r, true);
-    } else if (!bof_) {
-        bof_ = true;
+        return;
+    }
+    // Running into the end stays on the record and says so once.
+    bool& end = forward ? eof_ : bof_;
+    if (!end) {
+        end = true;
         emit recordChanged();
     }
 }

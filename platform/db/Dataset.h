@@ -110,6 +110,7 @@ protected:
     virtual QString deletedText(const Record& record) const;
 
 private:
+    void step(bool forward);
     void writePendingText();
     void checkWritable() const;
     void moveAfterLoss(const Record& lost);

@@ -17,24 +17,30 @@ void keepButtonCaptions(QMessageBox& box) {
         if (QAbstractButton* button = box.button(which)) button->setText(QString::fromLatin1(caption));
 }
 
-bool askYesNo(const QString& text, QWidget* parent) {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), text,
-                    QMessageBox::Yes | QMessageBox::No, parent ? parent : QApplication::activeWindow());
-    box.setObjectName(QStringLiteral("YesNoBox"));
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::No);
+namespace {
+
+// A box of two answers: `yes` is the default button, Escape gives `no`; true for `yes`.
+bool ask(QMessageBox::Icon icon, const char* caption, const char* name, QMessageBox::StandardButton yes,
+         QMessageBox::StandardButton no, const QString& text, QWidget* parent) {
+    QMessageBox box(icon, QString::fromLatin1(caption), text, yes | no,
+                    parent ? parent : QApplication::activeWindow());
+    box.setObjectName(QString::fromLatin1(name));
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
     keepButtonCaptions(box);
-    return box.exec() == QMessageBox::Yes;
+    return box.exec() == yes;
+}
+
+} // namespace
+
+bool askYesNo(const QString& text, QWidget* parent) {
+    return ask(QMessageBox::Information, "Information", "YesNoBox", QMessageBox::Yes, QMessageBox::No, text,
+               parent);
 }
 
 bool confirm(const QString& text, QWidget* parent) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text,
-                    QMessageBox::Ok | QMessageBox::Cancel, parent ? parent : QApplication::activeWindow());
-    box.setObjectName(QStringLiteral("ConfirmBox"));
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Cancel);
-    keepButtonCaptions(box);
-    return box.exec() == QMessageBox::Ok;
+    return ask(QMessageBox::Question, "Confirm", "ConfirmBox", QMessageBox::Ok, QMessageBox::Cancel, text,
+               parent);
 }
 
 } // namespace ui
