@@ -1,6 +1,7 @@
 // How the windows look, read from what they paint: the colours of enabled and disabled controls and of a
 // window behind a modal one, the lookup boxes' field colour, framed speed buttons, the decree table
-// window's titles, every caption within its box, the rows of a drop-down list and the size of the pages.
+// window's titles, every caption within its box, the rows of a drop-down list, the size of the pages and
+// the group boxes' captions on the page's own colour.
 
 #include "DemoData.h"
 #include "NumberTransfer.h"
@@ -102,6 +103,8 @@ private slots:
     void dropDownRows();
     void pageClientArea_data();
     void pageClientArea();
+    void groupBoxCaptionOnThePage_data();
+    void groupBoxCaptionOnThePage();
 
 private:
     QWidget* control(const QString& name) const;
@@ -352,6 +355,43 @@ void TestLook::pageClientArea() {
     QCOMPARE(page->size(), QSize(784, 378));
     QCOMPARE(picture(page).size(), QSize(784, 378));
     if (!toolBar.isEmpty()) QCOMPARE(control(toolBar)->geometry(), QRect(0, 350, 784, 28));
+}
+
+void TestLook::groupBoxCaptionOnThePage_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("decree Поиск") << "TabSheet3"
+                                  << "GroupBox3";
+    QTest::newRow("decree Соисполнители") << "TabSheet3"
+                                          << "GroupBox4";
+    QTest::newRow("letters Поиск") << "TabSheet2"
+                                   << "GroupBox1";
+    QTest::newRow("letters Соисполнители") << "TabSheet2"
+                                           << "GroupBox5";
+}
+
+void TestLook::groupBoxCaptionOnThePage() {
+    QFETCH(QString, sheet);
+    QFETCH(QString, box);
+    auto* page = qobject_cast<TabSheet*>(control(sheet));
+    page->showPage();
+    QWidget* group = control(box);
+    // The window as it shows: a page alone would be grabbed on its own background, not the tab control's.
+    const QImage image = picture(p_->Form1.get());
+    const QRect frame(group->mapTo(p_->Form1.get(), QPoint(0, 0)), group->size());
+    // The caption stands on the page: the box's top rows, above the frame line and the letters, are the
+    // page as it is beside the box.
+    QStringList other;
+    for (int y = frame.top(); y < frame.top() + 2; ++y) {
+        const QRgb beside = image.pixel(frame.left() - 3, y);
+        for (int x = frame.left(); x <= frame.right(); ++x)
+            if (image.pixel(x, y) != beside)
+                other << QStringLiteral("%1,%2: %3 beside %4")
+                             .arg(x - frame.left())
+                             .arg(y - frame.top())
+                             .arg(QColor(image.pixel(x, y)).name(), QColor(beside).name());
+    }
+    QVERIFY2(other.isEmpty(), qPrintable(other.mid(0, 4).join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestLook)
