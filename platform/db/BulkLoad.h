@@ -1,5 +1,5 @@
 #pragma once
-// Filling a new table file in one transaction, the way a base is brought across from old tables: a
+// Filling a new table in one transaction, the way a base is brought across from old tables: a
 // prepared insert per record instead of a post, and nothing kept unless the whole load is committed.
 
 #include "TableDef.h"
@@ -7,14 +7,12 @@
 #include <QVariant>
 #include <memory>
 
+class BulkEngine;
 class Database;
-namespace sqlite {
-class Statement;
-}
 
 class BulkLoad {
 public:
-    // Begins the load of the table file `def` (every stored field, declared and undeclared, in the order
+    // Begins the load of the table `def` (every stored field, declared and undeclared, in the order
     // of def.storedFields()).
     BulkLoad(Database& database, const TableDef& def);
     ~BulkLoad(); // rolls back unless committed
@@ -29,9 +27,6 @@ public:
     void commit();
 
 private:
-    Database& database_;
     TableDef def_;
-    QString schema_;
-    std::unique_ptr<sqlite::Statement> insert_;
-    bool open_ = false;
+    std::unique_ptr<BulkEngine> engine_;
 };

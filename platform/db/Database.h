@@ -1,17 +1,18 @@
 #pragma once
-// A database folder: one table file a table, each reachable under its file name by every dataset and by
-// the SQL text of the queries. Opening the folder creates and changes nothing in it.
+// A database folder and the engine that holds its tables: today one table file a table, each reachable
+// under its file name by every dataset and by the SQL text of the queries. Opening the folder creates and
+// changes nothing in it.
 
 #include "TableDef.h"
 
 #include <QString>
-#include <map>
 #include <memory>
 
 namespace sqlite {
 class Connection;
 }
-class FileLocks;
+class Engine;
+class SqliteEngine;
 
 class Database {
 public:
@@ -27,14 +28,12 @@ public:
     // when there is none.
     QString findFile(const QString& fileName) const;
 
-    // Makes the table file reachable; checks that this user may read and write it, that it is a table of
-    // ours of the definition's layout with the declared fields, and that no copy holds it for
-    // maintenance. Returns the schema name it is attached under.
-    QString attach(const TableDef& def);
-    const TableDef* definition(const QString& fileName) const;
-    FileLocks& locks(const QString& fileName);
+    Engine& engine();
 
-    sqlite::Connection& connection() { return *connection_; }
+    // The table files' own connection and attachment, for the tools that work on the files themselves.
+    // Makes the table file reachable and returns the schema name it is attached under (see SqliteEngine).
+    QString attach(const TableDef& def);
+    sqlite::Connection& connection();
 
     // Writes a new empty table file with its indexes (for the base tool and for tests).
     static void createTableFile(const QString& folder, const TableDef& def);
@@ -43,12 +42,6 @@ public:
     static QString keyColumn(const QString& field);
 
 private:
-    struct Attached {
-        TableDef def;
-        QString schema;
-        std::unique_ptr<FileLocks> locks;
-    };
     QString folder_;
-    std::unique_ptr<sqlite::Connection> connection_;
-    std::map<QString, Attached> attached_; // by file name in lower case
+    std::unique_ptr<SqliteEngine> files_;
 };

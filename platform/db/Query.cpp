@@ -3,8 +3,8 @@
 #include "Database.h"
 #include "DateFormat.h"
 #include "DbError.h"
+#include "Engine.h"
 #include "ResultSpool.h"
-#include "Sqlite.h"
 
 #include <QDate>
 
@@ -23,11 +23,11 @@ void Query::setSql(const QStringList& lines) {
 void Query::prepare() {
     if (active()) close();
     for (const TableDef& t : tables_)
-        database_.attach(t);
+        database_.engine().reach(t);
     try {
-        stmt_ = std::make_unique<sqlite::Statement>(database_.connection(), sqlText());
-    } catch (const sqlite::Failure& f) {
-        fail(QStringLiteral("Ошибка в тексте запроса: %1").arg(f.message));
+        stmt_ = database_.engine().prepareQuery(sqlText());
+    } catch (const EngineFailure& f) {
+        fail(QStringLiteral("Ошибка в тексте запроса: %1").arg(f.detail));
     }
     resultDefs_ = declared_;
     if (resultDefs_.isEmpty()) {
@@ -47,24 +47,16 @@ void Query::prepare() {
 
 QStringList Query::plan() {
     for (const TableDef& t : tables_)
-        database_.attach(t);
-    QStringList steps;
+        database_.engine().reach(t);
     try {
-        sqlite::Statement explain(database_.connection(), QStringLiteral("EXPLAIN QUERY PLAN ") + sqlText());
-        while (explain.step())
-            steps << explain.column(3).toString();
-    } catch (const sqlite::Failure& f) {
-        fail(QStringLiteral("Ошибка в тексте запроса: %1").arg(f.message));
+        return database_.engine().plan(sqlText());
+    } catch (const EngineFailure& f) {
+        fail(QStringLiteral("Ошибка в тексте запроса: %1").arg(f.detail));
     }
-    return steps;
 }
 
 QStringList Query::paramNames() const {
-    QStringList names;
-    if (!stmt_) return names;
-    for (int i = 1; i <= stmt_->parameterCount(); ++i)
-        names << stmt_->parameterName(i).mid(1);
-    return names;
+    return stmt_ ? stmt_->parameterNames() : QStringList();
 }
 
 void Query::setParam(const QString& name, const QVariant& value) {
@@ -95,22 +87,11 @@ void Query::engineOpen() {
     if (!stmt_) prepare();
     rows_ = std::make_unique<ResultSpool>();
     try {
-        QVector<QVariant> values(resultDefs_.size());
-        while (stmt_->step()) {
-            for (int i = 0; i < resultDefs_.size(); ++i) {
-                QVariant v = stmt_->column(i);
-                if (!v.isNull() && resultDefs_[i].type != FieldType::AutoInc) v = v.toString();
-                values[i] = std::move(v);
-            }
-            rows_->append(values);
-        }
-        stmt_->reset();
-    } catch (const sqlite::Failure& f) {
-        stmt_->reset();
+        stmt_->run(*rows_, resultDefs_);
+    } catch (const EngineFailure& f) {
         rows_.reset();
-        fail(QStringLiteral("Ошибка выполнения запроса: %1").arg(f.message));
+        fail(QStringLiteral("Ошибка выполнения запроса: %1").arg(f.detail));
     } catch (const std::exception&) {
-        stmt_->reset();
         rows_.reset();
         fail(QStringLiteral("Ошибка выполнения запроса: не удалось записать временный файл"));
     }

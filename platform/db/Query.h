@@ -8,10 +8,8 @@
 #include <memory>
 
 class Database;
+class QueryEngine;
 class ResultSpool;
-namespace sqlite {
-class Statement;
-}
 
 class Query : public Dataset {
     Q_OBJECT
@@ -62,6 +60,6 @@ private:
     QList<FieldDef> declared_;
     QList<FieldDef> resultDefs_;
     QList<TableDef> tables_;
-    std::unique_ptr<sqlite::Statement> stmt_;
+    std::unique_ptr<QueryEngine> stmt_;
     std::unique_ptr<ResultSpool> rows_; // of the open result; a record's row id is its row number
 };

@@ -1,16 +1,15 @@
 #pragma once
-// A dataset over one table file. Its cursor is the current record's key on the current index plus its row
-// id; every move is one indexed statement, so a table of any size is never loaded to be navigated.
+// A dataset over one table of the database. Its cursor is the current record's key on the current index
+// plus its row id; every move is one indexed statement of the engine, so a table of any size is never
+// loaded to be navigated.
 
 #include "Dataset.h"
 
-#include <map>
 #include <memory>
 
 class Database;
-namespace sqlite {
-class Statement;
-}
+struct EngineFailure;
+class TableEngine;
 
 class Table : public Dataset {
     Q_OBJECT
@@ -52,24 +51,15 @@ protected:
     QString deletedText(const Record& record) const override;
 
 private:
-    struct Statements;
-    void prepare();
-    bool fetch(sqlite::Statement& stmt, Record& out);
-    void bindKey(sqlite::Statement& stmt, const Record& from);
-    bool readRow(qint64 rowid, Record& out);
     bool sameRecord(const Record& shown, const Record& stored) const;
-    QVariant storedValue(const Record& record, int field) const;
     // The record as the messages name it by its key: "«40 от 01.12.2026»", or "с пустым ключом".
     QString recordName(const Record& record) const;
+    [[noreturn]] void readFailed(const EngineFailure& f) const;
+    [[noreturn]] void storeFailed(const EngineFailure& f, const QString& record) const;
+    TableEngine& engine() const;
 
     Database& database_;
     TableDef def_;
     QString index_;
-    QString schemaTable_;    // schema-qualified table name
-    QStringList keyColumns_; // of the current index, without the row id
-    bool hasIndex_ = false;
-    bool numbered_ = false;       // the row id is the record's own number, never given to another record
-    bool ownWrite_ = false;       // this table began the connection's transaction
-    Statements* stmts_ = nullptr; // of the current index
-    std::map<QString, std::unique_ptr<Statements>> cursors_; // prepared once per index, by name in lower case
+    std::unique_ptr<TableEngine> engine_; // while open
 };

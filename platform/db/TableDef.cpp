@@ -13,3 +13,11 @@ bool TableDef::autoIncKey() const {
     const FieldDef* f = find(primaryKey.first());
     return f && f->type == FieldType::AutoInc;
 }
+
+QStringList TableDef::orderFields(const QString& index) const {
+    QStringList order;
+    for (const IndexDef& i : indexes)
+        if (!index.isEmpty() && i.name.compare(index, Qt::CaseInsensitive) == 0) order << i.fields;
+    if (!autoIncKey()) order << primaryKey;
+    return order;
+}

@@ -41,5 +41,11 @@ struct TableDef {
 
     const FieldDef* find(const QString& name) const;
     bool autoIncKey() const;
+    // The fields the table is ordered by on an index ("" the primary), in order, without the row id that
+    // ends every order: a named index's own fields, then the primary key's (none for a table numbered by
+    // its key).
+    QStringList orderFields(const QString& index) const;
+    // False for a table ordered by its row id alone (a numbered key, or no primary index).
+    bool ordered(const QString& index) const { return !index.isEmpty() || !primaryKey.isEmpty(); }
     QList<FieldDef> storedFields() const { return fields + undeclared; }
 };

@@ -1,0 +1,46 @@
+#pragma once
+// The table files of a database folder as the engine: one SQLite file a table, each attached to one
+// in-memory connection under a schema of its own, so that a query text reaches every file by its name.
+// Locks between copies are byte-range locks on the files (FileLocks).
+
+#include "Engine.h"
+
+#include <map>
+
+namespace sqlite {
+class Connection;
+struct Failure;
+} // namespace sqlite
+class FileLocks;
+
+EngineFailure sqliteFailure(const sqlite::Failure& f);
+
+class SqliteEngine : public Engine {
+public:
+    // Fails when this user may not read and write the folder, or its upgrade was left unfinished.
+    explicit SqliteEngine(const QString& folder);
+    ~SqliteEngine() override;
+
+    // Makes the table file reachable; checks that this user may read and write it, that it is a table of
+    // ours of the definition's layout with the declared fields, and that no copy holds it for
+    // maintenance. Returns the schema name it is attached under.
+    QString attach(const TableDef& def);
+    FileLocks& locks(const QString& fileName);
+    sqlite::Connection& connection() { return *connection_; }
+
+    std::unique_ptr<TableEngine> openTable(const TableDef& def) override;
+    void reach(const TableDef& def) override { attach(def); }
+    std::unique_ptr<QueryEngine> prepareQuery(const QString& sql) override;
+    QStringList plan(const QString& sql) override;
+    std::unique_ptr<BulkEngine> bulkLoad(const TableDef& def) override;
+
+private:
+    struct Attached {
+        TableDef def;
+        QString schema;
+        std::unique_ptr<FileLocks> locks;
+    };
+    QString folder_;
+    std::unique_ptr<sqlite::Connection> connection_;
+    std::map<QString, Attached> attached_; // by file name in lower case
+};
