@@ -109,9 +109,10 @@ void TestJournalOperations::saveTwice() {
     ModalWatch watch(QMessageBox::Ok);
     fx.click(page, page.saveButton);
     QCOMPARE(watch.boxes.size(), 1);
-    QVERIFY2(watch.boxes[0].text.startsWith(QStringLiteral("Нарушение ключа")),
-             qPrintable(watch.boxes[0].text));
-    QVERIFY(watch.boxes[0].text.contains(journal.definition().fileName));
+    // The blank key is named as blank, not by a number no record has.
+    QCOMPARE(watch.boxes[0].text,
+             QStringLiteral("Нарушение ключа: запись с пустым ключом уже есть в таблице «%1».")
+                 .arg(journal.definition().fileName));
     QCOMPARE(fx.stored(journal), 4);
     QCOMPARE(journal.state(), Dataset::State::Insert);
     QCOMPARE(shownText(fx, page, page.numberEdit), QString());
