@@ -45,7 +45,7 @@ TDecreePage::TDecreePage(QWidget& sheet, TDM& dm)
     DBEdit20 = put<DBEdit>(s, {.name = "DBEdit20", .geometry = {192, 248, 121, 21}, .colour = data, .font = mainFont, .source = ds, .field = "Control"});
     DBComboBox3 = put<DBComboBox>(s, {.name = "DBComboBox3", .geometry = {384, 312, 89, 21}, .colour = data, .font = mainFont, .source = ds, .field = "Arh"});
     DBEdit21 = put<DBEdit>(s, {.name = "DBEdit21", .geometry = {544, 312, 65, 21}, .colour = data, .font = mainFont, .source = ds, .field = "Nom_isx"});
-    GroupBox3 = put<PageGroupBox>(s, {.name = "GroupBox3", .geometry = {616, 184, 153, 161}, .caption = "Поиск", .textColour = navy, .font = labelFont});
+    GroupBox3 = put<GroupBox>(s, {.name = "GroupBox3", .geometry = {616, 184, 153, 161}, .caption = "Поиск", .textColour = navy, .font = labelFont});
       Edit5 = put<Edit>(GroupBox3, {.name = "Edit5", .geometry = {48, 40, 57, 24}, .colour = data});
       Edit6 = put<Edit>(GroupBox3, {.name = "Edit6", .geometry = {48, 88, 57, 24}, .colour = data});
       Label40 = put<QLabel>(GroupBox3, {.name = "Label40", .geometry = {8, 24, 136, 16}, .caption = "№ администрации"});
@@ -55,7 +55,7 @@ TDecreePage::TDecreePage(QWidget& sheet, TDM& dm)
     DBComboBox1 = put<DBComboBox>(s, {.name = "DBComboBox1", .geometry = {192, 312, 121, 21}, .colour = data, .textColour = red, .font = mainFont, .source = ds, .field = "Tip_control"});
     BitBtn1 = put<QPushButton>(s, {.name = "BitBtn1", .geometry = {344, 184, 137, 22}, .caption = "Добавить исполнителя", .textColour = navy, .font = mainFont});
     DBEdit23 = put<DBEdit>(s, {.name = "DBEdit23", .geometry = {192, 216, 121, 21}, .colour = data, .font = mainFont, .source = ds, .field = "Punkt"});
-    GroupBox4 = put<PageGroupBox>(s, {.name = "GroupBox4", .geometry = {344, 216, 265, 89}, .caption = "Соисполнители", .textColour = navy, .font = mainFont});
+    GroupBox4 = put<GroupBox>(s, {.name = "GroupBox4", .geometry = {344, 216, 265, 89}, .caption = "Соисполнители", .textColour = navy, .font = mainFont});
       DBText1 = put<DBText>(GroupBox4, {.name = "DBText1", .geometry = {16, 16, 129, 17}, .source = ds, .field = "Isp1"});
       DBText2 = put<DBText>(GroupBox4, {.name = "DBText2", .geometry = {16, 40, 153, 17}, .source = ds, .field = "Isp2"});
       DBText3 = put<DBText>(GroupBox4, {.name = "DBText3", .geometry = {16, 64, 153, 17}, .source = ds, .field = "Isp3"});

@@ -8,8 +8,8 @@
 #include "DBRichEdit.h"
 #include "DBText.h"
 #include "Edit.h"
+#include "GroupBox.h"
 #include "JournalPage.h"
-#include "PageGroupBox.h"
 #include "PageToolBar.h"
 
 #include <QLabel>
@@ -46,7 +46,7 @@ public:
     DBEdit* DBEdit20;
     DBComboBox* DBComboBox3;
     DBEdit* DBEdit21;
-    PageGroupBox* GroupBox3;
+    GroupBox* GroupBox3;
     Edit* Edit5;
     Edit* Edit6;
     QLabel* Label40;
@@ -56,7 +56,7 @@ public:
     DBComboBox* DBComboBox1;
     QPushButton* BitBtn1;
     DBEdit* DBEdit23;
-    PageGroupBox* GroupBox4;
+    GroupBox* GroupBox4;
     DBText* DBText1;
     DBText* DBText2;
     DBText* DBText3;

@@ -37,7 +37,7 @@ TLettersPage::TLettersPage(QWidget& sheet, TDM& dm, DateTimePicker& picker)
     DBEdit13 = put<DBEdit>(s, {.name = "DBEdit13", .geometry = {192, 296, 121, 21}, .colour = data, .font = mainFont, .source = ds, .field = "Control"});
     DBComboBox2 = put<DBComboBox>(s, {.name = "DBComboBox2", .geometry = {408, 320, 73, 21}, .colour = data, .font = mainFont, .source = ds, .field = "Arh"});
     DBEdit22 = put<DBEdit>(s, {.name = "DBEdit22", .geometry = {536, 320, 73, 21}, .colour = data, .font = mainFont, .source = ds, .field = "Nom_isx"});
-    GroupBox1 = put<PageGroupBox>(s, {.name = "GroupBox1", .geometry = {616, 184, 153, 161}, .caption = "Поиск", .textColour = maroon, .font = labelFont});
+    GroupBox1 = put<GroupBox>(s, {.name = "GroupBox1", .geometry = {616, 184, 153, 161}, .caption = "Поиск", .textColour = maroon, .font = labelFont});
       Edit1 = put<Edit>(GroupBox1, {.name = "Edit1", .geometry = {48, 32, 57, 24}, .colour = data});
       Edit2 = put<Edit>(GroupBox1, {.name = "Edit2", .geometry = {48, 80, 57, 24}, .colour = data});
       Edit7 = put<Edit>(GroupBox1, {.name = "Edit7", .geometry = {16, 128, 121, 24}, .colour = data});
@@ -47,7 +47,7 @@ TLettersPage::TLettersPage(QWidget& sheet, TDM& dm, DateTimePicker& picker)
     DBEdit24 = put<DBEdit>(s, {.name = "DBEdit24", .geometry = {192, 248, 121, 21}, .colour = data, .font = mainFont, .source = ds, .field = "Punkt"});
     DBComboBox4 = put<DBComboBox>(s, {.name = "DBComboBox4", .geometry = {192, 320, 121, 21}, .colour = data, .textColour = red, .font = mainFont, .source = ds, .field = "Tip_control"});
     BitBtn8 = put<QPushButton>(s, {.name = "BitBtn8", .geometry = {344, 184, 137, 22}, .caption = "Добавить исполнителя", .textColour = maroon, .font = mainFont});
-    GroupBox5 = put<PageGroupBox>(s, {.name = "GroupBox5", .geometry = {344, 216, 265, 89}, .caption = "Соисполнители", .textColour = maroon, .font = mainFont});
+    GroupBox5 = put<GroupBox>(s, {.name = "GroupBox5", .geometry = {344, 216, 265, 89}, .caption = "Соисполнители", .textColour = maroon, .font = mainFont});
       DBText7 = put<DBText>(GroupBox5, {.name = "DBText7", .geometry = {16, 16, 129, 17}, .source = ds, .field = "Isp1"});
       DBText8 = put<DBText>(GroupBox5, {.name = "DBText8", .geometry = {16, 40, 153, 17}, .source = ds, .field = "Isp2"});
       DBText9 = put<DBText>(GroupBox5, {.name = "DBText9", .geometry = {16, 64, 153, 17}, .source = ds, .field = "Isp3"});

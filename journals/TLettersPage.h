@@ -9,8 +9,8 @@
 #include "DBRichEdit.h"
 #include "DBText.h"
 #include "Edit.h"
+#include "GroupBox.h"
 #include "JournalPage.h"
-#include "PageGroupBox.h"
 #include "PageToolBar.h"
 
 #include <QLabel>
@@ -44,7 +44,7 @@ public:
     DBEdit* DBEdit13;
     DBComboBox* DBComboBox2;
     DBEdit* DBEdit22;
-    PageGroupBox* GroupBox1;
+    GroupBox* GroupBox1;
     Edit* Edit1;
     Edit* Edit2;
     Edit* Edit7;
@@ -54,7 +54,7 @@ public:
     DBEdit* DBEdit24;
     DBComboBox* DBComboBox4;
     QPushButton* BitBtn8;
-    PageGroupBox* GroupBox5;
+    GroupBox* GroupBox5;
     DBText* DBText7;
     DBText* DBText8;
     DBText* DBText9;

@@ -27,7 +27,7 @@ TOutgoingPage::TOutgoingPage(QWidget& sheet, TDM& dm)
     DBEdit14 = place<DBEdit>(s, {.name = "DBEdit14", .geometry = {432, 112, 343, 21}, .colour = data, .font = mainFont, .source = org, .field = "Adres"});
     DBEdit15 = place<DBEdit>(s, {.name = "DBEdit15", .geometry = {432, 136, 143, 21}, .colour = data, .font = mainFont, .source = org, .field = "Ryk"});
     DBEdit16 = place<DBEdit>(s, {.name = "DBEdit16", .geometry = {432, 160, 119, 21}, .colour = data, .font = mainFont, .source = org, .field = "Nom_tel"});
-    GroupBox2 = place<QGroupBox>(s, {.name = "GroupBox2", .geometry = {640, 160, 135, 81}, .caption = "Занести № в журнал", .font = mainFont});
+    GroupBox2 = place<GroupBox>(s, {.name = "GroupBox2", .geometry = {640, 160, 135, 81}, .caption = "Занести № в журнал", .font = mainFont});
     DBMemo3 = place<DBMemo>(s, {.name = "DBMemo3", .geometry = {96, 264, 677, 25}, .colour = data, .font = mainFont, .source = ds, .field = "Doljn"});
     DBEdit17 = place<DBEdit>(s, {.name = "DBEdit17", .geometry = {96, 296, 111, 21}, .colour = data, .font = mainFont, .source = ds, .field = "Fam"});
     DBEdit18 = place<DBEdit>(s, {.name = "DBEdit18", .geometry = {320, 296, 119, 21}, .colour = data, .font = mainFont, .source = ds, .field = "Isp"});

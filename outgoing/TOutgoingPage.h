@@ -12,9 +12,9 @@
 #include "DBNavigator.h"
 #include "Edit.h"
 #include "FormStyle.h"
+#include "GroupBox.h"
 #include "SpeedButton.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QObject>
 #include <functional>
@@ -47,7 +47,7 @@ public:
     DBEdit* DBEdit14;
     DBEdit* DBEdit15;
     DBEdit* DBEdit16;
-    QGroupBox* GroupBox2;
+    GroupBox* GroupBox2;
     DBMemo* DBMemo3;
     DBEdit* DBEdit17;
     DBEdit* DBEdit18;

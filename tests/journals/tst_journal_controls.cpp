@@ -159,7 +159,7 @@ const char* classOf(const QByteArray& kind) {
                                                         {"tool bar", "PageToolBar"},
                                                         {"button", "QPushButton"},
                                                         {"data combo box", "DBComboBox"},
-                                                        {"group box", "PageGroupBox"},
+                                                        {"group box", "GroupBox"},
                                                         {"plain edit", "Edit"},
                                                         {"label", "QLabel"},
                                                         {"date picker", "DateTimePicker"},

@@ -368,30 +368,37 @@ void TestLook::groupBoxCaptionOnThePage_data() {
                                    << "GroupBox1";
     QTest::newRow("letters Соисполнители") << "TabSheet2"
                                            << "GroupBox5";
+    QTest::newRow("outgoing Занести № в журнал") << "TabSheet1"
+                                                 << "GroupBox2";
 }
 
 void TestLook::groupBoxCaptionOnThePage() {
     QFETCH(QString, sheet);
     QFETCH(QString, box);
-    auto* page = qobject_cast<TabSheet*>(control(sheet));
-    page->showPage();
+    qobject_cast<TabSheet*>(control(sheet))->showPage();
+    if (box == QLatin1String("GroupBox2")) p_->Form1->OutgoingTransfer->DBEdit21Click();
     QWidget* group = control(box);
+    QVERIFY(group->isVisible());
     // The window as it shows: a page alone would be grabbed on its own background, not the tab control's.
     const QImage image = picture(p_->Form1.get());
+    if (box == QLatin1String("GroupBox2")) p_->Form1->OutgoingTransfer->PageControl1Exit();
     const QRect frame(group->mapTo(p_->Form1.get(), QPoint(0, 0)), group->size());
+    auto beside = [&](int y) { return image.pixel(frame.left() - 3, y); };
     // The caption stands on the page: the box's top rows, above the frame line and the letters, are the
     // page as it is beside the box.
     QStringList other;
-    for (int y = frame.top(); y < frame.top() + 2; ++y) {
-        const QRgb beside = image.pixel(frame.left() - 3, y);
+    for (int y = frame.top(); y < frame.top() + 2; ++y)
         for (int x = frame.left(); x <= frame.right(); ++x)
-            if (image.pixel(x, y) != beside)
+            if (image.pixel(x, y) != beside(y))
                 other << QStringLiteral("%1,%2: %3 beside %4")
                              .arg(x - frame.left())
                              .arg(y - frame.top())
-                             .arg(QColor(image.pixel(x, y)).name(), QColor(beside).name());
-    }
+                             .arg(QColor(image.pixel(x, y)).name(), QColor(beside(y)).name());
     QVERIFY2(other.isEmpty(), qPrintable(other.mid(0, 4).join(QStringLiteral("; "))));
+    // Every group box of the program alike: the frame's top line runs through the middle of the caption.
+    const int middle = frame.top() + QFontMetrics(group->font()).height() / 2;
+    QVERIFY2(image.pixel(frame.right() - 3, middle) != beside(middle),
+             qPrintable(QStringLiteral("no frame line %1 px down").arg(middle - frame.top())));
 }
 
 QTEST_MAIN(TestLook)

@@ -76,9 +76,9 @@ const Row rows[] = {
 
 const char* classOf(const QByteArray& kind) {
     static const QHash<QByteArray, const char*> classes{
-        {"data edit", "DBEdit"},    {"data memo", "DBMemo"},        {"lookup combo box", "DBLookupComboBox"},
-        {"group box", "QGroupBox"}, {"plain edit", "Edit"},         {"navigator", "DBNavigator"},
-        {"label", "QLabel"},        {"speed button", "SpeedButton"}};
+        {"data edit", "DBEdit"},   {"data memo", "DBMemo"},        {"lookup combo box", "DBLookupComboBox"},
+        {"group box", "GroupBox"}, {"plain edit", "Edit"},         {"navigator", "DBNavigator"},
+        {"label", "QLabel"},       {"speed button", "SpeedButton"}};
     return classes.value(kind);
 }
 

@@ -1,11 +1,11 @@
-#include "PageGroupBox.h"
+#include "GroupBox.h"
 
 #include <QPainter>
 
-PageGroupBox::PageGroupBox(QWidget* parent)
+GroupBox::GroupBox(QWidget* parent)
     : QGroupBox(parent) {}
 
-void PageGroupBox::paintEvent(QPaintEvent*) {
+void GroupBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QFontMetrics metrics(font());
     const int top = metrics.height() / 2;
