@@ -20,9 +20,13 @@
 
 namespace {
 
+// A control is cut out of its window's picture, so that it shows on what lies behind it there (a page on
+// the tab control's colour), as on the screen.
 bool save(QWidget* widget, const QDir& out, const QString& name) {
     QTest::qWait(100);
-    return widget->grab().save(out.filePath(name + QStringLiteral(".png")));
+    QWidget* window = widget->window();
+    const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    return window->grab(area).save(out.filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace
