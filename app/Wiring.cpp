@@ -2,8 +2,7 @@
 
 #include "JournalPages.h"
 #include "NumberTransfer.h"
-#include "OutgoingPrint.h"
-#include "PrintButtons.h"
+#include "Preview.h"
 #include "Program.h"
 #include "TOutgoingPage.h"
 #include "WindowOwner.h"
@@ -37,22 +36,22 @@ void wire(Program& p) {
     NumberTransfer& transfer = *p.Form1->OutgoingTransfer;
 
     JournalPage::Hooks& decree = decreePage.hooks;
-    decree.previewCard = [&QR5 = *p.QR5] { reports::previewDecreeCard(QR5); };
-    decree.previewRegister = [&QR7 = *p.QR7] { reports::previewDecreeRegister(QR7); };
+    decree.previewCard = [&QR5 = *p.QR5] { report::previewReport(QR5); };
+    decree.previewRegister = [&QR7 = *p.QR7] { report::previewReport(QR7); };
     decree.showCoExecutors = modeless(p.Form6.get());
     decree.showTable = modeless(p.Form27.get());
     decree.transferOutgoing = [&transfer] { transfer.DBEdit21Click(); };
 
     JournalPage::Hooks& letters = lettersPage.hooks;
-    letters.previewCard = [&QR4 = *p.QR4] { reports::previewLetterCard(QR4); };
-    letters.previewRegister = [&QR6 = *p.QR6] { reports::previewLettersRegister(QR6); };
+    letters.previewCard = [&QR4 = *p.QR4] { report::previewReport(QR4); };
+    letters.previewRegister = [&QR6 = *p.QR6] { report::previewReport(QR6); };
     letters.showCoExecutors = modeless(p.Form26.get());
     letters.transferOutgoing = [&transfer] { transfer.DBEdit22Click(); };
 
     TOutgoingPage::Hooks& outgoing = p.Form1->OutgoingPage->hooks;
     outgoing.showOrganisations = modeless(p.Form15.get());
-    outgoing.previewLetter = [&QR2 = *p.QR2] { reports::previewOutgoingLetter(QR2); };
-    outgoing.previewRegister = [&QR12 = *p.QR12] { reports::previewOutgoingRegister(QR12); };
+    outgoing.previewLetter = [&QR2 = *p.QR2] { report::previewReport(QR2); };
+    outgoing.previewRegister = [&QR12 = *p.QR12] { report::previewReport(QR12); };
 
     journals::attachQuickSearches(decreePage, lettersPage, *p.DM);
 

@@ -1,5 +1,6 @@
 #include "Preview.h"
 
+#include "Dataset.h"
 #include "PreviewWindow.h"
 #include "ReportRun.h"
 #include "ReportTemplate.h"
@@ -23,6 +24,9 @@ QHash<ReportTemplate*, QPointer<PreviewWindow>>& openWindows() {
 void previewReport(ReportTemplate& t) {
     QCoreApplication::processEvents();
     if (t.running()) return;
+    // The run settles its dataset when it moves to the first record; settling here already reports a
+    // refused save before any window comes up.
+    if (t.dataset) t.dataset->settle();
     if (PreviewWindow* open = openWindows().value(&t)) {
         open->raise();
         open->activateWindow();

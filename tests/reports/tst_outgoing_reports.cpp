@@ -8,9 +8,10 @@
 #include "PreviewDriver.h"
 #include "ReportsFixture.h"
 
+#include "Preview.h"
+
 #include "Application.h"
 #include "Dataset.h"
-#include "OutgoingPrint.h"
 #include "ReportFont.h"
 #include "TQR12.h"
 #include "TQR2.h"
@@ -448,14 +449,14 @@ private slots:
             w->close();
             return true;
         });
-        reports::previewOutgoingLetter(qr2);
+        report::previewReport(qr2);
         QCOMPARE(t6.state(), Dataset::State::Edit);
         whilePreviewing([&](report::PreviewWindow* w) {
             if (!runEnded(w)) return false;
             w->close();
             return true;
         });
-        reports::previewOutgoingRegister(qr12);
+        report::previewReport(qr12);
         QCOMPARE(t6.state(), Dataset::State::Browse);
         QCOMPARE(t6.fieldByName("Nom_icx").asString(), QStringLiteral("2"));
         Table check(QStringLiteral("Check"), j.dm->database, t6.definition());
@@ -482,7 +483,7 @@ private slots:
             w->close();
             return true;
         });
-        Application::guard([&] { reports::previewOutgoingRegister(qr12); });
+        Application::guard([&] { report::previewReport(qr12); });
         QTRY_VERIFY(box->seen);
         QVERIFY(!*previewed);
         QCOMPARE(box->icon, QMessageBox::Critical);

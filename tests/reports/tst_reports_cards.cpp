@@ -11,7 +11,6 @@
 #include "ControlCardSheet.h"
 #include "DateFormat.h"
 #include "Preview.h"
-#include "PrintButtons.h"
 #include "ReportFont.h"
 #include "TQR4.h"
 #include "TQR5.h"
@@ -293,12 +292,7 @@ struct Card {
         : t(decree ? std::unique_ptr<ReportTemplate>(new TQR5(*journals.dm))
                    : std::unique_ptr<ReportTemplate>(new TQR4(*journals.dm)))
         , journal(decree ? &journals.dm->Table3 : &journals.dm->Table2) {}
-    void preview(bool decree) {
-        if (decree)
-            reports::previewDecreeCard(static_cast<TQR5&>(*t));
-        else
-            reports::previewLetterCard(static_cast<TQR4&>(*t));
-    }
+    void preview() { report::previewReport(*t); }
 };
 
 // The white box and the text line of the first text operation with this text, or nulls.
@@ -509,7 +503,7 @@ private slots:
             w->close();
             return true;
         });
-        card.preview(decree);
+        card.preview();
         QCOMPARE(pageCount, 1);
         QCOMPARE(shown.count("19"), 4);
         QCOMPARE(shown.count("Новикова"), 1);
@@ -658,7 +652,7 @@ private slots:
             w->close();
             return true;
         });
-        card.preview(decree);
+        card.preview();
         QVERIFY(shown.contains("Иванова"));
         QCOMPARE(shownAfterPrint, shown);
 
@@ -678,8 +672,7 @@ private slots:
         edit.bind(&card.journals.dm->DataSource3, QStringLiteral("Isp"));
         QPushButton button(QStringLiteral("Карточка"), &page);
         button.move(0, 40);
-        QObject::connect(&button, &QPushButton::clicked, &page,
-                         [&] { reports::previewDecreeCard(static_cast<TQR5&>(*card.t)); });
+        QObject::connect(&button, &QPushButton::clicked, &page, [&] { report::previewReport(*card.t); });
         page.show();
         QVERIFY(QTest::qWaitForWindowActive(&page));
         edit.setFocus();

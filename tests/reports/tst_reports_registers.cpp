@@ -7,8 +7,9 @@
 #include "PreviewDriver.h"
 #include "ReportsFixture.h"
 
+#include "Preview.h"
+
 #include "DbError.h"
-#include "PrintButtons.h"
 #include "ReportFont.h"
 #include "TQR6.h"
 #include "TQR7.h"
@@ -145,12 +146,7 @@ struct Register {
         for (int i = 1; i <= records; ++i)
             addRecord(*journal, registerRecord(decree, i));
     }
-    void preview() {
-        if (decree)
-            reports::previewDecreeRegister(static_cast<TQR7&>(*t));
-        else
-            reports::previewLettersRegister(static_cast<TQR6&>(*t));
-    }
+    void preview() { report::previewReport(*t); }
 };
 
 // The detail bands of a page: their white areas across the printable width.
