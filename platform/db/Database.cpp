@@ -2,6 +2,8 @@
 
 #include "Collation.h"
 #include "DbError.h"
+#include "PgEngine.h"
+#include "ServerConf.h"
 #include "Sqlite.h"
 #include "SqliteEngine.h"
 #include "TableFile.h"
@@ -23,7 +25,13 @@ Database::Database(const QString& folder)
     if (!QFileInfo(folder_).isDir())
         throw DbError(
             QStringLiteral("Папка базы данных «%1» не найдена").arg(QDir::toNativeSeparators(folder_)));
-    files_ = std::make_unique<SqliteEngine>(folder_);
+    if (const auto conf = pg::readServerConf(folder_)) {
+        engine_ = std::make_unique<pg::PgEngine>(*conf);
+        return;
+    }
+    auto files = std::make_unique<SqliteEngine>(folder_);
+    files_ = files.get();
+    engine_ = std::move(files);
 }
 
 Database::~Database() = default;
@@ -32,16 +40,19 @@ QString Database::findFile(const QString& fileName) const {
     return tablefile::find(folder_, fileName);
 }
 
-Engine& Database::engine() {
+SqliteEngine& Database::files() {
+    if (!files_)
+        throw DbError(QStringLiteral("Таблицы базы «%1» на сервере: это действие только для файлов таблиц")
+                          .arg(QDir::toNativeSeparators(folder_)));
     return *files_;
 }
 
 QString Database::attach(const TableDef& def) {
-    return files_->attach(def);
+    return files().attach(def);
 }
 
 sqlite::Connection& Database::connection() {
-    return files_->connection();
+    return files().connection();
 }
 
 void Database::createTableFile(const QString& folder, const TableDef& def) {

@@ -1,7 +1,8 @@
 #pragma once
-// A database folder and the engine that holds its tables: today one table file a table, each reachable
-// under its file name by every dataset and by the SQL text of the queries. Opening the folder creates and
-// changes nothing in it.
+// A database folder and the engine that holds its tables: one table file a table in the folder, or, when
+// the folder holds server.conf, the tables of the database server it names. Either way each table is
+// reachable under its file name by every dataset and by the SQL text of the queries. Opening the folder
+// creates and changes nothing in it.
 
 #include "TableDef.h"
 
@@ -16,8 +17,9 @@ class SqliteEngine;
 
 class Database {
 public:
-    // Fails when the folder does not exist, this user may not read and write it, or its upgrade was left
-    // unfinished.
+    // Fails when the folder does not exist; for table files, when this user may not read and write it or
+    // its upgrade was left unfinished; for a server, when server.conf is refused or the server cannot be
+    // reached.
     explicit Database(const QString& folder);
     ~Database();
     Database(const Database&) = delete;
@@ -28,10 +30,13 @@ public:
     // when there is none.
     QString findFile(const QString& fileName) const;
 
-    Engine& engine();
+    Engine& engine() { return *engine_; }
+    // Whether the tables live on a database server rather than in the folder.
+    bool onServer() const { return files_ == nullptr; }
 
-    // The table files' own connection and attachment, for the tools that work on the files themselves.
-    // Makes the table file reachable and returns the schema name it is attached under (see SqliteEngine).
+    // The table files' own connection and attachment, for the tools that work on the files themselves
+    // (refused on a server). Makes the table file reachable and returns the schema name it is attached
+    // under (see SqliteEngine).
     QString attach(const TableDef& def);
     sqlite::Connection& connection();
 
@@ -42,6 +47,9 @@ public:
     static QString keyColumn(const QString& field);
 
 private:
+    SqliteEngine& files();
+
     QString folder_;
-    std::unique_ptr<SqliteEngine> files_;
+    std::unique_ptr<Engine> engine_;
+    SqliteEngine* files_ = nullptr; // the engine, when it is the table files
 };

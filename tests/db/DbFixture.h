@@ -1,19 +1,59 @@
 #pragma once
 // A database folder of empty tables in a temporary directory, and small helpers to fill and read them.
+// The folder's tables are the table files, or the tables of the tests' database server (the "server"
+// engine), as the case's "engine" column says.
 
 #include "BaseFolder.h"
+#include "PgConnection.h"
+#include "PgTestDatabase.h"
+#include "ServerConf.h"
 #include "TDM.h"
 #include "Tables.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
+namespace engines {
+
+// In a _data() function after its "engine" column: add(row) once per engine, where row(name) begins the
+// case "engine: name" with its engine filled in.
+template <class F> void each(F add) {
+    for (const char* engine : {"files", "server"})
+        add([engine](const char* name) -> QTestData& {
+            return QTest::newRow(qPrintable(
+                       QStringLiteral("%1: %2").arg(QLatin1String(engine), QString::fromUtf8(name))))
+                   << QString::fromLatin1(engine);
+        });
+}
+
+// The data of a case with nothing but its engine.
+inline void only() {
+    QTest::addColumn<QString>("engine");
+    for (const char* engine : {"files", "server"})
+        QTest::newRow(engine) << QString::fromLatin1(engine);
+}
+
+} // namespace engines
+
 struct DbFixture {
     QTemporaryDir dir;
     std::unique_ptr<TDM> dm;
+    bool ready = true; // false on the server engine when no server was given to the test
 
-    DbFixture() {
+    explicit DbFixture(const QString& engine = QStringLiteral("files")) {
+        if (engine == u"server") {
+            static PgTestDatabase server;
+            ready = server.available();
+            if (!ready) return;
+            // Each case on an empty database of the program's own.
+            pg::Connection(server.conninfo())
+                .exec(QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public"));
+            QFile conf(QDir(dir.path()).filePath(QLatin1String(pg::serverConfName)));
+            if (!conf.open(QIODevice::WriteOnly)) qFatal("cannot write server.conf");
+            conf.write(server.conninfo().toUtf8() + '\n');
+        }
         basefolder::create(dir.path());
         dm = std::make_unique<TDM>(dir.path());
     }
@@ -45,3 +85,9 @@ struct DbFixture {
         return values;
     }
 };
+
+// The fixture of the case's engine; a server case is skipped when the test was given no server.
+#define ENGINE_FIXTURE(db)                                                                                   \
+    QFETCH(QString, engine);                                                                                 \
+    DbFixture db(engine);                                                                                    \
+    if (!(db).ready) QSKIP("no database server: ctest's pg_cluster fixture starts it (VEDOMIR_PG)")

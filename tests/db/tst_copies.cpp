@@ -16,7 +16,9 @@ class TestCopies : public QObject {
     Q_OBJECT
 
 private slots:
+    void editLockedByAnotherCopy_data() { engines::only(); }
     void editLockedByAnotherCopy();
+    void postSeenAfterRefresh_data() { engines::only(); }
     void postSeenAfterRefresh();
     void recordGoneUnderAnotherCopy_data();
     void recordGoneUnderAnotherCopy();
@@ -27,7 +29,7 @@ private slots:
 };
 
 void TestCopies::editLockedByAnotherCopy() {
-    DbFixture db;
+    ENGINE_FIXTURE(db);
     DbFixture::add(db.dm->Table3, "1");
     DbFixture::add(db.dm->Table3, "2");
     Peer other;
@@ -65,7 +67,7 @@ void TestCopies::editLockedByAnotherCopy() {
 }
 
 void TestCopies::postSeenAfterRefresh() {
-    DbFixture db;
+    ENGINE_FIXTURE(db);
     DbFixture::add(db.dm->Table3, "1", {"Isp=Иванова"});
     Peer other;
     QCOMPARE(other.ask("open " + db.dir.path()), QStringLiteral("ok"));

@@ -29,18 +29,22 @@ class TestDataModule : public QObject {
     Q_OBJECT
 
 private slots:
+    void opensEveryTable_data() { engines::only(); }
     void opensEveryTable();
     void startupFailures_data();
     void startupFailures();
     void controlQueries_data();
     void controlQueries();
+    void querySqlIsStoredUnchanged_data() { engines::only(); }
     void querySqlIsStoredUnchanged();
+    void unknownParameterFails_data() { engines::only(); }
     void unknownParameterFails();
+    void queryIsReadOnly_data() { engines::only(); }
     void queryIsReadOnly();
 };
 
 void TestDataModule::opensEveryTable() {
-    DbFixture db;
+    ENGINE_FIXTURE(db);
     for (Table* t : {&db.dm->Table3, &db.dm->Table2, &db.dm->Table4, &db.dm->Table5, &db.dm->Table6,
                      &db.dm->Table7, &db.dm->Table8})
         QVERIFY2(t->state() == Dataset::State::Browse, qPrintable(t->name()));
@@ -52,20 +56,23 @@ void TestDataModule::opensEveryTable() {
 }
 
 void TestDataModule::startupFailures_data() {
+    QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("error"); // the start of the message
-    QTest::newRow("missing folder") << "folder"
-                                    << "Папка базы данных «";
-    QTest::newRow("missing table file") << "remove Org.db"
-                                        << "Не найден файл таблицы «Org.db» в папке";
-    QTest::newRow("not a table") << "text Isp.db"
-                                 << "Файл «";
-    QTest::newRow("old format table") << "paradox J2.db"
-                                      << "Файл «";
-    QTest::newRow("another program's database") << "sqlite Tip.db"
-                                                << "Файл «";
-    QTest::newRow("held exclusively") << "exclusive Rez.db"
-                                      << "Таблица «";
+    engines::each([&](auto row) {
+        row("missing folder") << "folder"
+                              << "Папка базы данных «";
+        row("missing table file") << "remove Org.db"
+                                  << "Не найден файл таблицы «Org.db» в папке";
+        row("not a table") << "text Isp.db"
+                           << "Файл «";
+        row("old format table") << "paradox J2.db"
+                                << "Файл «";
+        row("another program's database") << "sqlite Tip.db"
+                                          << "Файл «";
+        row("held exclusively") << "exclusive Rez.db"
+                                << "Таблица «";
+    });
 }
 
 void TestDataModule::startupFailures() {
@@ -100,37 +107,40 @@ void TestDataModule::startupFailures() {
 
 // Today is 22.12.2026 for these cases: control dates before, on and after it, and none.
 void TestDataModule::controlQueries_data() {
+    QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("executor");
     QTest::addColumn<QString>("date");
     QTest::addColumn<QStringList>("selected");
-    QTest::newRow("decrees due") << "Query6"
-                                 << ""
-                                 << "22.12.2026" << QStringList{"1", "2"};
-    QTest::newRow("before every control date") << "Query6"
-                                               << ""
-                                               << "01.01.2020" << QStringList{};
-    QTest::newRow("decrees due of one executor") << "Query7"
-                                                 << "Петров"
-                                                 << "22.12.2026" << QStringList{"2"};
-    QTest::newRow("executor matches exactly") << "Query7"
-                                              << "петров"
-                                              << "31.12.2030" << QStringList{};
-    QTest::newRow("a value is never SQL") << "Query7"
-                                          << "x' OR '1'='1"
-                                          << "31.12.2030" << QStringList{};
-    QTest::newRow("letters due") << "Query3"
-                                 << ""
-                                 << "22.12.2026" << QStringList{"1", "2"};
-    QTest::newRow("letters due of one executor") << "Query5"
-                                                 << "Иванова"
-                                                 << "22.12.2026" << QStringList{"1"};
-    QTest::newRow("administration journal") << "Query1"
-                                            << ""
-                                            << "22.12.2026" << QStringList{"1", "2"};
-    QTest::newRow("administration journal of one executor") << "Query2"
-                                                            << "Петров"
-                                                            << "22.12.2026" << QStringList{"2"};
+    engines::each([&](auto row) {
+        row("decrees due") << "Query6"
+                           << ""
+                           << "22.12.2026" << QStringList{"1", "2"};
+        row("before every control date") << "Query6"
+                                         << ""
+                                         << "01.01.2020" << QStringList{};
+        row("decrees due of one executor") << "Query7"
+                                           << "Петров"
+                                           << "22.12.2026" << QStringList{"2"};
+        row("executor matches exactly") << "Query7"
+                                        << "петров"
+                                        << "31.12.2030" << QStringList{};
+        row("a value is never SQL") << "Query7"
+                                    << "x' OR '1'='1"
+                                    << "31.12.2030" << QStringList{};
+        row("letters due") << "Query3"
+                           << ""
+                           << "22.12.2026" << QStringList{"1", "2"};
+        row("letters due of one executor") << "Query5"
+                                           << "Иванова"
+                                           << "22.12.2026" << QStringList{"1"};
+        row("administration journal") << "Query1"
+                                      << ""
+                                      << "22.12.2026" << QStringList{"1", "2"};
+        row("administration journal of one executor") << "Query2"
+                                                      << "Петров"
+                                                      << "22.12.2026" << QStringList{"2"};
+    });
 }
 
 void TestDataModule::controlQueries() {
@@ -138,7 +148,7 @@ void TestDataModule::controlQueries() {
     QFETCH(QString, executor);
     QFETCH(QString, date);
     QFETCH(QStringList, selected);
-    DbFixture db;
+    ENGINE_FIXTURE(db);
     Table j1("J1", db.dm->database, tables::adminJournal());
     j1.open();
     for (Table* t : {&db.dm->Table3, &db.dm->Table2, &j1}) {
@@ -166,7 +176,7 @@ void TestDataModule::controlQueries() {
 }
 
 void TestDataModule::querySqlIsStoredUnchanged() {
-    DbFixture db;
+    ENGINE_FIXTURE(db);
     QCOMPARE(db.dm->Query2.sql(),
              (QStringList{"SELECT Nom, J1.\"Date\", Nom_a, Date_a, Rez_a, Nom_org, Date_org, Fabula, Isp, "
                           "Rez, Arh, Control, Nom_isx",
@@ -184,7 +194,7 @@ void TestDataModule::querySqlIsStoredUnchanged() {
 }
 
 void TestDataModule::unknownParameterFails() {
-    DbFixture db;
+    ENGINE_FIXTURE(db);
     try {
         db.dm->Query6.run({{"I", "Петров"}, {"D", QDate(2026, 12, 22)}});
         QFAIL("an unknown parameter was accepted");
@@ -195,7 +205,7 @@ void TestDataModule::unknownParameterFails() {
 }
 
 void TestDataModule::queryIsReadOnly() {
-    DbFixture db;
+    ENGINE_FIXTURE(db);
     DbFixture::add(db.dm->Table3, "1", {"Control=01.12.2026"});
     db.dm->Query6.run({{"D", QDate(2026, 12, 22)}});
     try {

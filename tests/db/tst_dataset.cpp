@@ -71,15 +71,21 @@ private slots:
     void keyOrder();
     void nearestKey_data();
     void nearestKey();
+    void switchIndexKeepsRecord_data() { engines::only(); }
     void switchIndexKeepsRecord();
+    void jumpsLeaveTheEdges_data() { engines::only(); }
     void jumpsLeaveTheEdges();
+    void failedPostKeepsValues_data() { engines::only(); }
     void failedPostKeepsValues();
     void blankKeysConflict_data();
     void blankKeysConflict();
     void failedRereadAfterPost_data();
     void failedRereadAfterPost();
+    void yearlyNumberingAllowed_data() { engines::only(); }
     void yearlyNumberingAllowed();
+    void undeclaredFieldsKept_data() { engines::only(); }
     void undeclaredFieldsKept();
+    void pendingEditorFailureKeepsEdit_data() { engines::only(); }
     void pendingEditorFailureKeepsEdit();
     void fieldRules_data();
     void fieldRules();
@@ -89,91 +95,92 @@ private slots:
 // first last next prior insert edit post cancel delete refresh settle, "set F=V", "find T", "type V"
 // (text typed into a control bound to Isp, written when the record is settled).
 void TestDataset::operations_data() {
+    QTest::addColumn<QString>("engine");
     QTest::addColumn<bool>("filled");
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("error"); // of the step that fails, which ends the script
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("current"); // Nom of the current record, "-" for none
     QTest::addColumn<QStringList>("stored");
-
-    const QStringList all{"1", "2", "3"};
-    QTest::newRow("settle stores a changed record") << true << "edit;set Isp=Петров;next"
-                                                    << ""
-                                                    << "browse"
-                                                    << "2" << all;
-    QTest::newRow("settle drops an untouched insert") << true << "last;insert;first"
-                                                      << ""
-                                                      << "browse"
-                                                      << "1" << all;
-    QTest::newRow("settle writes typed text first") << true << "edit;type Сидоренко;settle"
-                                                    << ""
-                                                    << "browse"
-                                                    << "1" << all;
-    QTest::newRow("refresh after typing stores") << true << "insert;set Nom=4;refresh"
-                                                 << ""
-                                                 << "browse"
-                                                 << "4" << QStringList{"1", "2", "3", "4"};
-    QTest::newRow("refresh right after insert drops") << true << "next;insert;refresh"
-                                                      << ""
-                                                      << "browse"
-                                                      << "2" << all;
-    QTest::newRow("edit on an empty table inserts") << false << "edit"
-                                                    << ""
-                                                    << "insert"
-                                                    << "" << QStringList{};
-    QTest::newRow("post in browse fails") << true << "post"
-                                          << "Table3: Dataset not in edit or insert mode"
-                                          << "browse"
-                                          << "1" << all;
-    QTest::newRow("delete in insert removes only the new record") << true << "next;insert;set Nom=9;delete"
-                                                                  << ""
-                                                                  << "browse"
-                                                                  << "2" << all;
-    QTest::newRow("delete on an empty table fails")
-        << false << "delete"
-        << "Table3: Cannot perform this operation on an empty dataset"
-        << "browse"
-        << "-" << QStringList{};
-    QTest::newRow("delete moves to the next record") << true << "next;delete"
-                                                     << ""
-                                                     << "browse"
-                                                     << "3" << QStringList{"1", "3"};
-    QTest::newRow("delete of the last moves to the previous") << true << "last;delete"
-                                                              << ""
-                                                              << "browse"
-                                                              << "2" << QStringList{"1", "2"};
-    QTest::newRow("delete in edit removes the record with its changes") << true << "edit;set Nom=7;delete"
-                                                                        << ""
-                                                                        << "browse"
-                                                                        << "2" << QStringList{"2", "3"};
-    QTest::newRow("cancel drops changes") << true << "edit;set Nom=8;cancel"
-                                          << ""
-                                          << "browse"
-                                          << "1" << all;
-    QTest::newRow("cancel of an insert returns to the record") << true << "last;insert;set Nom=5;cancel"
-                                                               << ""
-                                                               << "browse"
-                                                               << "3" << all;
-    QTest::newRow("post of an insert keeps it current") << true << "insert;set Nom=25;post"
-                                                        << ""
-                                                        << "browse"
-                                                        << "25" << QStringList{"1", "2", "25", "3"};
-    QTest::newRow("prior at the first stays") << true << "prior;prior"
+    engines::each([&](auto row) {
+        const QStringList all{"1", "2", "3"};
+        row("settle stores a changed record") << true << "edit;set Isp=Петров;next"
+                                              << ""
+                                              << "browse"
+                                              << "2" << all;
+        row("settle drops an untouched insert") << true << "last;insert;first"
+                                                << ""
+                                                << "browse"
+                                                << "1" << all;
+        row("settle writes typed text first") << true << "edit;type Сидоренко;settle"
                                               << ""
                                               << "browse"
                                               << "1" << all;
-    QTest::newRow("next at the last stays") << true << "last;next;next"
-                                            << ""
-                                            << "browse"
-                                            << "3" << all;
-    QTest::newRow("edit in edit does nothing") << true << "edit;set Isp=А;edit"
+        row("refresh after typing stores") << true << "insert;set Nom=4;refresh"
+                                           << ""
+                                           << "browse"
+                                           << "4" << QStringList{"1", "2", "3", "4"};
+        row("refresh right after insert drops") << true << "next;insert;refresh"
+                                                << ""
+                                                << "browse"
+                                                << "2" << all;
+        row("edit on an empty table inserts") << false << "edit"
+                                              << ""
+                                              << "insert"
+                                              << "" << QStringList{};
+        row("post in browse fails") << true << "post"
+                                    << "Table3: Dataset not in edit or insert mode"
+                                    << "browse"
+                                    << "1" << all;
+        row("delete in insert removes only the new record") << true << "next;insert;set Nom=9;delete"
+                                                            << ""
+                                                            << "browse"
+                                                            << "2" << all;
+        row("delete on an empty table fails") << false << "delete"
+                                              << "Table3: Cannot perform this operation on an empty dataset"
+                                              << "browse"
+                                              << "-" << QStringList{};
+        row("delete moves to the next record") << true << "next;delete"
                                                << ""
-                                               << "edit"
-                                               << "1" << all;
-    QTest::newRow("find on a new record settles it first") << true << "insert;set Nom=0;find 2"
-                                                           << ""
-                                                           << "browse"
-                                                           << "2" << QStringList{"0", "1", "2", "3"};
+                                               << "browse"
+                                               << "3" << QStringList{"1", "3"};
+        row("delete of the last moves to the previous") << true << "last;delete"
+                                                        << ""
+                                                        << "browse"
+                                                        << "2" << QStringList{"1", "2"};
+        row("delete in edit removes the record with its changes") << true << "edit;set Nom=7;delete"
+                                                                  << ""
+                                                                  << "browse"
+                                                                  << "2" << QStringList{"2", "3"};
+        row("cancel drops changes") << true << "edit;set Nom=8;cancel"
+                                    << ""
+                                    << "browse"
+                                    << "1" << all;
+        row("cancel of an insert returns to the record") << true << "last;insert;set Nom=5;cancel"
+                                                         << ""
+                                                         << "browse"
+                                                         << "3" << all;
+        row("post of an insert keeps it current") << true << "insert;set Nom=25;post"
+                                                  << ""
+                                                  << "browse"
+                                                  << "25" << QStringList{"1", "2", "25", "3"};
+        row("prior at the first stays") << true << "prior;prior"
+                                        << ""
+                                        << "browse"
+                                        << "1" << all;
+        row("next at the last stays") << true << "last;next;next"
+                                      << ""
+                                      << "browse"
+                                      << "3" << all;
+        row("edit in edit does nothing") << true << "edit;set Isp=А;edit"
+                                         << ""
+                                         << "edit"
+                                         << "1" << all;
+        row("find on a new record settles it first") << true << "insert;set Nom=0;find 2"
+                                                     << ""
+                                                     << "browse"
+                                                     << "2" << QStringList{"0", "1", "2", "3"};
+    });
 }
 
 void TestDataset::operations() {
@@ -184,7 +191,7 @@ void TestDataset::operations() {
     QFETCH(QString, current);
     QFETCH(QStringList, stored);
 
-    DbFixture db;
+    ENGINE_FIXTURE(db);
     Table& t = db.dm->Table3;
     if (filled) {
         for (const char* nom : {"1", "2", "3"})
@@ -242,60 +249,64 @@ void TestDataset::operations() {
 
 // Keys compare as texts, in Russian alphabetical order, without regard to case, ё with е.
 void TestDataset::keyOrder_data() {
+    QTest::addColumn<QString>("engine");
     QTest::addColumn<QStringList>("entered");
     QTest::addColumn<QStringList>("ordered");
-    QTest::newRow("text, not number")
-        << QStringList{"9", "10", "100", "2"} << QStringList{"10", "100", "2", "9"};
-    QTest::newRow("digits before letters")
-        << QStringList{"б", "1", "А", "z"} << QStringList{"1", "z", "А", "б"};
-    QTest::newRow("case does not lead") << QStringList{"Бв", "ба", "БГ"} << QStringList{"ба", "Бв", "БГ"};
-    QTest::newRow("ё with е") << QStringList{"еж", "ёа", "ея"} << QStringList{"ёа", "еж", "ея"};
-    QTest::newRow("Russian alphabet")
-        << QStringList{"я", "ж", "а", "э", "й"} << QStringList{"а", "ж", "й", "э", "я"};
-    QTest::newRow("blank first") << QStringList{"5", QString(), "05"} << QStringList{"", "05", "5"};
+    engines::each([&](auto row) {
+        row("text, not number") << QStringList{"9", "10", "100", "2"} << QStringList{"10", "100", "2", "9"};
+        row("digits before letters") << QStringList{"б", "1", "А", "z"} << QStringList{"1", "z", "А", "б"};
+        row("case does not lead") << QStringList{"Бв", "ба", "БГ"} << QStringList{"ба", "Бв", "БГ"};
+        row("ё with е") << QStringList{"еж", "ёа", "ея"} << QStringList{"ёа", "еж", "ея"};
+        row("Russian alphabet") << QStringList{"я", "ж", "а", "э", "й"}
+                                << QStringList{"а", "ж", "й", "э", "я"};
+        row("blank first") << QStringList{"5", QString(), "05"} << QStringList{"", "05", "5"};
+    });
 }
 
 void TestDataset::keyOrder() {
     QFETCH(QStringList, entered);
     QFETCH(QStringList, ordered);
-    DbFixture db;
+    ENGINE_FIXTURE(db);
     for (const QString& nom : entered)
         DbFixture::add(db.dm->Table3, nom);
     QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Nom"), ordered);
 }
 
 void TestDataset::nearestKey_data() {
+    QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("index");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("found"); // Nom of the record that becomes current
-    QTest::newRow("exact") << ""
-                           << "20"
-                           << "20";
-    QTest::newRow("next greater") << ""
-                                  << "15"
-                                  << "20";
-    QTest::newRow("text comparison") << ""
-                                     << "3"
-                                     << "30";
-    QTest::newRow("beyond every key: last") << ""
-                                            << "99"
-                                            << "40";
-    QTest::newRow("empty: first") << ""
-                                  << ""
-                                  << "10";
-    QTest::newRow("other index, any case") << "na"
-                                           << "в"
-                                           << "20"; // Nom_a "В-1"
-    QTest::newRow("ё finds е") << "na"
-                               << "ёж"
-                               << "30"; // Nom_a "Еж"
+    engines::each([&](auto row) {
+        row("exact") << ""
+                     << "20"
+                     << "20";
+        row("next greater") << ""
+                            << "15"
+                            << "20";
+        row("text comparison") << ""
+                               << "3"
+                               << "30";
+        row("beyond every key: last") << ""
+                                      << "99"
+                                      << "40";
+        row("empty: first") << ""
+                            << ""
+                            << "10";
+        row("other index, any case") << "na"
+                                     << "в"
+                                     << "20"; // Nom_a "В-1"
+        row("ё finds е") << "na"
+                         << "ёж"
+                         << "30"; // Nom_a "Еж"
+    });
 }
 
 void TestDataset::nearestKey() {
     QFETCH(QString, index);
     QFETCH(QString, text);
     QFETCH(QString, found);
-    DbFixture db;
+    ENGINE_FIXTURE(db);
     Table& t = db.dm->Table3;
     DbFixture::add(t, "10", {"Nom_a=Б-2"});
     DbFixture::add(t, "20", {"Nom_a=В-1"});
@@ -307,7 +318,7 @@ void TestDataset::nearestKey() {
 }
 
 void TestDataset::switchIndexKeepsRecord() {
-    DbFixture db;
+    ENGINE_FIXTURE(db);
     Table& t = db.dm->Table2;
     DbFixture::add(t, "1", {"Zaiav=Яковлев", "Nom_a=3"});
     DbFixture::add(t, "2", {"Zaiav=Андреев", "Nom_a=1"});
@@ -339,7 +350,7 @@ void TestDataset::switchIndexKeepsRecord() {
 
 // A search or a jump puts the cursor on a record: a walk to the end starts afresh from there.
 void TestDataset::jumpsLeaveTheEdges() {
-    DbFixture db;
+    ENGINE_FIXTURE(db);
     Table& t = db.dm->Table3;
     for (const char* nom : {"1", "2", "3"})
         DbFixture::add(t, nom);
@@ -360,7 +371,7 @@ void TestDataset::jumpsLeaveTheEdges() {
 }
 
 void TestDataset::failedPostKeepsValues() {
-    DbFixture db;
+    ENGINE_FIXTURE(db);
     Table& t = db.dm->Table3;
     DbFixture::add(t, "7", {"Date=01.12.2026"});
     t.insert();
@@ -382,21 +393,23 @@ void TestDataset::failedPostKeepsValues() {
 
 // A key violation names the key as it was typed, blank fields as blank.
 void TestDataset::blankKeysConflict_data() {
+    QTest::addColumn<QString>("engine");
     QTest::addColumn<QStringList>("key");
     QTest::addColumn<QString>("error");
-    QTest::newRow("blank number and date")
-        << QStringList{} << "Нарушение ключа: запись с пустым ключом уже есть в таблице «J3.db»";
-    QTest::newRow("number, blank date")
-        << QStringList{"Nom=7"} << "Нарушение ключа: запись «7» уже есть в таблице «J3.db»";
-    QTest::newRow("number and date")
-        << QStringList{"Nom=7", "Date=01.12.2026"}
-        << "Нарушение ключа: запись «7 от 01.12.2026» уже есть в таблице «J3.db»";
+    engines::each([&](auto row) {
+        row("blank number and date") << QStringList{}
+                                     << "Нарушение ключа: запись с пустым ключом уже есть в таблице «J3.db»";
+        row("number, blank date") << QStringList{"Nom=7"}
+                                  << "Нарушение ключа: запись «7» уже есть в таблице «J3.db»";
+        row("number and date") << QStringList{"Nom=7", "Date=01.12.2026"}
+                               << "Нарушение ключа: запись «7 от 01.12.2026» уже есть в таблице «J3.db»";
+    });
 }
 
 void TestDataset::blankKeysConflict() {
     QFETCH(QStringList, key);
     QFETCH(QString, error);
-    DbFixture db;
+    ENGINE_FIXTURE(db);
     Table& t = db.dm->Table3;
     DbFixture::add(t, "1");
     DbFixture::add(t, QString(), key + QStringList{"Isp=Первый"});
@@ -417,14 +430,17 @@ void TestDataset::blankKeysConflict() {
 // an error means nothing was stored and the dataset is still in edit or insert with the typed values,
 // so that saving again stores the record once.
 void TestDataset::failedRereadAfterPost_data() {
+    QTest::addColumn<QString>("engine");
     QTest::addColumn<bool>("inserting");
-    QTest::newRow("insert") << true;
-    QTest::newRow("edit") << false;
+    engines::each([&](auto row) {
+        row("insert") << true;
+        row("edit") << false;
+    });
 }
 
 void TestDataset::failedRereadAfterPost() {
     QFETCH(bool, inserting);
-    DbFixture db;
+    ENGINE_FIXTURE(db);
     DbFixture::add(db.dm->Table3, "1", {"Isp=Иванова"});
     BusyOnReread t(db.dm->database);
     t.open();
@@ -454,7 +470,7 @@ void TestDataset::failedRereadAfterPost() {
 }
 
 void TestDataset::yearlyNumberingAllowed() {
-    DbFixture db;
+    ENGINE_FIXTURE(db);
     DbFixture::add(db.dm->Table3, "1", {"Date=10.01.2025"});
     DbFixture::add(db.dm->Table3, "1", {"Date=12.01.2026"});
     DbFixture::add(db.dm->Table6, QString(), {"Nom_icx=1", "Date=10.01.2025"});
@@ -465,7 +481,7 @@ void TestDataset::yearlyNumberingAllowed() {
 }
 
 void TestDataset::undeclaredFieldsKept() {
-    DbFixture db;
+    ENGINE_FIXTURE(db);
     Table& t = db.dm->Table2;
     DbFixture::add(t, "1");
     DbFixture::add(t, "2");
@@ -494,7 +510,7 @@ void TestDataset::undeclaredFieldsKept() {
 }
 
 void TestDataset::pendingEditorFailureKeepsEdit() {
-    DbFixture db;
+    ENGINE_FIXTURE(db);
     Table& t = db.dm->Table3;
     DbFixture::add(t, "1");
     TypedText control(t, "Control");
@@ -513,39 +529,41 @@ void TestDataset::pendingEditorFailureKeepsEdit() {
 }
 
 void TestDataset::fieldRules_data() {
+    QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("stored"); // as shown after post, or the error
-    QTest::newRow("date") << "Date"
-                          << "05.03.2026"
-                          << "05.03.2026";
-    QTest::newRow("date with an open first digit") << "Date"
-                                                   << " 5. 3.2026"
-                                                   << "05.03.2026";
-    QTest::newRow("blank mask is no date") << "Date"
-                                           << "  .  .20  "
-                                           << "";
-    QTest::newRow("impossible date") << "Control"
-                                     << "30.02.2026"
-                                     << "'30.02.2026' is not a valid date";
-    QTest::newRow("string at its size") << "Isp" << QString(25, u'ж') << QString(25, u'ж');
-    QTest::newRow("string over its size is cut")
-        << "Isp" << QString(24, u'ж') + "ая" << QString(24, u'ж') + "а";
-    const QString emoji = QStringLiteral("\U0001F600");
-    QTest::newRow("a character outside the basic plane counts once")
-        << "Isp" << QString(24, u'ж') + emoji << QString(24, u'ж') + emoji;
-    QTest::newRow("a character outside the basic plane is cut whole")
-        << "Isp" << QString(25, u'ж') + emoji << QString(25, u'ж');
-    QTest::newRow("a letter keeps its combining mark or goes with it")
-        << "Isp" << QString(24, u'ж') + QStringLiteral("е\u0308") << QString(24, u'ж');
-    QTest::newRow("memo holds any length") << "Fabula" << QString(5000, u'м') << QString(5000, u'м');
+    engines::each([&](auto row) {
+        row("date") << "Date"
+                    << "05.03.2026"
+                    << "05.03.2026";
+        row("date with an open first digit") << "Date"
+                                             << " 5. 3.2026"
+                                             << "05.03.2026";
+        row("blank mask is no date") << "Date"
+                                     << "  .  .20  "
+                                     << "";
+        row("impossible date") << "Control"
+                               << "30.02.2026"
+                               << "'30.02.2026' is not a valid date";
+        row("string at its size") << "Isp" << QString(25, u'ж') << QString(25, u'ж');
+        row("string over its size is cut") << "Isp" << QString(24, u'ж') + "ая" << QString(24, u'ж') + "а";
+        const QString emoji = QStringLiteral("\U0001F600");
+        row("a character outside the basic plane counts once")
+            << "Isp" << QString(24, u'ж') + emoji << QString(24, u'ж') + emoji;
+        row("a character outside the basic plane is cut whole")
+            << "Isp" << QString(25, u'ж') + emoji << QString(25, u'ж');
+        row("a letter keeps its combining mark or goes with it")
+            << "Isp" << QString(24, u'ж') + QStringLiteral("е\u0308") << QString(24, u'ж');
+        row("memo holds any length") << "Fabula" << QString(5000, u'м') << QString(5000, u'м');
+    });
 }
 
 void TestDataset::fieldRules() {
     QFETCH(QString, field);
     QFETCH(QString, text);
     QFETCH(QString, stored);
-    DbFixture db;
+    ENGINE_FIXTURE(db);
     Table& t = db.dm->Table3;
     t.insert();
     t.fieldByName("Nom").setValue("1");

@@ -2,6 +2,9 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "PgConnection.h"
+#include "PgSchema.h"
+#include "ServerConf.h"
 #include "Tables.h"
 
 #include <QDir>
@@ -19,6 +22,11 @@ QStringList existingTables(const QString& folder) {
 }
 
 void create(const QString& folder) {
+    if (const auto conf = pg::readServerConf(folder)) {
+        pg::Connection server(*conf);
+        pg::schema::create(server, tables::all());
+        return;
+    }
     const QStringList existing = existingTables(folder);
     if (!existing.isEmpty())
         throw DbError(QStringLiteral("В папке «%1» уже есть таблицы (%2); она не изменена")

@@ -42,6 +42,10 @@ int Connection::backendPid() const {
     return PQbackendPID(conn_);
 }
 
+bool Connection::inTransaction() const {
+    return PQtransactionStatus(conn_) != PQTRANS_IDLE;
+}
+
 Result Connection::checked(pg_result* result) const {
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return Result(result);

@@ -25,6 +25,8 @@ public:
     pg_conn* handle() const { return conn_; }
     QString serverName() const;
     int backendPid() const;
+    // Whether a transaction is open on the connection (also one that failed and awaits its rollback).
+    bool inTransaction() const;
 
     // Runs one or more statements without parameters; the answer of the last is returned.
     Result exec(const QString& sql);

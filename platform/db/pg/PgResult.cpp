@@ -34,6 +34,14 @@ int Result::column(const QString& name) const {
     return result_ ? PQfnumber(result_, ('"' + name.toUtf8() + '"').constData()) : -1;
 }
 
+QString Result::columnName(int column) const {
+    return result_ ? QString::fromUtf8(PQfname(result_, column)) : QString();
+}
+
+int Result::parameters() const {
+    return result_ ? PQnparams(result_) : 0;
+}
+
 qint64 Result::affected() const {
     return result_ ? QByteArray(PQcmdTuples(result_)).toLongLong() : 0;
 }

@@ -21,8 +21,10 @@ public:
     int rows() const;
     int columns() const;
     int column(const QString& name) const; // -1 when there is no such column
-    qint64 affected() const;               // rows changed by INSERT, UPDATE or DELETE
-    QString command() const;               // the command tag: "COMMIT", "ROLLBACK", "INSERT 0 1"
+    QString columnName(int column) const;
+    int parameters() const;  // of a prepared statement described (Statement::describe)
+    qint64 affected() const; // rows changed by INSERT, UPDATE or DELETE
+    QString command() const; // the command tag: "COMMIT", "ROLLBACK", "INSERT 0 1"
 
     bool isNull(int row, int column) const;
     QString text(int row, int column) const; // a null QString for NULL

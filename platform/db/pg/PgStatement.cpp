@@ -35,4 +35,8 @@ Result Statement::exec(const Params& params) {
                                                params.values(), params.lengths(), params.formats(), 0));
 }
 
+Result Statement::describe() {
+    return connection_->checked(PQdescribePrepared(connection_->handle(), name_.constData()));
+}
+
 } // namespace pg

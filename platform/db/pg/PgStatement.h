@@ -22,6 +22,8 @@ public:
 
     // `params` must match the types given at preparation, in number and order.
     Result exec(const Params& params);
+    // The statement's parameters and result columns, as the server planned them (no rows).
+    Result describe();
 
 private:
     Connection* connection_;

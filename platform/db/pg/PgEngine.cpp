@@ -1,0 +1,206 @@
+#include "PgEngine.h"
+
+#include "PgConnection.h"
+#include "PgError.h"
+#include "PgSchema.h"
+#include "PgStatement.h"
+#include "PgTable.h"
+#include "PgTransaction.h"
+#include "ResultSpool.h"
+#include "SortKey.h"
+#include "SqlText.h"
+#include "TableFile.h"
+#include "TableSchema.h"
+#include "Waiting.h"
+
+namespace pg {
+
+EngineFailure failure(const ServerError& error) {
+    using Kind = EngineFailure::Kind;
+    if (error.sqlState() == u"23505") return {Kind::KeyViolation, error.message()};
+    if (error.isBusy()) return {Kind::Busy, error.message()};
+    return {Kind::Other, error.message()};
+}
+
+namespace {
+
+class PgQuery : public QueryEngine {
+public:
+    PgQuery(Connection& c, const QString& sql)
+        : text_(fromSqlite(sql))
+        , stmt_(c.prepare(text_.text, {}))
+        , description_(stmt_.describe()) {
+        values_.resize(text_.parameters.size());
+    }
+    int columnCount() const override { return description_.columns(); }
+    QString columnName(int column) const override { return description_.columnName(column); }
+    QStringList parameterNames() const override {
+        QStringList names;
+        for (const QString& p : text_.parameters)
+            names << p.mid(1);
+        return names;
+    }
+    void bind(int index, const QVariant& value) override {
+        values_[index - 1] = value.isNull() ? QString() : value.toString();
+    }
+    void run(ResultSpool& rows, const QList<FieldDef>& types) override {
+        Params params;
+        for (const QString& v : values_)
+            params.text(v);
+        const Result result = guarded([&] { return stmt_.exec(params); });
+        QVector<QVariant> values(types.size());
+        for (int r = 0; r < result.rows(); ++r) {
+            for (int i = 0; i < types.size(); ++i) {
+                if (result.isNull(r, i))
+                    values[i] = QVariant();
+                else if (types[i].type == FieldType::AutoInc)
+                    values[i] = result.integer(r, i);
+                else
+                    values[i] = result.text(r, i);
+            }
+            rows.append(values);
+        }
+    }
+    void reset() override {}
+
+private:
+    SqlText text_;
+    Statement stmt_;
+    Result description_;
+    std::vector<QString> values_;
+};
+
+class PgBulkLoad : public BulkEngine {
+public:
+    PgBulkLoad(PgEngine& engine, const TableDef& def)
+        : c_(engine.connection())
+        , def_(def)
+        , row_(schema::rowInsert(def_, def_.storedFields())) {
+        engine.attach(def_);
+        guarded([&] {
+            transaction_ = std::make_unique<Transaction>(c_);
+            insert_.emplace(
+                c_.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT DO NOTHING")
+                               .arg(schema::table(def_), row_.columns, row_.values),
+                           row_.types));
+            return 0;
+        });
+    }
+    bool add(const QVariantList& values) override {
+        Params params;
+        schema::bindRow(params, row_, def_.storedFields(), values);
+        return guarded([&] { return insert_->exec(params).affected() == 1; });
+    }
+    void keepNextAutoIncrement(qint64 next) override { next_ = std::max(next_, next); }
+    void commit() override {
+        guarded([&] {
+            if (def_.autoIncKey()) {
+                // The numbers loaded as they were: the next record is numbered after all of them.
+                const QString key = def_.primaryKey.first().toLower();
+                c_.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), m) FROM (SELECT "
+                                       "greatest(coalesce(max(%3), 0), $1) AS m FROM %1) s WHERE m >= 1")
+                            .arg(schema::table(def_), key, schema::column(key)),
+                        Params().integer(next_ - 1));
+            }
+            insert_.reset();
+            transaction_->commit();
+            return 0;
+        });
+    }
+
+private:
+    Connection& c_;
+    TableDef def_;
+    schema::RowInsert row_;
+    std::unique_ptr<Transaction> transaction_;
+    std::optional<Statement> insert_;
+    qint64 next_ = 0;
+};
+
+} // namespace
+
+PgEngine::PgEngine(const QString& conninfo)
+    : connection_(std::make_unique<Connection>(conninfo)) {
+    // A statement waits for another copy's lock as long as on the table files before it is refused as busy.
+    connection_->exec(QStringLiteral("SET lock_timeout = %1").arg(waiting::limit()));
+}
+
+PgEngine::~PgEngine() = default;
+
+qint32 PgEngine::attach(const TableDef& def) {
+    const QString key = def.fileName.toLower();
+    if (auto it = attached_.find(key); it != attached_.end()) return it->second;
+    const QString server = connection_->serverName();
+    Result found = [&] {
+        try {
+            return connection_->exec(QStringLiteral("SELECT number, layout FROM %1 WHERE name = $1")
+                                         .arg(QLatin1String(schema::registerTable)),
+                                     Params().text(key));
+        } catch (const ServerError& e) {
+            if (e.sqlState() != u"42P01") throw;
+            throw DbError(
+                QStringLiteral(
+                    "На сервере базы данных %1 нет таблиц программы: создайте их командой %2 create")
+                    .arg(server, QLatin1String(tablefile::tool)));
+        }
+    }();
+    if (found.rows() == 0)
+        throw DbError(
+            QStringLiteral("Не найдена таблица «%1» на сервере базы данных %2").arg(def.fileName, server));
+    const qint32 number = qint32(found.integer(0, 0));
+    const int layout = int(found.integer(0, 1));
+    if (layout < def.layout) throw DbError(tablefile::olderLayout(def.fileName, layout, def.layout));
+    if (layout > def.layout) throw DbError(tablefile::newerLayout(def.fileName, layout, def.layout));
+    const Result columns = connection_->exec(
+        QStringLiteral(
+            "SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() AND "
+            "table_name = $1"),
+        Params().text(key));
+    QStringList names;
+    for (int r = 0; r < columns.rows(); ++r)
+        names << columns.text(r, 0);
+    for (const FieldDef& f : def.storedFields())
+        if (!names.contains(f.name.toLower())) throw DbError(tablefile::missingField(def.fileName, f.name));
+    if (!connection_->tryLock(number, 0, Connection::LockMode::Shared))
+        throw DbError(tablefile::inMaintenance(def.fileName));
+    attached_[key] = number;
+    return number;
+}
+
+std::unique_ptr<TableEngine> PgEngine::openTable(const TableDef& def) {
+    const qint32 number = attach(def);
+    return std::make_unique<PgTable>(*this, def, number);
+}
+
+std::unique_ptr<QueryEngine> PgEngine::prepareQuery(const QString& sql) {
+    return guarded(
+        [&]() -> std::unique_ptr<QueryEngine> { return std::make_unique<PgQuery>(*connection_, sql); });
+}
+
+QStringList PgEngine::plan(const QString& sql) {
+    const SqlText text = fromSqlite(sql);
+    QStringList nulls;
+    for (qsizetype i = 0; i < text.parameters.size(); ++i)
+        nulls << QStringLiteral("NULL");
+    QStringList steps;
+    guarded([&] {
+        // The plan made for any parameters, not for the NULLs the statement is explained with.
+        Transaction transaction(*connection_);
+        connection_->exec(QStringLiteral("SET LOCAL plan_cache_mode = force_generic_plan"));
+        connection_->exec(QStringLiteral("PREPARE vedomir_plan AS ") + text.text);
+        const Result plan = connection_->exec(QStringLiteral("EXPLAIN EXECUTE vedomir_plan") +
+                                              (nulls.isEmpty() ? QString() : u'(' + nulls.join(u',') + u')'));
+        for (int r = 0; r < plan.rows(); ++r)
+            steps << plan.text(r, 0).trimmed();
+        connection_->exec(QStringLiteral("DEALLOCATE vedomir_plan"));
+        transaction.commit();
+        return 0;
+    });
+    return steps;
+}
+
+std::unique_ptr<BulkEngine> PgEngine::bulkLoad(const TableDef& def) {
+    return guarded([&]() -> std::unique_ptr<BulkEngine> { return std::make_unique<PgBulkLoad>(*this, def); });
+}
+
+} // namespace pg

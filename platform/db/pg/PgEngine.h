@@ -1,0 +1,51 @@
+#pragma once
+// The database server as the engine of a folder whose server.conf names it: one connection for the copy
+// of the program, every table reached through it. Record locks and the maintenance lock are the
+// session's advisory locks, which the server frees when the connection ends, killed copy or not.
+
+#include "Engine.h"
+#include "PgError.h"
+
+#include <map>
+#include <memory>
+
+namespace pg {
+
+class Connection;
+
+class PgEngine : public Engine {
+public:
+    // Connects; throws DbError in Russian naming the server when it cannot.
+    explicit PgEngine(const QString& conninfo);
+    ~PgEngine() override;
+
+    Connection& connection() { return *connection_; }
+    // The table's number in the register of the server's tables (the first key of its locks); checks
+    // that the table is there, of the definition's layout, with the declared fields, and that no copy
+    // holds it for maintenance. Throws DbError otherwise.
+    qint32 attach(const TableDef& def);
+
+    std::unique_ptr<TableEngine> openTable(const TableDef& def) override;
+    void reach(const TableDef& def) override { attach(def); }
+    std::unique_ptr<QueryEngine> prepareQuery(const QString& sql) override;
+    QStringList plan(const QString& sql) override;
+    std::unique_ptr<BulkEngine> bulkLoad(const TableDef& def) override;
+
+private:
+    std::unique_ptr<Connection> connection_;
+    std::map<QString, qint32> attached_; // table number by file name in lower case
+};
+
+// How a failure of the server is told above the seam.
+EngineFailure failure(const ServerError& error);
+
+// Runs f, a failure of the server thrown as the engine's failure.
+template <class F> auto guarded(F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const ServerError& e) {
+        throw failure(e);
+    }
+}
+
+} // namespace pg

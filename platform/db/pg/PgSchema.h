@@ -1,0 +1,55 @@
+#pragma once
+// The tables of a database on the server, made from the same definitions as the table files. Names are
+// the file's and the fields' in lower case ("j3.db", "nom"), as the stored query texts reach them once
+// translated. Every text field an index orders by has a bytea key column beside it, written by the client
+// from collation::sortKey (blank as empty text), whose plain byte order is the key collation; dates are
+// ordered as their ISO text. The register vedomir_tables holds each table's number (the first key of its
+// advisory locks, the same for every copy) and layout version.
+
+#include "PgParams.h"
+#include "TableDef.h"
+
+#include <QStringList>
+#include <QVariant>
+
+namespace pg {
+
+class Connection;
+
+namespace schema {
+
+inline constexpr const char* registerTable = "vedomir_tables";
+
+QString table(const TableDef& def);       // the quoted table name
+QString column(const QString& field);     // the quoted column of a field
+QString keyColumn(const QString& field);  // the quoted key column of a field
+QString rowidColumn(const TableDef& def); // the record's own number: the numbered key or the identity
+// Whether the field's key column is bytes written by the client (a text) or made by the server (a date).
+bool clientKey(const TableDef& def, const QString& field);
+// Whether the order of an index ends with the row id: when its fields are not the primary key's or more.
+bool orderEndsWithRowid(const TableDef& def);
+
+// The columns and values of an INSERT of the fields: each field's parameter, then the client's key columns
+// (their parameters last); the numbered key takes the next number where its value is NULL.
+struct RowInsert {
+    QString columns, values;
+    std::vector<Type> types;
+    QStringList keyFields;
+};
+RowInsert rowInsert(const TableDef& def, const QList<FieldDef>& fields);
+// The parameters of one such row, the values in the fields' order as a dataset holds them.
+void bindRow(Params& params, const RowInsert& insert, const QList<FieldDef>& fields,
+             const QVariantList& values);
+// Adds the value of a field as the server stores it.
+void bindValue(Params& params, FieldType type, const QVariant& value);
+// The client's key of a text as the key column holds it (blank as empty text).
+QByteArray key(const QVariant& stored);
+
+// The tables of the definitions in one transaction, refused (nothing made) when the server already holds
+// any of them. Throws DbError naming the server.
+void create(Connection& connection, const QList<TableDef>& defs);
+// The names of those tables the server already holds.
+QStringList existing(Connection& connection, const QList<TableDef>& defs);
+
+} // namespace schema
+} // namespace pg

@@ -1,0 +1,290 @@
+#include "PgTable.h"
+
+#include "Collation.h"
+#include "DateFormat.h"
+#include "PgConnection.h"
+#include "PgEngine.h"
+#include "PgError.h"
+#include "PgSchema.h"
+#include "SortKey.h"
+#include "TableSchema.h"
+
+namespace pg {
+
+namespace {
+
+Type fieldType(FieldType type) {
+    return type == FieldType::AutoInc ? Type::Int8 : Type::Text;
+}
+
+} // namespace
+
+struct PgTable::Moves {
+    QStringList keyFields, keyColumns;
+    std::optional<Statement> first, last, next, prior, again, nearest, count;
+};
+
+PgTable::PgTable(PgEngine& engine, const TableDef& def, qint32 number)
+    : engine_(engine)
+    , def_(def)
+    , number_(number)
+    , table_(schema::table(def))
+    , rowid_(schema::rowidColumn(def)) {
+    for (const QString& f : tableschema::keyFields(def_))
+        if (schema::clientKey(def_, f)) clientKeys_ << f;
+    useIndex(QString());
+}
+
+PgTable::~PgTable() = default;
+
+QString PgTable::selectColumns() const {
+    QStringList columns{rowid_};
+    for (const FieldDef& f : def_.fields)
+        columns << schema::column(f.name);
+    columns << keyColumns_;
+    return columns.join(u',');
+}
+
+QString PgTable::orderBy(bool descending) const {
+    QStringList order = keyColumns_;
+    if (schema::orderEndsWithRowid(def_)) order << rowid_;
+    if (descending)
+        for (QString& c : order)
+            c += QStringLiteral(" DESC");
+    return QStringLiteral(" ORDER BY ") + order.join(u',') + QStringLiteral(" LIMIT 1");
+}
+
+void PgTable::useIndex(const QString& index) {
+    if (auto it = cursors_.find(index.toLower()); it != cursors_.end()) {
+        moves_ = it->second.get();
+        keyFields_ = moves_->keyFields;
+        keyColumns_ = moves_->keyColumns;
+        return;
+    }
+    keyFields_ = def_.orderFields(index);
+    keyColumns_.clear();
+    std::vector<Type> types;
+    for (const QString& f : keyFields_) {
+        keyColumns_ << schema::keyColumn(f);
+        types.push_back(schema::clientKey(def_, f) ? Type::Bytea : Type::Text);
+    }
+    QStringList order = keyColumns_, params;
+    if (schema::orderEndsWithRowid(def_)) {
+        order << rowid_;
+        types.push_back(Type::Int8);
+    }
+    for (int i = 1; i <= order.size(); ++i)
+        params << QStringLiteral("$%1").arg(i);
+    const QString tuple = order.size() == 1 ? order.first() : u'(' + order.join(u',') + u')';
+    const QString values = params.size() == 1 ? params.first() : u'(' + params.join(u',') + u')';
+    const QString select = QStringLiteral("SELECT %1 FROM %2 ").arg(selectColumns(), table_);
+
+    auto& c = engine_.connection();
+    guarded([&] {
+        auto made = std::make_unique<Moves>();
+        made->keyFields = keyFields_;
+        made->keyColumns = keyColumns_;
+        made->first.emplace(c.prepare(select + orderBy(false), {}));
+        made->last.emplace(c.prepare(select + orderBy(true), {}));
+        made->next.emplace(
+            c.prepare(select + QStringLiteral("WHERE %1 > %2").arg(tuple, values) + orderBy(false), types));
+        made->prior.emplace(
+            c.prepare(select + QStringLiteral("WHERE %1 < %2").arg(tuple, values) + orderBy(true), types));
+        made->again.emplace(c.prepare(select + QStringLiteral("WHERE %1 = $1").arg(rowid_), {Type::Int8}));
+        const QString nearestColumn = keyColumns_.isEmpty() ? rowid_ : keyColumns_.first();
+        made->nearest.emplace(c.prepare(
+            select + QStringLiteral("WHERE %1 >= $1").arg(nearestColumn) + orderBy(false), {types.front()}));
+        made->count.emplace(c.prepare(QStringLiteral("SELECT count(*) FROM ") + table_, {}));
+        moves_ = made.get();
+        cursors_[index.toLower()] = std::move(made);
+        return 0;
+    });
+}
+
+bool PgTable::fetch(Result result, Record& out) {
+    if (result.rows() == 0) return false;
+    out.rowid = result.integer(0, 0);
+    out.values.resize(def_.fields.size());
+    for (int i = 0; i < def_.fields.size(); ++i) {
+        const int col = i + 1;
+        if (result.isNull(0, col)) {
+            out.values[i] = QVariant();
+            continue;
+        }
+        switch (def_.fields[i].type) {
+        case FieldType::AutoInc:
+            out.values[i] = QVariant(result.integer(0, col));
+            break;
+        case FieldType::Date:
+            out.values[i] = dateformat::fromIso(result.text(0, col));
+            break;
+        default:
+            out.values[i] = result.text(0, col);
+        }
+    }
+    out.key.resize(keyFields_.size());
+    for (int k = 0; k < keyFields_.size(); ++k) {
+        const int col = int(def_.fields.size()) + 1 + k;
+        out.key[k] = schema::clientKey(def_, keyFields_[k]) ? QVariant(result.bytes(0, col))
+                                                            : QVariant(result.text(0, col));
+    }
+    return true;
+}
+
+Params PgTable::keyParams(const Record& from) const {
+    Params params;
+    for (int k = 0; k < keyFields_.size(); ++k) {
+        if (schema::clientKey(def_, keyFields_[k]))
+            params.bytes(from.key.value(k).toByteArray());
+        else
+            params.text(from.key.value(k).toString());
+    }
+    if (schema::orderEndsWithRowid(def_)) params.integer(from.rowid);
+    return params;
+}
+
+bool PgTable::first(Record& out) {
+    return guarded([&] { return fetch(moves_->first->exec({}), out); });
+}
+
+bool PgTable::last(Record& out) {
+    return guarded([&] { return fetch(moves_->last->exec({}), out); });
+}
+
+bool PgTable::next(const Record& from, Record& out) {
+    return guarded([&] { return fetch(moves_->next->exec(keyParams(from)), out); });
+}
+
+bool PgTable::prior(const Record& from, Record& out) {
+    return guarded([&] { return fetch(moves_->prior->exec(keyParams(from)), out); });
+}
+
+bool PgTable::row(qint64 rowid, Record& out) {
+    return guarded([&] { return fetch(moves_->again->exec(Params().integer(rowid)), out); });
+}
+
+bool PgTable::nearest(const QString& text, Record& out) {
+    Params params;
+    if (keyFields_.isEmpty())
+        params.integer(text.toLongLong());
+    else if (schema::clientKey(def_, keyFields_.first()))
+        params.bytes(collation::sortKey(collation::lowerBound(text)));
+    else
+        params.text(collation::lowerBound(text));
+    return guarded([&] { return fetch(moves_->nearest->exec(params), out); });
+}
+
+bool PgTable::locate(int field, const QVariant& value, Record& out) {
+    const FieldDef& f = def_.fields[field];
+    Params params;
+    schema::bindValue(params, f.type, value);
+    return guarded([&] {
+        return fetch(engine_.connection().exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = $1")
+                                                       .arg(selectColumns(), table_, schema::column(f.name)) +
+                                                   orderBy(false),
+                                               params),
+                     out);
+    });
+}
+
+qint64 PgTable::count() {
+    return guarded([&] { return moves_->count->exec({}).integer(0, 0); });
+}
+
+bool PgTable::lockRecord(qint64 rowid) {
+    return guarded([&] { return engine_.connection().tryLock(number_, qint32(rowid)); });
+}
+
+void PgTable::unlockRecord(qint64 rowid) {
+    try {
+        engine_.connection().unlock(number_, qint32(rowid));
+    } catch (const ServerError&) {
+        // A lost link has freed the lock with the session.
+    }
+}
+
+void PgTable::beginWrite() {
+    // A write inside a transaction of the connection's own (a bulk load) is part of that transaction.
+    ownWrite_ = !engine_.connection().inTransaction();
+    if (!ownWrite_) return;
+    guarded([&] { return engine_.connection().exec(QStringLiteral("BEGIN")); });
+}
+
+void PgTable::commitWrite() {
+    if (!ownWrite_) return;
+    ownWrite_ = false;
+    const QString tag =
+        guarded([&] { return engine_.connection().exec(QStringLiteral("COMMIT")).command(); });
+    if (tag != u"COMMIT")
+        throw EngineFailure{EngineFailure::Kind::Other, QStringLiteral("изменения отменены сервером")};
+}
+
+void PgTable::rollbackWrite() noexcept {
+    if (!ownWrite_) return;
+    ownWrite_ = false;
+    try {
+        engine_.connection().exec(QStringLiteral("ROLLBACK"));
+    } catch (const ServerError&) {
+        // The link is gone: the server rolls back on its own when the session ends.
+    }
+}
+
+qint64 PgTable::insert(const Record& record) {
+    if (!insert_) {
+        row_ = schema::rowInsert(def_, def_.fields);
+        insert_.emplace(guarded([&] {
+            return engine_.connection().prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                                                    .arg(table_, row_.columns, row_.values, rowid_),
+                                                row_.types);
+        }));
+    }
+    Params params;
+    schema::bindRow(params, row_, def_.fields, record.values);
+    return guarded([&] { return insert_->exec(params).integer(0, 0); });
+}
+
+bool PgTable::update(const Record& record) {
+    if (!update_) {
+        QStringList sets;
+        std::vector<Type> types;
+        for (const FieldDef& f : def_.fields) {
+            if (f.type == FieldType::AutoInc) continue;
+            types.push_back(fieldType(f.type));
+            sets << QStringLiteral("%1 = $%2").arg(schema::column(f.name)).arg(types.size());
+        }
+        for (const QString& f : clientKeys_) {
+            types.push_back(Type::Bytea);
+            sets << QStringLiteral("%1 = $%2").arg(schema::keyColumn(f)).arg(types.size());
+        }
+        types.push_back(Type::Int8);
+        update_.emplace(guarded([&] {
+            return engine_.connection().prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = $%4")
+                                                    .arg(table_, sets.join(u','), rowid_)
+                                                    .arg(types.size()),
+                                                types);
+        }));
+    }
+    Params params;
+    for (int i = 0; i < def_.fields.size(); ++i)
+        if (def_.fields[i].type != FieldType::AutoInc)
+            schema::bindValue(params, def_.fields[i].type, record.values.value(i));
+    for (const QString& f : clientKeys_) {
+        QVariant stored;
+        for (int i = 0; i < def_.fields.size(); ++i)
+            if (def_.fields[i].name == f) stored = storedForm(def_.fields[i].type, record.values.value(i));
+        params.bytes(schema::key(stored));
+    }
+    params.integer(record.rowid);
+    return guarded([&] { return update_->exec(params).affected() != 0; });
+}
+
+void PgTable::erase(qint64 rowid) {
+    if (!erase_)
+        erase_.emplace(guarded([&] {
+            return engine_.connection().prepare(
+                QStringLiteral("DELETE FROM %1 WHERE %2 = $1").arg(table_, rowid_), {Type::Int8});
+        }));
+    guarded([&] { return erase_->exec(Params().integer(rowid)); });
+}
+
+} // namespace pg

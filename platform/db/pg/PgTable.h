@@ -1,0 +1,62 @@
+#pragma once
+// One table on the server opened for a dataset: each move is one prepared keyset statement on the
+// index's key columns (and the row id where they do not order the table alone), one round trip; each
+// write one prepared statement.
+
+#include "Engine.h"
+#include "PgSchema.h"
+#include "PgStatement.h"
+
+#include <map>
+#include <optional>
+
+namespace pg {
+
+class PgEngine;
+
+class PgTable : public TableEngine {
+public:
+    PgTable(PgEngine& engine, const TableDef& def, qint32 number);
+    ~PgTable() override;
+
+    void useIndex(const QString& index) override;
+    bool first(Record& out) override;
+    bool last(Record& out) override;
+    bool next(const Record& from, Record& out) override;
+    bool prior(const Record& from, Record& out) override;
+    bool row(qint64 rowid, Record& out) override;
+    bool nearest(const QString& text, Record& out) override;
+    bool locate(int field, const QVariant& value, Record& out) override;
+    qint64 count() override;
+    bool numbered() const override { return true; }
+    bool lockRecord(qint64 rowid) override;
+    void unlockRecord(qint64 rowid) override;
+    void beginWrite() override;
+    void commitWrite() override;
+    void rollbackWrite() noexcept override;
+    qint64 insert(const Record& record) override;
+    bool update(const Record& record) override;
+    void erase(qint64 rowid) override;
+
+private:
+    struct Moves;
+    bool fetch(Result result, Record& out);
+    Params keyParams(const Record& from) const;
+    QString selectColumns() const;
+    QString orderBy(bool descending) const;
+
+    PgEngine& engine_;
+    TableDef def_;
+    qint32 number_;
+    QString table_, rowid_;
+    QStringList keyFields_;  // of the current index
+    QStringList keyColumns_; // of the current index, with the row id where it ends the order
+    QStringList clientKeys_; // the fields of the table whose key column the client writes
+    bool ownWrite_ = false;
+    Moves* moves_ = nullptr;
+    std::map<QString, std::unique_ptr<Moves>> cursors_; // by index name in lower case
+    schema::RowInsert row_;
+    std::optional<Statement> insert_, update_, erase_;
+};
+
+} // namespace pg
