@@ -33,6 +33,8 @@ private slots:
     void opensEveryTable();
     void startupFailures_data();
     void startupFailures();
+    void serverStartupFailures_data();
+    void serverStartupFailures();
     void controlQueries_data();
     void controlQueries();
     void querySqlIsStoredUnchanged_data() { engines::only(); }
@@ -56,23 +58,20 @@ void TestDataModule::opensEveryTable() {
 }
 
 void TestDataModule::startupFailures_data() {
-    QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("error"); // the start of the message
-    engines::each([&](auto row) {
-        row("missing folder") << "folder"
-                              << "Папка базы данных «";
-        row("missing table file") << "remove Org.db"
-                                  << "Не найден файл таблицы «Org.db» в папке";
-        row("not a table") << "text Isp.db"
-                           << "Файл «";
-        row("old format table") << "paradox J2.db"
-                                << "Файл «";
-        row("another program's database") << "sqlite Tip.db"
-                                          << "Файл «";
-        row("held exclusively") << "exclusive Rez.db"
-                                << "Таблица «";
-    });
+    QTest::newRow("missing folder") << "folder"
+                                    << "Папка базы данных «";
+    QTest::newRow("missing table file") << "remove Org.db"
+                                        << "Не найден файл таблицы «Org.db» в папке";
+    QTest::newRow("not a table") << "text Isp.db"
+                                 << "Файл «";
+    QTest::newRow("old format table") << "paradox J2.db"
+                                      << "Файл «";
+    QTest::newRow("another program's database") << "sqlite Tip.db"
+                                                << "Файл «";
+    QTest::newRow("held exclusively") << "exclusive Rez.db"
+                                      << "Таблица «";
 }
 
 void TestDataModule::startupFailures() {
@@ -103,6 +102,55 @@ void TestDataModule::startupFailures() {
         QVERIFY2(e.message().startsWith(error), qPrintable(e.message()));
     }
     QCOMPARE(snapshot(folder), before);
+}
+
+// A folder whose server.conf names the tests' server, the data module started on it after the damage.
+void TestDataModule::serverStartupFailures_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("error"); // a part of the message
+    QTest::newRow("server not reached") << "unreachable"
+                                        << "Не удалось подключиться к серверу базы данных «/nonexistent";
+    QTest::newRow("password in server.conf") << "password"
+                                             << "пароль";
+    QTest::newRow("no tables on the server")
+        << "empty"
+        << "нет таблиц программы: создайте их командой vedomir-base create";
+    QTest::newRow("held for maintenance")
+        << "maintenance"
+        << "Таблица «Rez.db» закрыта другим пользователем на обслуживание базы";
+}
+
+void TestDataModule::serverStartupFailures() {
+    QFETCH(QString, damage);
+    QFETCH(QString, error);
+    DbFixture db(QStringLiteral("server"));
+    if (!db.ready) QSKIP("no database server: ctest's pg_cluster fixture starts it (VEDOMIR_PG)");
+    db.dm.reset();
+    const QString confPath = QDir(db.dir.path()).filePath(QLatin1String(pg::serverConfName));
+    QFile conf(confPath);
+    QVERIFY(conf.open(QIODevice::ReadOnly));
+    const QString conninfo = QString::fromUtf8(conf.readAll()).trimmed();
+    conf.close();
+    auto rewrite = [&](const QString& text) {
+        QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        conf.write(text.toUtf8());
+        conf.close();
+    };
+    pg::Connection other(conninfo);
+    if (damage == "unreachable") rewrite(QStringLiteral("host=/nonexistent port=5432 dbname=none"));
+    if (damage == "password") rewrite(conninfo + QStringLiteral(" password=secret"));
+    if (damage == "empty") other.exec(QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public"));
+    if (damage == "maintenance") {
+        const auto number =
+            other.exec(QStringLiteral("SELECT number FROM vedomir_tables WHERE name = 'rez.db'"));
+        QVERIFY(other.tryLock(qint32(number.integer(0, 0)), 0));
+    }
+    try {
+        TDM dm(db.dir.path());
+        QFAIL("the data module opened");
+    } catch (const DbError& e) {
+        QVERIFY2(e.message().contains(error), qPrintable(e.message()));
+    }
 }
 
 // Today is 22.12.2026 for these cases: control dates before, on and after it, and none.
