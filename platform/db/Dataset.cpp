@@ -142,20 +142,20 @@ void Dataset::settle() {
 void Dataset::first() {
     checkActive();
     settle();
-    Record r;
-    bool found = readFirst(r);
-    bof_ = true;
-    eof_ = !found;
-    showRecord(r, found);
+    showEnd(true);
 }
 
 void Dataset::last() {
     checkActive();
     settle();
+    showEnd(false);
+}
+
+void Dataset::showEnd(bool atStart) {
     Record r;
-    bool found = readLast(r);
-    eof_ = true;
-    bof_ = !found;
+    const bool found = atStart ? readFirst(r) : readLast(r);
+    bof_ = atStart || !found;
+    eof_ = !atStart || !found;
     showRecord(r, found);
 }
 
@@ -343,10 +343,7 @@ void Dataset::refresh() {
     } else if (hasRecord_) {
         moveAfterLoss(Record(buffer_));
     } else {
-        bool found = readFirst(r);
-        bof_ = true;
-        eof_ = !found;
-        showRecord(r, found);
+        showEnd(true);
     }
 }
 

@@ -111,6 +111,7 @@ protected:
 
 private:
     void step(bool forward);
+    void showEnd(bool atStart); // the first or the last record, or none in an empty dataset
     void writePendingText();
     void checkWritable() const;
     void moveAfterLoss(const Record& lost);
