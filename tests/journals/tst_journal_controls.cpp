@@ -2,16 +2,14 @@
 // geometry, colours and font; what each bound control shows of a record; the combo items, the
 // pictures, and the order in which Tab walks the page.
 
+#include "ControlChecks.h"
 #include "JournalFixture.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QFontInfo>
 #include <QGroupBox>
-#include <QLabel>
 #include <QTest>
-#include <QTextEdit>
 
 namespace {
 
@@ -151,22 +149,6 @@ const Row rows[] = {
 };
 // clang-format on
 
-// The program's class for each kind of control the tables name.
-const char* classOf(const QByteArray& kind) {
-    static const QHash<QByteArray, const char*> classes{{"data edit", "DBEdit"},
-                                                        {"lookup combo box", "DBLookupComboBox"},
-                                                        {"data rich text", "DBRichEdit"},
-                                                        {"tool bar", "PageToolBar"},
-                                                        {"button", "QPushButton"},
-                                                        {"data combo box", "DBComboBox"},
-                                                        {"group box", "GroupBox"},
-                                                        {"plain edit", "Edit"},
-                                                        {"label", "QLabel"},
-                                                        {"date picker", "DateTimePicker"},
-                                                        {"data text", "DBText"}};
-    return classes.value(kind);
-}
-
 bool bound(const QByteArray& kind) {
     return kind.startsWith("data") || kind == "lookup combo box";
 }
@@ -178,21 +160,6 @@ const QList<QPair<QString, QString>> commonFields{
     {"Kurator", "Никитин"}, {"Tip_control", "Текущий"}, {"Arh", "01.07"},   {"Nom_isx", "И-5"},
     {"Isp1", "Смирнов"},    {"Isp2", "Орлов"},          {"Isp3", "Козлов"}, {"Punkt1", "1.1"},
     {"Punkt2", "1.2"},      {"Punkt3", "1.3"}};
-
-QString shown(QWidget* w) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-    if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
-    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
-    return {};
-}
-
-QColor textColour(QWidget* w) {
-    if (qobject_cast<QAbstractButton*>(w)) return w->palette().color(QPalette::ButtonText);
-    if (qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w) || w->inherits("PageToolBar"))
-        return w->palette().color(QPalette::WindowText);
-    return w->palette().color(QPalette::Text);
-}
 
 } // namespace
 
@@ -254,17 +221,8 @@ void TestJournalControls::everyControl() {
     QCOMPARE(w->geometry(), r.geometry);
     QVERIFY(w->isVisibleTo(sheet));
 
-    if (*r.back) {
-        QCOMPARE(w->palette().color(QPalette::Base), QColor(QString::fromLatin1(r.back)));
-        QVERIFY(w->autoFillBackground());
-    } else {
-        // The page's own background shows through.
-        QVERIFY(!w->autoFillBackground());
-    }
-    QCOMPARE(textColour(w), QColor(QString::fromLatin1(r.ink)));
-    QCOMPARE(QFontInfo(w->font()).family(), QStringLiteral("Liberation Sans"));
-    QCOMPARE(w->font().pixelSize(), r.points == 10 ? 13 : 11);
-    QCOMPARE(w->font().bold(), r.bold);
+    compareLook(w, r.back, r.ink, r.points, r.bold);
+    if (QTest::currentTestFailed()) return;
 
     const QByteArray kind(r.kind);
     const QString caption = QString::fromUtf8(r.caption);
@@ -310,17 +268,8 @@ void TestJournalControls::nothingBeyondTheTable() {
     QStringList expected;
     for (const Row& r : rows)
         if (page == QLatin1String(r.page)) expected << QString::fromLatin1(r.name);
-    QStringList named;
-    for (QWidget* w : sheet->findChildren<QWidget*>()) {
-        const QString n = w->objectName();
-        // Qt's own inner widgets carry names beginning with "qt_".
-        if (!n.isEmpty() && !n.startsWith(QLatin1String("qt_")) && w->parentWidget() &&
-            (w->parentWidget() == sheet || expected.contains(w->parentWidget()->objectName())))
-            named << n;
-    }
     expected.sort();
-    named.sort();
-    QCOMPARE(named, expected);
+    QCOMPARE(namedControls(sheet, expected), expected);
 }
 
 void TestJournalControls::comboItems_data() {

@@ -3,15 +3,10 @@
 // named beyond the table; the order in which Tab walks the page; the navigator's ten buttons and the
 // picture of "Печать".
 
+#include "ControlChecks.h"
 #include "ProgramFixture.h"
 #include "UiFixture.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QFontInfo>
-#include <QGroupBox>
-#include <QLabel>
-#include <QPlainTextEdit>
 #include <QTest>
 
 namespace {
@@ -74,31 +69,6 @@ const Row rows[] = {
 };
 // clang-format on
 
-const char* classOf(const QByteArray& kind) {
-    static const QHash<QByteArray, const char*> classes{
-        {"data edit", "DBEdit"},   {"data memo", "DBMemo"},        {"lookup combo box", "DBLookupComboBox"},
-        {"group box", "GroupBox"}, {"plain edit", "Edit"},         {"navigator", "DBNavigator"},
-        {"label", "QLabel"},       {"speed button", "SpeedButton"}};
-    return classes.value(kind);
-}
-
-QString shown(QWidget* w) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-    if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return t->toPlainText();
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
-    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
-    if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
-    return {};
-}
-
-QColor textColour(QWidget* w) {
-    if (qobject_cast<QAbstractButton*>(w)) return w->palette().color(QPalette::ButtonText);
-    if (qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w))
-        return w->palette().color(QPalette::WindowText);
-    return w->palette().color(QPalette::Text);
-}
-
 } // namespace
 
 class TestOutgoingControls : public QObject {
@@ -160,16 +130,8 @@ void TestOutgoingControls::everyControl() {
     const QByteArray name(r.name);
     QCOMPARE(w->isVisibleTo(w->parentWidget()), name != "GroupBox2");
 
-    if (*r.back) {
-        QCOMPARE(w->palette().color(QPalette::Base), QColor(QString::fromLatin1(r.back)));
-        QVERIFY(w->autoFillBackground());
-    } else {
-        QVERIFY(!w->autoFillBackground());
-    }
-    QCOMPARE(textColour(w), QColor(QString::fromLatin1(r.ink)));
-    QCOMPARE(QFontInfo(w->font()).family(), QStringLiteral("Liberation Sans"));
-    QCOMPARE(w->font().pixelSize(), r.points == 10 ? 13 : 11);
-    QCOMPARE(w->font().bold(), r.bold);
+    compareLook(w, r.back, r.ink, r.points, r.bold);
+    if (QTest::currentTestFailed()) return;
 
     const QByteArray kind(r.kind);
     const QString caption = QString::fromUtf8(r.caption);
@@ -199,16 +161,8 @@ void TestOutgoingControls::nothingBeyondTheTable() {
     QStringList expected;
     for (const Row& r : rows)
         expected << QString::fromLatin1(r.name);
-    QStringList named;
-    for (QWidget* w : sheet->findChildren<QWidget*>()) {
-        const QString n = w->objectName();
-        if (!n.isEmpty() && !n.startsWith(QLatin1String("qt_")) && w->parentWidget() &&
-            (w->parentWidget() == sheet || w->parentWidget()->objectName() == "GroupBox2"))
-            named << n;
-    }
     expected.sort();
-    named.sort();
-    QCOMPARE(named, expected);
+    QCOMPARE(namedControls(sheet, {QStringLiteral("GroupBox2")}), expected);
 }
 
 // Tab walks the focusable controls in the order of the table; memos pass Tab on.
