@@ -24,6 +24,7 @@ private slots:
     void recordGoneUnderAnotherCopy();
     void busyTableLeavesNoLock_data();
     void busyTableLeavesNoLock();
+    void killedInMidStreamKeepsEveryPost_data() { engines::only(); }
     void killedInMidStreamKeepsEveryPost();
     void killedInMidSaveOpensAgain();
 };
@@ -105,6 +106,7 @@ void makeOlderJournal(const QString& folder) {
 
 // We show decree "40", the last one; another copy changes the journal; then we edit or delete what we show.
 void TestCopies::recordGoneUnderAnotherCopy_data() {
+    QTest::addColumn<QString>("engine");
     QTest::addColumn<bool>("older");         // the journal file of the first layout
     QTest::addColumn<QStringList>("other");  // what the other copy does meanwhile
     QTest::addColumn<QString>("op");         // ours: edit (then Punkt=5 and post) or delete
@@ -112,25 +114,31 @@ void TestCopies::recordGoneUnderAnotherCopy_data() {
     QTest::addColumn<QStringList>("stored"); // Nom:Punkt of every record afterwards
     const QStringList replaced{"delete 40", "add NEW-41"};
     const QStringList untouched{"39:", "NEW-41:"};
-    for (bool older : {false, true}) {
-        const char* file = older ? "older file" : "file";
-        QTest::addRow("%s: deleted, then a new record; edit", file)
-            << older << replaced << "edit" << deleted << untouched;
-        QTest::addRow("%s: deleted, then a new record; delete", file)
-            << older << replaced << "delete" << deleted << untouched;
-        QTest::addRow("%s: deleted; edit", file)
-            << older << QStringList{"delete 40"} << "edit" << deleted << QStringList{"39:"};
-        QTest::addRow("%s: changed; edit", file)
-            << older << QStringList{"edit 40", "set Isp Петров", "post"} << "edit"
-            << "" << QStringList{"39:", "40:5"};
-    }
-    // A renumbered record stays the same record where it has a number of its own; in an older file it
-    // can no longer be told from a new one, and nothing is written.
-    QTest::newRow("file: renumbered; edit")
-        << false << QStringList{"edit 40", "set Nom 40а", "post"} << "edit"
-        << "" << QStringList{"39:", "40а:5"};
-    QTest::newRow("older file: renumbered; edit") << true << QStringList{"edit 40", "set Nom 40а", "post"}
-                                                  << "edit" << deleted << QStringList{"39:", "40а:"};
+    const QStringList renumbered{"edit 40", "set Nom 40а", "post"};
+    engines::each([&](auto row) {
+        row("deleted, then a new record; edit") << false << replaced << "edit" << deleted << untouched;
+        row("deleted, then a new record; delete") << false << replaced << "delete" << deleted << untouched;
+        row("deleted; edit") << false << QStringList{"delete 40"} << "edit" << deleted << QStringList{"39:"};
+        row("changed; edit") << false << QStringList{"edit 40", "set Isp Петров", "post"} << "edit"
+                             << "" << QStringList{"39:", "40:5"};
+        // A renumbered record stays the same record where it has a number of its own.
+        row("renumbered; edit") << false << renumbered << "edit"
+                                << "" << QStringList{"39:", "40а:5"};
+    });
+    // In a table file made before the records had a number of their own, a row id a deleted record left
+    // may be handed on, and a renumbered record can no longer be told from a new one: nothing is written.
+    const QString files = QStringLiteral("files");
+    QTest::newRow("files: older file: deleted, then a new record; edit")
+        << files << true << replaced << "edit" << deleted << untouched;
+    QTest::newRow("files: older file: deleted, then a new record; delete")
+        << files << true << replaced << "delete" << deleted << untouched;
+    QTest::newRow("files: older file: deleted; edit")
+        << files << true << QStringList{"delete 40"} << "edit" << deleted << QStringList{"39:"};
+    QTest::newRow("files: older file: changed; edit")
+        << files << true << QStringList{"edit 40", "set Isp Петров", "post"} << "edit"
+        << "" << QStringList{"39:", "40:5"};
+    QTest::newRow("files: older file: renumbered; edit")
+        << files << true << renumbered << "edit" << deleted << QStringList{"39:", "40а:"};
 }
 
 void TestCopies::recordGoneUnderAnotherCopy() {
@@ -139,16 +147,18 @@ void TestCopies::recordGoneUnderAnotherCopy() {
     QFETCH(QString, op);
     QFETCH(QString, error);
     QFETCH(QStringList, stored);
-    QTemporaryDir dir;
-    basefolder::create(dir.path());
-    if (older) makeOlderJournal(dir.path());
-    TDM dm(dir.path());
-    Table& t = dm.Table3;
+    ENGINE_FIXTURE(db);
+    if (older) {
+        db.dm.reset();
+        makeOlderJournal(db.dir.path());
+        db.dm = std::make_unique<TDM>(db.dir.path());
+    }
+    Table& t = db.dm->Table3;
     DbFixture::add(t, "39");
     DbFixture::add(t, "40");
     t.last();
     Peer peer;
-    QCOMPARE(peer.ask("open " + dir.path()), QStringLiteral("ok"));
+    QCOMPARE(peer.ask("open " + db.dir.path()), QStringLiteral("ok"));
     for (const QString& command : other)
         QCOMPARE(peer.ask(command), QStringLiteral("ok"));
 
@@ -167,8 +177,8 @@ void TestCopies::recordGoneUnderAnotherCopy() {
     QCOMPARE(raised, error);
     QCOMPARE(t.state(), Dataset::State::Browse);
     QStringList now;
-    const QStringList noms = DbFixture::stored(dm.database, tables::decrees(), "Nom");
-    const QStringList punkts = DbFixture::stored(dm.database, tables::decrees(), "Punkt");
+    const QStringList noms = DbFixture::stored(db.dm->database, tables::decrees(), "Nom");
+    const QStringList punkts = DbFixture::stored(db.dm->database, tables::decrees(), "Punkt");
     for (int i = 0; i < noms.size(); ++i)
         now << noms[i] + u':' + punkts[i];
     QCOMPARE(now, stored);
@@ -217,12 +227,12 @@ void TestCopies::busyTableLeavesNoLock() {
 }
 
 void TestCopies::killedInMidStreamKeepsEveryPost() {
-    QTemporaryDir dir;
-    basefolder::create(dir.path());
+    ENGINE_FIXTURE(db);
+    db.dm.reset();
     int posted = 0;
     {
         Peer writer;
-        QCOMPARE(writer.ask("open " + dir.path()), QStringLiteral("ok"));
+        QCOMPARE(writer.ask("open " + db.dir.path()), QStringLiteral("ok"));
         writer.send("posts 1000000");
         while (posted < 300) {
             const QString line = writer.answer();
@@ -231,7 +241,7 @@ void TestCopies::killedInMidStreamKeepsEveryPost() {
         }
         writer.killHard();
     }
-    TDM dm(dir.path());
+    TDM dm(db.dir.path());
     QStringList noms = DbFixture::stored(dm.database, tables::decrees(), "Nom");
     QVERIFY(noms.size() >= posted);
     QSet<QString> present(noms.begin(), noms.end());
