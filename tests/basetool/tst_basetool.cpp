@@ -3,6 +3,7 @@
 
 #include "DemoData.h"
 #include "Peer.h"
+#include "PgTestDatabase.h"
 #include "RawSqlite.h"
 #include "TDM.h"
 
@@ -87,6 +88,7 @@ private slots:
     void checkNamesTheDamagedTable_data();
     void checkNamesTheDamagedTable();
     void backupWhileACopySavesRestoresToASoundBase();
+    void copyTakesTheFolderToTheServer();
     void sqliteShellReadsTheTablesWithTheExtension_data();
     void sqliteShellReadsTheTablesWithTheExtension();
 };
@@ -113,8 +115,8 @@ void TestBaseTool::everyCommandIsDocumented() {
     const Run usage = base({});
     QCOMPARE(usage.code, 2);
     const QStringList told = commands(usage.out, QStringLiteral(R"(^  vedomir-base (\w+)(.*)$)"));
-    QCOMPARE(told,
-             (QStringList{"create", "demo", "info", "import --codepage", "upgrade", "check", "backup"}));
+    QCOMPARE(told, (QStringList{"create", "demo", "info", "import --codepage", "upgrade", "check", "backup",
+                                "copy"}));
     const QString text = sourceText(file);
     QCOMPARE(commands(text, linePattern), told);
     if (section.isEmpty()) return;
@@ -207,6 +209,37 @@ void TestBaseTool::backupWhileACopySavesRestoresToASoundBase() {
     TDM dm(restored);
     QVERIFY(dm.Table3.recordCount() >= 40 + acknowledged);
     QVERIFY(dm.Table3.locate("Nom", QString::number(acknowledged)));
+}
+
+// The demo folder copied to the tests' server: every table with the same records in the same order, the
+// program opening the server's folder as any other; a server that holds the tables refuses a second copy.
+void TestBaseTool::copyTakesTheFolderToTheServer() {
+    PgTestDatabase server;
+    if (!server.available()) QSKIP("no database server: ctest's pg_cluster fixture starts it (VEDOMIR_PG)");
+    QTemporaryDir dir;
+    const QString files = dir.path() + "/base", onServer = dir.path() + "/server";
+    demodata::fill(files, QDate(2026, 12, 22));
+    QVERIFY(QDir().mkpath(onServer));
+    QFile conf(onServer + "/server.conf");
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write(server.conninfo().toUtf8());
+    conf.close();
+    const Run copy = base({"copy", files, onServer});
+    QVERIFY2(copy.code == 0, qPrintable(copy.out));
+    QCOMPARE(base({"info", onServer}).out.section(u'\n', 1), base({"info", files}).out.section(u'\n', 1));
+    TDM from(files), to(onServer);
+    for (auto [a, b] : {std::pair{&from.Table3, &to.Table3},
+                        {&from.Table2, &to.Table2},
+                        {&from.Table6, &to.Table6},
+                        {&from.Table7, &to.Table7}}) {
+        QCOMPARE(b->recordCount(), a->recordCount());
+        for (a->first(), b->first(); !a->eof(); a->next(), b->next())
+            QCOMPARE(b->currentRecord().values, a->currentRecord().values);
+    }
+    const Run again = base({"copy", files, onServer});
+    QCOMPARE(again.code, 1);
+    QVERIFY2(again.out.contains("уже есть таблицы"), qPrintable(again.out));
+    QCOMPARE(to.Table3.recordCount(), from.Table3.recordCount());
 }
 
 void TestBaseTool::sqliteShellReadsTheTablesWithTheExtension_data() {

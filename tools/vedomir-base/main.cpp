@@ -6,6 +6,7 @@
 //   vedomir-base upgrade [FOLDER]  the tables of an earlier version brought to the current layout
 //   vedomir-base check [FOLDER]    the integrity of every table and its agreement with the definitions
 //   vedomir-base backup [FOLDER] DEST   a consistent copy of every table while the program works
+//   vedomir-base copy FROM TO      the tables of the folder FROM to the server named by TO's server.conf
 
 #include "BaseFolder.h"
 #include "DatabaseFolder.h"
@@ -42,7 +43,10 @@ int usage(QTextStream& err) {
            "  vedomir-base upgrade [ПАПКА]  обновить таблицы прежней версии программы\n"
            "  vedomir-base check [ПАПКА]    проверить целостность таблиц\n"
            "  vedomir-base backup [ПАПКА] КОПИЯ\n"
-           "                                скопировать таблицы в папку КОПИЯ, не закрывая программу\n";
+           "                                скопировать таблицы в папку КОПИЯ, не закрывая программу\n"
+           "  vedomir-base copy ПАПКА СЕРВЕР\n"
+           "                                перенести таблицы папки на сервер, указанный в server.conf папки "
+           "СЕРВЕР\n";
     return 2;
 }
 
@@ -101,6 +105,14 @@ void backup(const QString& folder, const QString& destination, QTextStream& out)
         out << "  " << t.fileName.leftJustified(8) << "  записей: " << t.records << "\n";
 }
 
+void copyToServer(const QString& from, const QString& to, QTextStream& out) {
+    const QList<basefolder::Copied> copied = basefolder::copyToServer(from, to);
+    out << "Таблицы базы " << QDir::toNativeSeparators(from) << " перенесены на сервер базы "
+        << QDir::toNativeSeparators(to) << "\n";
+    for (const basefolder::Copied& t : copied)
+        out << "  " << t.fileName.leftJustified(8) << "  записей: " << t.records << "\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -116,6 +128,11 @@ int main(int argc, char** argv) {
         if (command == QLatin1String("backup")) {
             if (args.isEmpty() || args.size() > 2) return usage(err);
             backup(args.size() == 2 ? args.first() : program::databaseFolder(), args.last(), out);
+            return 0;
+        }
+        if (command == QLatin1String("copy")) {
+            if (args.size() != 2) return usage(err);
+            copyToServer(args.first(), args.last(), out);
             return 0;
         }
         if (args.size() > 1) return usage(err);

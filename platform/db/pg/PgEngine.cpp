@@ -78,7 +78,8 @@ public:
         , row_(schema::rowInsert(def_, def_.storedFields())) {
         engine.attach(def_);
         guarded([&] {
-            transaction_ = std::make_unique<Transaction>(c_);
+            // A load inside a transaction already open (a copy of a whole folder) is part of it.
+            if (!c_.inTransaction()) transaction_ = std::make_unique<Transaction>(c_);
             insert_.emplace(
                 c_.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT DO NOTHING")
                                .arg(schema::table(def_), row_.columns, row_.values),
@@ -103,7 +104,7 @@ public:
                         Params().integer(next_ - 1));
             }
             insert_.reset();
-            transaction_->commit();
+            if (transaction_) transaction_->commit();
             return 0;
         });
     }

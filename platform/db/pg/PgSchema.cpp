@@ -7,6 +7,8 @@
 #include "SortKey.h"
 #include "TableSchema.h"
 
+#include <optional>
+
 namespace pg::schema {
 
 QString table(const TableDef& def) {
@@ -155,7 +157,9 @@ void create(Connection& connection, const QList<TableDef>& defs) {
     if (!found.isEmpty())
         throw DbError(QStringLiteral("На сервере базы данных %1 уже есть таблицы (%2); он не изменён")
                           .arg(connection.serverName(), found.join(QStringLiteral(", "))));
-    Transaction transaction(connection);
+    // Part of a transaction already open (a copy of a whole folder), or one of its own.
+    std::optional<Transaction> transaction;
+    if (!connection.inTransaction()) transaction.emplace(connection);
     connection.exec(
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name text PRIMARY KEY, number int4 NOT NULL "
                        "UNIQUE, layout int4 NOT NULL)")
@@ -169,7 +173,7 @@ void create(Connection& connection, const QList<TableDef>& defs) {
                 .arg(QLatin1String(registerTable)),
             Params().text(def.fileName.toLower()).integer(def.layout));
     }
-    transaction.commit();
+    if (transaction) transaction->commit();
 }
 
 } // namespace pg::schema

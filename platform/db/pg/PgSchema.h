@@ -45,8 +45,8 @@ void bindValue(Params& params, FieldType type, const QVariant& value);
 // The client's key of a text as the key column holds it (blank as empty text).
 QByteArray key(const QVariant& stored);
 
-// The tables of the definitions in one transaction, refused (nothing made) when the server already holds
-// any of them. Throws DbError naming the server.
+// The tables of the definitions in one transaction (or in the one open on the connection), refused (nothing
+// made) when the server already holds any of them. Throws DbError naming the server.
 void create(Connection& connection, const QList<TableDef>& defs);
 // The names of those tables the server already holds.
 QStringList existing(Connection& connection, const QList<TableDef>& defs);
