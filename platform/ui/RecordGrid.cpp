@@ -17,6 +17,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -224,6 +225,60 @@ public:
         rows[size_t(current)] = now;
         anchor = now;
         hasAnchor = true;
+        emit dataChanged(index(0, 0), index(int(rows.size()) - 1, int(columns.size()) - 1));
+        emit headerDataChanged(Qt::Vertical, 0, int(rows.size()) - 1);
+        return true;
+    }
+
+    // A move of the current record by several rows: `read` are the records after it (before it, going
+    // back) as just read, the last of them the record moved to; `ended` when the table ended before the
+    // move did. The current row goes as far as the screen lets it and the screen follows at its edge,
+    // made of the rows it held and the rows read, so the move reads its screen once. False when those
+    // rows do not make a whole screen.
+    bool moveOn(const std::vector<Record>& read, bool forward, bool ended) {
+        if (read.empty() || newRow || current < 0 || current >= int(rows.size())) return false;
+        // Worked out in the direction of the move: forward as it stands, back on the rows reversed.
+        std::vector<Record> screen = rows;
+        int at = current;
+        bool behindReached = startReached, aheadReached = endReached;
+        if (!forward) {
+            std::reverse(screen.begin(), screen.end());
+            at = int(screen.size()) - 1 - at;
+            std::swap(behindReached, aheadReached);
+        }
+        std::vector<Record> line(screen.begin(), screen.begin() + at + 1);
+        line.insert(line.end(), read.begin(), read.end());
+        const int target = int(line.size()) - 1;
+        const size_t passed = size_t(at + 1) + read.size(); // screen rows the rows read stand for
+        if (!ended && passed < screen.size())
+            line.insert(line.end(), screen.begin() + qsizetype(passed), screen.end());
+        else
+            aheadReached = ended;
+        const int n = std::max(1, capacity);
+        const int start = std::max(0, target - (n - 1));
+        const int shown = std::min(n, int(line.size()) - start);
+        if (shown < n && !(start == 0 && behindReached && aheadReached)) return false;
+        behindReached = behindReached && start == 0;
+        std::vector<Record> result(line.begin() + start, line.begin() + start + shown);
+        int cur = target - start;
+        if (!forward) {
+            std::reverse(result.begin(), result.end());
+            cur = shown - 1 - cur;
+            std::swap(behindReached, aheadReached);
+        }
+        startReached = behindReached;
+        endReached = aheadReached;
+        anchor = read.back();
+        hasAnchor = true;
+        if (result.size() != rows.size()) {
+            beginResetModel();
+            rows = std::move(result);
+            current = cur;
+            endResetModel();
+            return true;
+        }
+        rows = std::move(result);
+        current = cur;
         emit dataChanged(index(0, 0), index(int(rows.size()) - 1, int(columns.size()) - 1));
         emit headerDataChanged(Qt::Vertical, 0, int(rows.size()) - 1);
         return true;
@@ -599,13 +654,22 @@ void RecordGrid::follow() {
         return;
     }
     Table* t = table();
+    const qint64 placed = std::exchange(placedRowid_, 0);
     if (!t || stale_ || t->state() != Dataset::State::Browse || model_->newRow || model_->current < 0 ||
-        !t->hasCurrentRecord() || t->indexName() != shownIndex_ || t->currentRecord().rowid == shownRowid_ ||
-        shownRowid_ == 0)
+        !t->hasCurrentRecord() || t->indexName() != shownIndex_ || shownRowid_ == 0)
         return refill();
+    const Record now = t->currentRecord();
+    if (now.rowid == placed) {
+        // The move laid the screen out for this record.
+        shownRowid_ = now.rowid;
+        model_->currentFieldChanged();
+        updateCurrentCell();
+        updateScrollBar();
+        return;
+    }
+    if (now.rowid == shownRowid_) return refill();
     // A step is told from a jump, or from the loss of the record that was current, by the neighbour of
     // the new current record: it must be the record shown as current until now.
-    const Record now = t->currentRecord();
     bool followed = false;
     Application::guard([&] {
         for (bool forward : {true, false}) {
@@ -675,14 +739,23 @@ void RecordGrid::scrollAction(int action) {
 void RecordGrid::moveBy(int count) {
     Table* t = table();
     if (!t || !t->active() || count == 0) return;
+    bool placed = false, moved = false;
     Application::guard([&] {
         t->settle();
         if (!t->hasCurrentRecord()) return;
-        Record from = t->currentRecord();
-        std::vector<Record> rows = t->readRows(&from, std::abs(count), count > 0);
+        const Record from = t->currentRecord();
+        const int asked = std::abs(count);
+        const std::vector<Record> rows = t->readRows(&from, asked, count > 0);
         model_->rowsRead += qint64(rows.size());
-        if (!rows.empty()) t->moveTo(rows.back().rowid);
+        if (rows.empty()) return;
+        // A screen that shows the record moved from is made of what it holds and the rows just read.
+        placed = isVisible() && !stale_ && !refilling_ && from.rowid == shownRowid_ &&
+                 t->indexName() == shownIndex_ && model_->moveOn(rows, count > 0, int(rows.size()) < asked);
+        if (placed) placedRowid_ = rows.back().rowid;
+        moved = t->moveTo(rows.back().rowid);
     });
+    placedRowid_ = 0;
+    if (placed && !moved) refill();
 }
 
 void RecordGrid::deleteWithQuestion() {

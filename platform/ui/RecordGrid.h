@@ -45,7 +45,9 @@ public:
     // Rows read from the table since the grid was bound, for a look at how much a move costs.
     qint64 rowsRead() const;
 
-    // Moves the current record by `count` rows (negative: back); stops at either end.
+    // Moves the current record by `count` rows (negative: back); stops at either end. The current row
+    // goes down (up) as far as the screen lets it, then the screen follows, and the rows passed are the
+    // rows it shows: a screen on is one screen read.
     void moveBy(int count);
     // Ctrl+Delete: the question, then delete.
     void deleteWithQuestion();
@@ -94,5 +96,6 @@ private:
     bool stale_ = true;     // the screen must be read anew before it is shown
     qint64 shownRowid_ = 0; // the current record when the screen was last brought up to date
     QString shownIndex_;
+    qint64 placedRowid_ = 0; // the record a move has laid the screen out for, until it is current
     QMetaObject::Connection connections_[3];
 };

@@ -11,6 +11,7 @@
 #include "TForm6.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -260,6 +261,54 @@ private slots:
         QStringList sorted = shown;
         sorted.sort();
         QCOMPARE(shown, sorted);
+    }
+
+    // Page Down and Page Up move the journal a screen on and read that screen once: the rows the move
+    // passes are the rows shown. The current row goes down (or up) as far as the screen lets it and the
+    // screen follows at its edge; at either end of the journal the move stops at its last (first) record.
+    void pageKeysReadTheScreenOnce_data() {
+        QTest::addColumn<bool>("fromEnd"); // the screen shows the journal's last records, else its first
+        QTest::addColumn<int>("row");      // the row clicked before the key
+        QTest::addColumn<bool>("down");
+        QTest::newRow("down from the top row") << false << 0 << true;
+        QTest::newRow("down from a middle row") << false << 10 << true;
+        QTest::newRow("down to the end") << true << 10 << true;
+        QTest::newRow("up from the bottom row") << true << -1 << false;
+        QTest::newRow("up from a middle row") << true << 10 << false;
+        QTest::newRow("up to the start") << false << 10 << false;
+    }
+    void pageKeysReadTheScreenOnce() {
+        QFETCH(bool, fromEnd);
+        QFETCH(int, row);
+        QFETCH(bool, down);
+        const int records = 300;
+        open(records);
+        if (fromEnd) QTest::keyClick(grid()->view(), Qt::Key_End, Qt::ControlModifier);
+        const int n = grid()->visibleRows();
+        QVERIFY(3 * n < records);
+        if (row < 0) row = n - 1;
+        clickCell(row, 0);
+        const int top = fromEnd ? records - n + 1 : 1; // the number in the top row
+        QCOMPARE(nom(), number(top + row));
+
+        const qint64 before = grid()->rowsRead();
+        QTest::keyClick(grid()->view(), down ? Qt::Key_PageDown : Qt::Key_PageUp);
+        const int target = std::clamp(top + row + (down ? n : -n), 1, records);
+        const int moved = std::abs(target - (top + row));
+        const int nowRow = down ? std::min(row + moved, n - 1) : std::max(row - moved, 0);
+        QVERIFY2(grid()->rowsRead() - before <= moved,
+                 qPrintable(
+                     QStringLiteral("%1 rows read to move %2").arg(grid()->rowsRead() - before).arg(moved)));
+        QCOMPARE(nom(), number(target));
+        QVERIFY(sameRecord());
+        QCOMPARE(grid()->currentRow(), nowRow);
+        QCOMPARE(grid()->rowCount(), n);
+        for (int r = 0; r < n; ++r)
+            QCOMPARE(grid()->cellText(r, 0), number(target - nowRow + r));
+        // The scroll bar tells an end only where the move stopped at it.
+        QCOMPARE(grid()->scrollBar()->value(), target == records && moved < n ? 4
+                                               : target == 1 && moved < n     ? 0
+                                                                              : 2);
     }
 };
 
