@@ -8,6 +8,7 @@
 #include "DialogDriver.h"
 #include "QueriesFixture.h"
 #include "RegisterTables.h"
+#include "Sqlite.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace report;
 
@@ -438,6 +440,60 @@ private slots:
         QVERIFY(!openPreview());
         QVERIFY(fx->Form16->SpeedButton1->isEnabled());
         fx->Form16->close();
+    }
+
+    void eachPressRunsItsQueryOnce_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("byExecutor");
+        for (const DialogCase& d : dialogs) {
+            QTest::addRow("%s, all records", d.name) << d.name << false;
+            QTest::addRow("%s, by executor", d.name) << d.name << true;
+        }
+    }
+    // A press runs the query once: the register's first page, the rest of its pages and printing it from
+    // the preview all read that one result. Counted by the engine: each time a statement starts.
+    void eachPressRunsItsQueryOnce() {
+        QFETCH(QString, name);
+        QFETCH(bool, byExecutor);
+        const DialogCase& d = dialogCase(name);
+        QList<QStringList> records;
+        for (int i = 0; i < 45; ++i)
+            records << QStringList{QString::number(100 + i), "Иванов", dateText(today.addDays(-i))};
+        addRecords(d.journal, records);
+        ControlQueryDialog* w = dialog(name);
+        show(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        if (byExecutor) typeText(w->DBLookupComboBox1, "И");
+        SpeedButton* b = byExecutor ? button(name, d.executorButton) : w->SpeedButton1;
+        QVERIFY(b->isEnabled());
+
+        QStringList started;
+        auto trace = [](unsigned, void* context, void* statement, void*) {
+            *static_cast<QStringList*>(context)
+                << QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+            return 0;
+        };
+        sqlite3* engine = fx->DM->database.connection().handle();
+        sqlite3_trace_v2(engine, SQLITE_TRACE_STMT, trace, &started);
+        QString queryText, pdf = fx->dir.filePath("register.pdf");
+        int pages = 0;
+        whilePreviewing([&](PreviewWindow* preview) {
+            if (!runEnded(preview)) return false;
+            ReportTemplate& t = preview->reportTemplate();
+            queryText = qobject_cast<Query*>(t.dataset)->sqlText();
+            pages = preview->pages().pageCount();
+            t.printChoices.outputFile = pdf;
+            clickCommand(preview, "Print");
+            preview->close();
+            return true;
+        });
+        QTest::mouseClick(b, Qt::LeftButton);
+        sqlite3_trace_v2(engine, 0, nullptr, nullptr);
+        QVERIFY(!queryText.isEmpty());
+        QVERIFY(pages > 1); // the later pages read the same result
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QCOMPARE(started.count(queryText.trimmed()), 1); // the engine keeps the text up to its end
+        w->close();
     }
 
     // A second press while the register is still being made leaves the run alone: every row once.
