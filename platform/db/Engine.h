@@ -1,13 +1,15 @@
 #pragma once
 // What the datasets ask of the engine that holds the tables. Table, Query and BulkLoad keep every rule of
 // the operations and every message; an engine only reads, writes and locks. Each call is one statement,
-// prepared once, so a move is one step of the engine whatever the size of the table.
+// prepared once, so a move is one step of the engine whatever the size of the table, and a screen of
+// records or a group of them read ahead is one statement too.
 
 #include "Dataset.h"
 #include "TableDef.h"
 
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 class ResultSpool;
 
@@ -33,10 +35,9 @@ public:
 
     // Moves on the index from now on; its statements are prepared the first time.
     virtual void useIndex(const QString& index) = 0;
-    virtual bool first(Record& out) = 0;
-    virtual bool last(Record& out) = 0;
-    virtual bool next(const Record& from, Record& out) = 0;
-    virtual bool prior(const Record& from, Record& out) = 0;
+    // Up to `count` records after (or before) `from` in the current order; from the first (or the last)
+    // record when `from` is null.
+    virtual std::vector<Record> rows(const Record* from, int count, bool forward) = 0;
     virtual bool row(qint64 rowid, Record& out) = 0;
     // The first record whose first index field is at or after the text in the key collation (on a table
     // ordered by its row id: at or after the number the text holds).

@@ -65,21 +65,27 @@ void SqliteTable::useIndex(const QString& index) {
         params << QStringLiteral("?%1").arg(i);
     const QString tuple = order.size() == 1 ? order.first() : u'(' + order.join(u',') + u')';
     const QString values = params.size() == 1 ? params.first() : u'(' + params.join(u',') + u')';
-    const QString asc = QStringLiteral(" ORDER BY ") + order.join(u',') + QStringLiteral(" LIMIT 1");
-    const QString desc = QStringLiteral(" ORDER BY ") + orderDesc.join(u',') + QStringLiteral(" LIMIT 1");
+    const QString asc = QStringLiteral(" ORDER BY ") + order.join(u',');
+    const QString desc = QStringLiteral(" ORDER BY ") + orderDesc.join(u',');
+    // The moves read as many records as they are asked for, with one statement: its last parameter.
+    const auto limit = [](qsizetype parameter) { return QStringLiteral(" LIMIT ?%1").arg(parameter); };
 
     auto& c = engine_.connection();
     auto make = [&](const QString& sql) { return std::make_unique<sqlite::Statement>(c, sql); };
     try {
         auto made = std::make_unique<Statements>();
         made->keyColumns = keyColumns_;
-        made->first = make(select + asc);
-        made->last = make(select + desc);
-        made->next = make(select + QStringLiteral("WHERE %1 > %2").arg(tuple, values) + asc);
-        made->prior = make(select + QStringLiteral("WHERE %1 < %2").arg(tuple, values) + desc);
+        made->first = make(select + asc + limit(1));
+        made->last = make(select + desc + limit(1));
+        const qsizetype afterKey = order.size() + 1;
+        made->next =
+            make(select + QStringLiteral("WHERE %1 > %2").arg(tuple, values) + asc + limit(afterKey));
+        made->prior =
+            make(select + QStringLiteral("WHERE %1 < %2").arg(tuple, values) + desc + limit(afterKey));
         made->again = make(select + QStringLiteral("WHERE rowid = ?1"));
         const QString nearestColumn = keyColumns_.isEmpty() ? QStringLiteral("rowid") : keyColumns_.first();
-        made->nearest = make(select + QStringLiteral("WHERE %1 >= ?1").arg(nearestColumn) + asc);
+        made->nearest = make(select + QStringLiteral("WHERE %1 >= ?1").arg(nearestColumn) + asc +
+                             QStringLiteral(" LIMIT 1"));
         made->count = make(QStringLiteral("SELECT count(*) FROM ") + schemaTable_);
         stmts_ = made.get();
         cursors_[index.toLower()] = std::move(made);
@@ -89,64 +95,65 @@ void SqliteTable::useIndex(const QString& index) {
     }
 }
 
-bool SqliteTable::fetch(sqlite::Statement& stmt, Record& out) {
+void SqliteTable::readColumns(const sqlite::Statement& stmt, Record& out) const {
+    out.rowid = stmt.columnInt(0);
+    out.values.resize(def_.fields.size());
+    for (int i = 0; i < def_.fields.size(); ++i) {
+        const int col = i + 1;
+        if (stmt.columnIsNull(col)) {
+            out.values[i] = QVariant();
+            continue;
+        }
+        switch (def_.fields[i].type) {
+        case FieldType::AutoInc:
+            out.values[i] = QVariant(stmt.columnInt(col));
+            break;
+        case FieldType::Date:
+            out.values[i] = dateformat::fromIso(stmt.column(col).toString());
+            break;
+        default:
+            out.values[i] = stmt.column(col).toString();
+        }
+    }
+    out.key.resize(keyColumns_.size());
+    for (int k = 0; k < keyColumns_.size(); ++k)
+        out.key[k] = stmt.column(int(def_.fields.size()) + 1 + k);
+}
+
+std::vector<Record> SqliteTable::fetchRows(sqlite::Statement& stmt, int count) {
+    std::vector<Record> rows;
     try {
-        bool found = stmt.step();
-        if (found) {
-            out.rowid = stmt.columnInt(0);
-            out.values.resize(def_.fields.size());
-            for (int i = 0; i < def_.fields.size(); ++i) {
-                const int col = i + 1;
-                if (stmt.columnIsNull(col)) {
-                    out.values[i] = QVariant();
-                    continue;
-                }
-                switch (def_.fields[i].type) {
-                case FieldType::AutoInc:
-                    out.values[i] = QVariant(stmt.columnInt(col));
-                    break;
-                case FieldType::Date:
-                    out.values[i] = dateformat::fromIso(stmt.column(col).toString());
-                    break;
-                default:
-                    out.values[i] = stmt.column(col).toString();
-                }
-            }
-            out.key.resize(keyColumns_.size());
-            for (int k = 0; k < keyColumns_.size(); ++k)
-                out.key[k] = stmt.column(int(def_.fields.size()) + 1 + k);
+        while (int(rows.size()) < count && stmt.step()) {
+            rows.emplace_back();
+            readColumns(stmt, rows.back());
         }
         stmt.reset();
-        return found;
+        return rows;
     } catch (const sqlite::Failure& f) {
         stmt.reset();
         throw sqliteFailure(f);
     }
 }
 
-void SqliteTable::bindKey(sqlite::Statement& stmt, const Record& from) {
+bool SqliteTable::fetch(sqlite::Statement& stmt, Record& out) {
+    std::vector<Record> rows = fetchRows(stmt, 1);
+    if (rows.empty()) return false;
+    out = std::move(rows.front());
+    return true;
+}
+
+std::vector<Record> SqliteTable::rows(const Record* from, int count, bool forward) {
+    if (count <= 0) return {};
+    sqlite::Statement& stmt =
+        from ? (forward ? *stmts_->next : *stmts_->prior) : (forward ? *stmts_->first : *stmts_->last);
     int i = 1;
-    for (int k = 0; k < keyColumns_.size(); ++k)
-        stmt.bind(i++, from.key.value(k, QString()));
-    stmt.bind(i, from.rowid);
-}
-
-bool SqliteTable::first(Record& out) {
-    return fetch(*stmts_->first, out);
-}
-
-bool SqliteTable::last(Record& out) {
-    return fetch(*stmts_->last, out);
-}
-
-bool SqliteTable::next(const Record& from, Record& out) {
-    bindKey(*stmts_->next, from);
-    return fetch(*stmts_->next, out);
-}
-
-bool SqliteTable::prior(const Record& from, Record& out) {
-    bindKey(*stmts_->prior, from);
-    return fetch(*stmts_->prior, out);
+    if (from) {
+        for (int k = 0; k < keyColumns_.size(); ++k)
+            stmt.bind(i++, from->key.value(k, QString()));
+        stmt.bind(i++, from->rowid);
+    }
+    stmt.bind(i, count);
+    return fetchRows(stmt, count);
 }
 
 bool SqliteTable::row(qint64 rowid, Record& out) {

@@ -17,10 +17,7 @@ public:
     ~SqliteTable() override;
 
     void useIndex(const QString& index) override;
-    bool first(Record& out) override;
-    bool last(Record& out) override;
-    bool next(const Record& from, Record& out) override;
-    bool prior(const Record& from, Record& out) override;
+    std::vector<Record> rows(const Record* from, int count, bool forward) override;
     bool row(qint64 rowid, Record& out) override;
     bool nearest(const QString& text, Record& out) override;
     bool locate(int field, const QVariant& value, Record& out) override;
@@ -37,8 +34,9 @@ public:
 
 private:
     struct Statements;
+    void readColumns(const sqlite::Statement& stmt, Record& out) const;
+    std::vector<Record> fetchRows(sqlite::Statement& stmt, int count);
     bool fetch(sqlite::Statement& stmt, Record& out);
-    void bindKey(sqlite::Statement& stmt, const Record& from);
     QString selectColumns() const;
 
     SqliteEngine& engine_;

@@ -28,6 +28,7 @@ void Table::engineOpen() {
 }
 
 void Table::engineClose() {
+    ahead_.clear();
     engine_.reset();
 }
 
@@ -51,39 +52,50 @@ void Table::storeFailed(const EngineFailure& f, const QString& record) const {
     throw DbError(QStringLiteral("Запись не сохранена в таблицу «%1»: %2").arg(def_.fileName, f.detail));
 }
 
-bool Table::readFirst(Record& out) {
+std::vector<Record> Table::rows(const Record* from, int count, bool forward) {
+    ahead_.clear();
     try {
-        return engine().first(out);
+        return engine().rows(from, count, forward);
     } catch (const EngineFailure& f) {
         readFailed(f);
     }
+}
+
+bool Table::oneRow(const Record* from, bool forward, Record& out) {
+    std::vector<Record> found = rows(from, 1, forward);
+    if (found.empty()) return false;
+    out = std::move(found.front());
+    return true;
+}
+
+bool Table::readFirst(Record& out) {
+    return oneRow(nullptr, true, out);
 }
 
 bool Table::readLast(Record& out) {
-    try {
-        return engine().last(out);
-    } catch (const EngineFailure& f) {
-        readFailed(f);
-    }
+    return oneRow(nullptr, false, out);
 }
 
 bool Table::readNext(const Record& from, Record& out) {
-    try {
-        return engine().next(from, out);
-    } catch (const EngineFailure& f) {
-        readFailed(f);
+    if (readAhead_ <= 1) return oneRow(&from, true, out);
+    // Walking on from the record served last: the next of the group, or the next group.
+    if (aheadAt_ >= ahead_.size() || aheadFrom_ != from.rowid) {
+        std::vector<Record> group = rows(&from, readAhead_, true);
+        ahead_ = std::move(group);
+        aheadAt_ = 0;
     }
+    if (aheadAt_ >= ahead_.size()) return false;
+    out = ahead_[aheadAt_++];
+    aheadFrom_ = out.rowid;
+    return true;
 }
 
 bool Table::readPrior(const Record& from, Record& out) {
-    try {
-        return engine().prior(from, out);
-    } catch (const EngineFailure& f) {
-        readFailed(f);
-    }
+    return oneRow(&from, false, out);
 }
 
 bool Table::readAgain(const Record& record, Record& out) {
+    ahead_.clear();
     try {
         return engine().row(record.rowid, out) && (engine().numbered() || sameRecord(record, out));
     } catch (const EngineFailure& f) {
@@ -103,15 +115,12 @@ bool Table::sameRecord(const Record& shown, const Record& stored) const {
 
 std::vector<Record> Table::readRows(const Record* from, int count, bool forward) {
     checkActive();
-    std::vector<Record> rows;
-    Record r;
-    bool found =
-        from ? (forward ? readNext(*from, r) : readPrior(*from, r)) : (forward ? readFirst(r) : readLast(r));
-    while (found && int(rows.size()) < count) {
-        rows.push_back(r);
-        found = forward ? readNext(rows.back(), r) : readPrior(rows.back(), r);
-    }
-    return rows;
+    return rows(from, count, forward);
+}
+
+void Table::setReadAhead(int records) {
+    readAhead_ = records;
+    ahead_.clear();
 }
 
 qint64 Table::recordCount() {
@@ -133,6 +142,7 @@ void Table::setIndexName(const QString& name) {
         if (!known) fail(QStringLiteral("Index '%1' not found").arg(name));
     }
     index_ = name;
+    ahead_.clear();
     try {
         engine().useIndex(index_);
     } catch (const EngineFailure& f) {
@@ -151,6 +161,7 @@ void Table::findNearest(const QString& text) {
     if (!def_.ordered(index_)) fail(QStringLiteral("No index currently active"));
     Record r;
     bool found = false;
+    ahead_.clear();
     try {
         found = engine().nearest(text, r);
     } catch (const EngineFailure& f) {
@@ -167,6 +178,7 @@ bool Table::locate(const QString& fieldName, const QVariant& value) {
     settle();
     Field& field = fieldByName(fieldName);
     Record r;
+    ahead_.clear();
     try {
         if (!engine().locate(field.index(), value, r)) return false;
     } catch (const EngineFailure& f) {
@@ -180,6 +192,7 @@ bool Table::moveTo(qint64 rowid) {
     checkActive();
     settle();
     Record r;
+    ahead_.clear();
     try {
         if (!engine().row(rowid, r)) return false;
     } catch (const EngineFailure& f) {
@@ -214,6 +227,7 @@ void Table::unlockRecord(const Record& record) {
 }
 
 void Table::beginWrite() {
+    ahead_.clear();
     try {
         engine().beginWrite();
     } catch (const EngineFailure& f) {

@@ -6,6 +6,7 @@
 #include "Dataset.h"
 
 #include <memory>
+#include <vector>
 
 class Database;
 struct EngineFailure;
@@ -29,8 +30,13 @@ public:
     bool moveTo(qint64 rowid);
     qint64 recordCount();
     // Up to `count` records after (or before) `from` in the current order, for views that show a screen
-    // of rows; from the first (or last) record when `from` is null.
+    // of rows; from the first (or last) record when `from` is null. One statement reads them all.
     std::vector<Record> readRows(const Record* from, int count, bool forward);
+    // A table walked forward record by record reads this many records at a time, each group with one
+    // statement, and steps through them: a step costs no statement of its own (nor the taking and freeing
+    // of the file's read lock), and what it shows is never older than its group. 1: each step reads its
+    // record.
+    void setReadAhead(int records);
 
 protected:
     void engineOpen() override;
@@ -57,9 +63,16 @@ private:
     [[noreturn]] void readFailed(const EngineFailure& f) const;
     [[noreturn]] void storeFailed(const EngineFailure& f, const QString& record) const;
     TableEngine& engine() const;
+    // The engine's rows, read anew: the walk's group read ahead is given up.
+    std::vector<Record> rows(const Record* from, int count, bool forward);
+    bool oneRow(const Record* from, bool forward, Record& out);
 
     Database& database_;
     TableDef def_;
     QString index_;
     std::unique_ptr<TableEngine> engine_; // while open
+    int readAhead_ = 1;
+    std::vector<Record> ahead_; // the group read ahead, served from aheadAt_ on while the walk follows on
+    size_t aheadAt_ = 0;
+    qint64 aheadFrom_ = 0; // the record served last
 };

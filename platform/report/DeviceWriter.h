@@ -28,6 +28,7 @@ public:
     const QString& setUpError() const { return setUpError_; }
 
     void addPage(Page&& page) override;
+    bool keepsPages() const override { return false; }
     void add(const Page& page);
     // Only pages fromPage..toPage (1-based, counted as they arrive) are drawn; 0, 0 draws all.
     void setRange(int fromPage, int toPage);

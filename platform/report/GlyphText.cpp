@@ -1,7 +1,6 @@
 #include "GlyphText.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextBlock>
@@ -12,10 +11,10 @@ namespace report {
 
 namespace {
 
-// Underline and strike-out of a run, drawn here as rectangles under and through each of its lines of
-// glyphs (a run may hold glyphs of several lines): QPainter draws them from the positions of the
-// glyphs it is given, which no longer reach across the spaces once those are left out.
-void drawDecorations(QPainter& p, QPointF origin, const QGlyphRun& run) {
+// Underline and strike-out of a run, as rectangles under and through each of its lines of glyphs (a run
+// may hold glyphs of several lines): QPainter draws them from the positions of the glyphs it is given,
+// which no longer reach across the spaces once those are left out.
+void addDecorations(QList<QRectF>& out, QPointF origin, const QGlyphRun& run) {
     const QRawFont font = run.rawFont();
     const QList<quint32> glyphs = run.glyphIndexes();
     const QList<QPointF> positions = run.positions();
@@ -28,20 +27,19 @@ void drawDecorations(QPainter& p, QPointF origin, const QGlyphRun& run) {
         const double x0 = origin.x() + positions[first].x();
         const double x1 = origin.x() + positions[last].x() + advances[last].x();
         const double baseline = origin.y() + positions[first].y();
-        if (run.underline())
-            p.fillRect(QRectF(x0, baseline + font.underlinePosition(), x1 - x0, thickness), p.pen().color());
+        if (run.underline()) out << QRectF(x0, baseline + font.underlinePosition(), x1 - x0, thickness);
         if (run.strikeOut())
-            p.fillRect(QRectF(x0, baseline - font.ascent() / 3 - thickness / 2, x1 - x0, thickness),
-                       p.pen().color());
+            out << QRectF(x0, baseline - font.ascent() / 3 - thickness / 2, x1 - x0, thickness);
         first = last + 1;
     }
 }
 
-// Draws a run without the glyphs that stand for white space.
-void drawWithoutSpaces(QPainter& p, QPointF origin, QGlyphRun run) {
-    if (run.glyphIndexes().isEmpty()) return;
+// The run without the glyphs that stand for white space, its decorations noted apart; false when
+// nothing is left to draw of its glyphs.
+bool withoutSpaces(QGlyphRun& run, QList<QRectF>& decorations, QPointF origin) {
+    if (run.glyphIndexes().isEmpty()) return false;
     if (run.underline() || run.strikeOut()) {
-        drawDecorations(p, origin, run);
+        addDecorations(decorations, origin, run);
         run.setUnderline(false);
         run.setStrikeOut(false);
     }
@@ -50,32 +48,55 @@ void drawWithoutSpaces(QPainter& p, QPointF origin, QGlyphRun run) {
     const QList<QPointF> positions = run.positions();
     QList<quint32> keptGlyphs;
     QList<QPointF> keptPositions;
+    keptGlyphs.reserve(glyphs.size());
+    keptPositions.reserve(glyphs.size());
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
         if (blanks.contains(glyphs[i])) continue;
         keptGlyphs << glyphs[i];
         keptPositions << positions[i];
     }
-    if (keptGlyphs.isEmpty()) return;
-    run.setGlyphIndexes(keptGlyphs);
-    run.setPositions(keptPositions);
-    p.drawGlyphRun(origin, run);
+    if (keptGlyphs.isEmpty()) return false;
+    if (keptGlyphs.size() != glyphs.size()) {
+        run.setGlyphIndexes(keptGlyphs);
+        run.setPositions(keptPositions);
+    }
+    return true;
+}
+
+void drawRuns(QPainter& p, QPointF origin, const QList<QGlyphRun>& runs, const QList<QRectF>& decorations) {
+    for (const QRectF& r : decorations)
+        p.fillRect(r.translated(origin), p.pen().color());
+    for (const QGlyphRun& run : runs)
+        p.drawGlyphRun(origin, run);
 }
 
 } // namespace
 
-void drawTextLine(QPainter& p, const QFont& font, QPointF baseline, const QString& text) {
+ShapedLine shapeLine(const QFont& font, const QString& text) {
+    ShapedLine shaped;
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout.setTextOption(option);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
-    if (!line.isValid()) return;
+    if (!line.isValid()) return shaped;
+    shaped.width = line.naturalTextWidth();
+    shaped.ascent = line.ascent();
+    for (QGlyphRun run : layout.glyphRuns())
+        if (withoutSpaces(run, shaped.decorations, QPointF())) shaped.runs << run;
+    return shaped;
+}
+
+void drawShapedLine(QPainter& p, QPointF baseline, const ShapedLine& line) {
     // The runs' positions stand on the line's baseline, one ascent below the layout's top.
-    const QPointF origin(baseline.x(), baseline.y() - line.ascent());
-    for (const QGlyphRun& run : layout.glyphRuns())
-        drawWithoutSpaces(p, origin, run);
+    drawRuns(p, QPointF(baseline.x(), baseline.y() - line.ascent), line.runs, line.decorations);
+}
+
+void drawTextLine(QPainter& p, const QFont& font, QPointF baseline, const QString& text) {
+    drawShapedLine(p, baseline, shapeLine(font, text));
 }
 
 void drawDocument(QPainter& p, const QTextDocument& doc) {
@@ -88,8 +109,11 @@ void drawDocument(QPainter& p, const QTextDocument& doc) {
             if (!fragment.isValid()) continue;
             const QBrush fg = fragment.charFormat().foreground();
             p.setPen(fg.style() == Qt::NoBrush ? QColor(Qt::black) : fg.color());
-            for (const QGlyphRun& run : fragment.glyphRuns())
-                drawWithoutSpaces(p, at, run);
+            QList<QGlyphRun> runs;
+            QList<QRectF> decorations;
+            for (QGlyphRun run : fragment.glyphRuns())
+                if (withoutSpaces(run, decorations, QPointF())) runs << run;
+            drawRuns(p, at, runs, decorations);
         }
     }
     p.setPen(pen);

@@ -4,7 +4,10 @@
 // drawn space comes back as a tab when the text is copied out of the PDF. Without a space glyph the
 // reader takes the gap between words for a space, as it does for most PDF writers.
 
+#include <QGlyphRun>
+#include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 
 class QFont;
@@ -13,7 +16,17 @@ class QTextDocument;
 
 namespace report {
 
-// One line of text, its baseline starting at `baseline`, placed exactly as QPainter::drawText places it.
+// One line of text shaped once, for measuring and drawing alike: its advance width, spaces included, and
+// what drawing it puts down, placed from the line's top-left corner (one ascent above its baseline).
+struct ShapedLine {
+    double width = 0;
+    double ascent = 0;
+    QList<QGlyphRun> runs;     // without space glyphs
+    QList<QRectF> decorations; // underline and strike-out, filled in the pen's colour
+};
+ShapedLine shapeLine(const QFont& font, const QString& text);
+// The line with its baseline starting at `baseline`, placed exactly as QPainter::drawText places it.
+void drawShapedLine(QPainter& p, QPointF baseline, const ShapedLine& line);
 void drawTextLine(QPainter& p, const QFont& font, QPointF baseline, const QString& text);
 // A laid-out document at the painter's origin, in its fragments' colours (black where none is given).
 void drawDocument(QPainter& p, const QTextDocument& doc);

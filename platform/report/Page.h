@@ -16,11 +16,15 @@ namespace report {
 
 enum class OpKind : quint8 { WhiteBox, Text, RichText, Line, Rectangle };
 
-// A rich text operation's document as the run laid it out, kept beside the page in memory only: a page
-// read back from a file lays its HTML out again. Not part of the page's value.
-struct PreparedDocument {
+struct ShapedLine;
+
+// What the run made ready for drawing an operation, kept beside the page in memory only: a text line as
+// it was shaped to be measured, a rich text's document as it was laid out. A page read back from a file
+// shapes its text and lays its HTML out again. Not part of the page's value.
+struct Prepared {
+    std::shared_ptr<const ShapedLine> line;
     std::shared_ptr<QTextDocument> document;
-    bool operator==(const PreparedDocument&) const { return true; }
+    bool operator==(const Prepared&) const { return true; }
 };
 
 struct PageOp {
@@ -31,8 +35,8 @@ struct PageOp {
     Units baseline = 0; // Text: where the glyphs stand, from the top of the sheet
     qint16 font = -1;   // Text, RichText: index into the page's fonts
     LineStyle lineStyle = LineStyle::Solid;
-    QString text;              // Text: the line; RichText: the document as HTML
-    PreparedDocument prepared; // RichText made by a run
+    QString text;      // Text: the line; RichText: the document as HTML (none for a sink that keeps no page)
+    Prepared prepared; // Text and RichText made by a run
     bool operator==(const PageOp&) const = default;
 
     static PageOp boxed(OpKind kind, const QRect& box) {

@@ -5,7 +5,9 @@
 
 #include <QPainter>
 #include <QTextDocument>
+#include <cmath>
 #include <optional>
+#include <vector>
 
 namespace report {
 
@@ -54,6 +56,34 @@ void drawRichText(QPainter& p, const PageOp& op, const PageFont& font) {
     p.restore();
 }
 
+// Where the page has been drawn on so far. Each place reaches a little past its box: two device pixels
+// for a line of one pixel at any resolution, and for text a quarter of its line height to either side,
+// for glyphs that overhang their advance.
+class Ink {
+public:
+    explicit Ink(const QPainter& p)
+        : pixels_(2 / std::max(1e-9, std::abs(p.worldTransform().m11()))) {}
+
+    void add(const PageOp& op) {
+        const double side = op.kind == OpKind::Text ? op.box.height() / 4.0 : 0;
+        const QRectF box = QRectF(op.box).normalized();
+        places_.push_back(box.adjusted(-side - pixels_, -pixels_, side + pixels_, pixels_));
+    }
+    // A white box drawn over the places it meets, which it then covers whole or in part.
+    bool meets(const QRectF& box) const {
+        for (const QRectF& r : places_)
+            if (r.intersects(box)) return true;
+        return false;
+    }
+    void whiten(const QRectF& box) {
+        std::erase_if(places_, [&](const QRectF& r) { return box.contains(r); });
+    }
+
+private:
+    double pixels_;
+    std::vector<QRectF> places_;
+};
+
 } // namespace
 
 void paintPage(QPainter& p, const Page& page) {
@@ -62,15 +92,23 @@ void paintPage(QPainter& p, const Page& page) {
     const auto fontAt = [&](qint16 i) {
         return i >= 0 && i < page.fonts.size() ? page.fonts[i] : PageFont{};
     };
+    Ink ink(p);
     for (const PageOp& op : page.ops) {
+        if (op.kind != OpKind::WhiteBox) ink.add(op);
         switch (op.kind) {
         case OpKind::WhiteBox:
+            if (!ink.meets(op.box)) break;
             p.fillRect(op.box, Qt::white);
+            ink.whiten(op.box);
             break;
         case OpKind::Text:
-            p.setFont(toQFont(fontAt(op.font)));
             p.setPen(Qt::black);
-            drawTextLine(p, p.font(), QPointF(op.box.x(), op.baseline), op.text);
+            if (op.prepared.line) {
+                drawShapedLine(p, QPointF(op.box.x(), op.baseline), *op.prepared.line);
+            } else {
+                p.setFont(toQFont(fontAt(op.font)));
+                drawTextLine(p, p.font(), QPointF(op.box.x(), op.baseline), op.text);
+            }
             break;
         case OpKind::RichText:
             drawRichText(p, op, fontAt(op.font));

@@ -13,6 +13,8 @@ namespace report {
 // Scales and moves the painter so that one unit is 0.01 mm on a device of the given resolution, with
 // the sheet's top-left corner at origin (device pixels).
 void setUnitTransform(QPainter& p, double dpiX, double dpiY, QPointF origin = {});
+// Draws on a sheet that is white where nothing has been drawn yet (paper, a new PDF page, the preview's
+// sheet): a white box over nothing drawn before it changes nothing there, and is left out.
 void paintPage(QPainter& p, const Page& page);
 
 } // namespace report

@@ -32,6 +32,7 @@ public:
     void progress(int percent) override {
         if (percent >= 0) progress_.setValue(percent);
     }
+    bool keepsPages() const override { return writer_.keepsPages(); }
 
 private:
     DeviceWriter& writer_;

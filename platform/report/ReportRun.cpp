@@ -2,6 +2,7 @@
 
 #include "Dataset.h"
 #include "DateFormat.h"
+#include "GlyphText.h"
 #include "ReportTemplate.h"
 #include "RichText.h"
 #include "RunCursor.h"
@@ -140,7 +141,7 @@ private:
             const QString memo = blankFields ? QString() : fieldString(e);
             if (memo.isEmpty()) return;
             const PageFont pf = pageFont(e.font.value_or(inherited));
-            PreparedRichText rich = prepareRichText(memo, pf, box.width());
+            PreparedRichText rich = prepareRichText(memo, pf, box.width(), sink_.keepsPages());
             PageOp op = PageOp::textual(OpKind::RichText, box, 0, page_.fontIndex(pf), std::move(rich.html));
             op.prepared.document = std::move(rich.document);
             add(std::move(op));
@@ -161,10 +162,12 @@ private:
         static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
         const PageFont pf = pageFont(e.font.value_or(inherited));
         const QStringList lines = text.isEmpty() ? QStringList() : text.split(breaks);
+        QVector<std::shared_ptr<const ShapedLine>> shaped;
         QVector<Units> widths;
         Units widest = 0;
         for (const QString& line : lines) {
-            widths.append(Units(std::ceil(measure_.width(pf, line))));
+            shaped.append(measure_.shape(pf, line));
+            widths.append(Units(std::ceil(shaped.back()->width)));
             widest = std::max(widest, widths.back());
         }
         const Units lineHeight = measure_.lineHeight(pf);
@@ -177,8 +180,10 @@ private:
             if (i > 0 && (i + 1) * lineHeight > height) break;
             if (lines[i].isEmpty()) continue;
             const Units top = box.y() + Units(i) * lineHeight;
-            add(PageOp::textual(OpKind::Text, QRect(box.x(), top, widths[i], lineHeight), top + ascent, font,
-                                lines[i]));
+            PageOp op = PageOp::textual(OpKind::Text, QRect(box.x(), top, widths[i], lineHeight),
+                                        top + ascent, font, lines[i]);
+            op.prepared.line = std::move(shaped[i]);
+            add(std::move(op));
         }
     }
 

@@ -88,11 +88,11 @@ QString richTextHtml(const QString& memo, const PageFont& font) {
     return doc.toHtml();
 }
 
-PreparedRichText prepareRichText(const QString& memo, const PageFont& font, Units width) {
+PreparedRichText prepareRichText(const QString& memo, const PageFont& font, Units width, bool html) {
     PreparedRichText out;
     out.document = std::make_shared<QTextDocument>();
     loadInUnits(*out.document, memo, font);
-    out.html = out.document->toHtml();
+    if (html) out.html = out.document->toHtml();
     out.document->setTextWidth(width);
     return out;
 }

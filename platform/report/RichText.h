@@ -13,13 +13,14 @@ namespace report {
 
 // The memo as HTML with every font size in units, for a rich text operation of a page.
 QString richTextHtml(const QString& memo, const PageFont& font);
-// The same HTML, and beside it the document it was made from, laid out to the box width, so that a page
-// drawn straight from the run (printing) draws it without reading the HTML and laying it out again.
+// The document the HTML is made from, laid out to the box width, so that a page drawn straight from the
+// run (printing) draws it without reading the HTML and laying it out again; and the HTML itself, when
+// `html` asks for it.
 struct PreparedRichText {
     QString html;
     std::shared_ptr<QTextDocument> document;
 };
-PreparedRichText prepareRichText(const QString& memo, const PageFont& font, Units width);
+PreparedRichText prepareRichText(const QString& memo, const PageFont& font, Units width, bool html);
 // Sets up a document for drawing a rich text operation: its HTML, laid out to the box width.
 void layoutRichText(QTextDocument& doc, const QString& html, const PageFont& font, Units width);
 

@@ -5,6 +5,13 @@
 
 namespace report {
 
+namespace {
+// The run reads its records a group at a time: each statement takes and frees the file's read lock, so
+// another copy's save waits for one group at the most, and a record the clerk changes while the run
+// goes on prints as it stood a group earlier, a few milliseconds before it is drawn.
+constexpr int recordsReadAtOnce = 32;
+} // namespace
+
 RunCursor::RunCursor(Dataset& dataset)
     : dataset_(dataset) {
     dataset_.settle();
@@ -12,6 +19,7 @@ RunCursor::RunCursor(Dataset& dataset)
         copy_ = std::make_unique<Table>(table->name(), table->database(), table->definition());
         copy_->open();
         if (!table->indexName().isEmpty()) copy_->setIndexName(table->indexName());
+        copy_->setReadAhead(recordsReadAtOnce);
     }
 }
 

@@ -1,27 +1,54 @@
 #include "TextMeasure.h"
 
+#include "GlyphText.h"
+
 #include <cmath>
 
 namespace report {
 
-const QFontMetricsF& TextMeasure::metrics(const PageFont& font) {
+namespace {
+// Lines kept shaped at the most: a register's repeated values and more, not a whole register's text.
+constexpr qsizetype keptLines = 4096;
+} // namespace
+
+TextMeasure::TextMeasure() = default;
+TextMeasure::~TextMeasure() = default;
+
+TextMeasure::Face& TextMeasure::face(const PageFont& font) {
     const QString key =
         font.family + QChar(u'/') + QString::number(font.size) + QChar(u'/') + QString::number(font.style);
-    auto it = cache_.find(key);
-    if (it == cache_.end()) it = cache_.insert(key, QFontMetricsF(toQFont(font)));
+    auto it = faces_.find(key);
+    if (it == faces_.end()) {
+        const QFont f = toQFont(font);
+        it = faces_.insert(key, Face{f, QFontMetricsF(f), {}});
+    }
     return *it;
 }
 
+std::shared_ptr<const ShapedLine> TextMeasure::shape(const PageFont& font, const QString& line) {
+    Face& f = face(font);
+    if (auto it = f.lines.constFind(line); it != f.lines.constEnd()) return *it;
+    if (shapedLines_ >= keptLines) {
+        for (Face& each : faces_)
+            each.lines.clear();
+        shapedLines_ = 0;
+    }
+    auto shaped = std::make_shared<const ShapedLine>(shapeLine(f.font, line));
+    f.lines.insert(line, shaped);
+    ++shapedLines_;
+    return shaped;
+}
+
 double TextMeasure::width(const PageFont& font, const QString& line) {
-    return metrics(font).horizontalAdvance(line);
+    return shape(font, line)->width;
 }
 
 Units TextMeasure::lineHeight(const PageFont& font) {
-    return Units(std::ceil(metrics(font).height()));
+    return Units(std::ceil(face(font).metrics.height()));
 }
 
 Units TextMeasure::ascent(const PageFont& font) {
-    return Units(std::lround(metrics(font).ascent()));
+    return Units(std::lround(face(font).metrics.ascent()));
 }
 
 } // namespace report

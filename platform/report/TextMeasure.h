@@ -6,18 +6,33 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <memory>
 
 namespace report {
 
+struct ShapedLine;
+
 class TextMeasure {
 public:
+    TextMeasure();
+    ~TextMeasure();
+
     double width(const PageFont& font, const QString& line);
+    // The line as it is measured and drawn. The values a register repeats (dates, names, types) are
+    // shaped once for the run.
+    std::shared_ptr<const ShapedLine> shape(const PageFont& font, const QString& line);
     Units lineHeight(const PageFont& font);
     Units ascent(const PageFont& font);
 
 private:
-    const QFontMetricsF& metrics(const PageFont& font);
-    QHash<QString, QFontMetricsF> cache_;
+    struct Face {
+        QFont font;
+        QFontMetricsF metrics;
+        QHash<QString, std::shared_ptr<const ShapedLine>> lines;
+    };
+    Face& face(const PageFont& font);
+    QHash<QString, Face> faces_;
+    qsizetype shapedLines_ = 0;
 };
 
 } // namespace report

@@ -51,7 +51,7 @@ QString PgTable::orderBy(bool descending) const {
     if (descending)
         for (QString& c : order)
             c += QStringLiteral(" DESC");
-    return QStringLiteral(" ORDER BY ") + order.join(u',') + QStringLiteral(" LIMIT 1");
+    return QStringLiteral(" ORDER BY ") + order.join(u',');
 }
 
 void PgTable::useIndex(const QString& index) {
@@ -78,22 +78,29 @@ void PgTable::useIndex(const QString& index) {
     const QString tuple = order.size() == 1 ? order.first() : u'(' + order.join(u',') + u')';
     const QString values = params.size() == 1 ? params.first() : u'(' + params.join(u',') + u')';
     const QString select = QStringLiteral("SELECT %1 FROM %2 ").arg(selectColumns(), table_);
+    // The moves read as many records as they are asked for, in one round trip: their last parameter.
+    const QString limit = QStringLiteral(" LIMIT $%1").arg(order.size() + 1);
+    std::vector<Type> keyAndLimit = types;
+    keyAndLimit.push_back(Type::Int8);
 
     auto& c = engine_.connection();
     guarded([&] {
         auto made = std::make_unique<Moves>();
         made->keyFields = keyFields_;
         made->keyColumns = keyColumns_;
-        made->first.emplace(c.prepare(select + orderBy(false), {}));
-        made->last.emplace(c.prepare(select + orderBy(true), {}));
+        made->first.emplace(c.prepare(select + orderBy(false) + QStringLiteral(" LIMIT $1"), {Type::Int8}));
+        made->last.emplace(c.prepare(select + orderBy(true) + QStringLiteral(" LIMIT $1"), {Type::Int8}));
         made->next.emplace(
-            c.prepare(select + QStringLiteral("WHERE %1 > %2").arg(tuple, values) + orderBy(false), types));
+            c.prepare(select + QStringLiteral("WHERE %1 > %2").arg(tuple, values) + orderBy(false) + limit,
+                      keyAndLimit));
         made->prior.emplace(
-            c.prepare(select + QStringLiteral("WHERE %1 < %2").arg(tuple, values) + orderBy(true), types));
+            c.prepare(select + QStringLiteral("WHERE %1 < %2").arg(tuple, values) + orderBy(true) + limit,
+                      keyAndLimit));
         made->again.emplace(c.prepare(select + QStringLiteral("WHERE %1 = $1").arg(rowid_), {Type::Int8}));
         const QString nearestColumn = keyColumns_.isEmpty() ? rowid_ : keyColumns_.first();
-        made->nearest.emplace(c.prepare(
-            select + QStringLiteral("WHERE %1 >= $1").arg(nearestColumn) + orderBy(false), {types.front()}));
+        made->nearest.emplace(c.prepare(select + QStringLiteral("WHERE %1 >= $1").arg(nearestColumn) +
+                                            orderBy(false) + QStringLiteral(" LIMIT 1"),
+                                        {types.front()}));
         made->count.emplace(c.prepare(QStringLiteral("SELECT count(*) FROM ") + table_, {}));
         moves_ = made.get();
         cursors_[index.toLower()] = std::move(made);
@@ -103,32 +110,36 @@ void PgTable::useIndex(const QString& index) {
 
 bool PgTable::fetch(Result result, Record& out) {
     if (result.rows() == 0) return false;
-    out.rowid = result.integer(0, 0);
+    readRow(result, 0, out);
+    return true;
+}
+
+void PgTable::readRow(const Result& result, int row, Record& out) const {
+    out.rowid = result.integer(row, 0);
     out.values.resize(def_.fields.size());
     for (int i = 0; i < def_.fields.size(); ++i) {
         const int col = i + 1;
-        if (result.isNull(0, col)) {
+        if (result.isNull(row, col)) {
             out.values[i] = QVariant();
             continue;
         }
         switch (def_.fields[i].type) {
         case FieldType::AutoInc:
-            out.values[i] = QVariant(result.integer(0, col));
+            out.values[i] = QVariant(result.integer(row, col));
             break;
         case FieldType::Date:
-            out.values[i] = dateformat::fromIso(result.text(0, col));
+            out.values[i] = dateformat::fromIso(result.text(row, col));
             break;
         default:
-            out.values[i] = result.text(0, col);
+            out.values[i] = result.text(row, col);
         }
     }
     out.key.resize(keyFields_.size());
     for (int k = 0; k < keyFields_.size(); ++k) {
         const int col = int(def_.fields.size()) + 1 + k;
-        out.key[k] = schema::clientKey(def_, keyFields_[k]) ? QVariant(result.bytes(0, col))
-                                                            : QVariant(result.text(0, col));
+        out.key[k] = schema::clientKey(def_, keyFields_[k]) ? QVariant(result.bytes(row, col))
+                                                            : QVariant(result.text(row, col));
     }
-    return true;
 }
 
 Params PgTable::keyParams(const Record& from) const {
@@ -143,20 +154,19 @@ Params PgTable::keyParams(const Record& from) const {
     return params;
 }
 
-bool PgTable::first(Record& out) {
-    return guarded([&] { return fetch(moves_->first->exec({}), out); });
-}
-
-bool PgTable::last(Record& out) {
-    return guarded([&] { return fetch(moves_->last->exec({}), out); });
-}
-
-bool PgTable::next(const Record& from, Record& out) {
-    return guarded([&] { return fetch(moves_->next->exec(keyParams(from)), out); });
-}
-
-bool PgTable::prior(const Record& from, Record& out) {
-    return guarded([&] { return fetch(moves_->prior->exec(keyParams(from)), out); });
+std::vector<Record> PgTable::rows(const Record* from, int count, bool forward) {
+    if (count <= 0) return {};
+    Statement& move =
+        from ? *(forward ? moves_->next : moves_->prior) : *(forward ? moves_->first : moves_->last);
+    Params params = from ? keyParams(*from) : Params();
+    params.integer(count);
+    return guarded([&] {
+        const Result result = move.exec(params);
+        std::vector<Record> found(size_t(result.rows()));
+        for (int r = 0; r < result.rows(); ++r)
+            readRow(result, r, found[size_t(r)]);
+        return found;
+    });
 }
 
 bool PgTable::row(qint64 rowid, Record& out) {
@@ -181,7 +191,7 @@ bool PgTable::locate(int field, const QVariant& value, Record& out) {
     return guarded([&] {
         return fetch(engine_.connection().exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = $1")
                                                        .arg(selectColumns(), table_, schema::column(f.name)) +
-                                                   orderBy(false),
+                                                   orderBy(false) + QStringLiteral(" LIMIT 1"),
                                                params),
                      out);
     });

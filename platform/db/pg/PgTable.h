@@ -20,10 +20,7 @@ public:
     ~PgTable() override;
 
     void useIndex(const QString& index) override;
-    bool first(Record& out) override;
-    bool last(Record& out) override;
-    bool next(const Record& from, Record& out) override;
-    bool prior(const Record& from, Record& out) override;
+    std::vector<Record> rows(const Record* from, int count, bool forward) override;
     bool row(qint64 rowid, Record& out) override;
     bool nearest(const QString& text, Record& out) override;
     bool locate(int field, const QVariant& value, Record& out) override;
@@ -41,6 +38,7 @@ public:
 private:
     struct Moves;
     bool fetch(Result result, Record& out);
+    void readRow(const Result& result, int row, Record& out) const;
     Params keyParams(const Record& from) const;
     QString selectColumns() const;
     QString orderBy(bool descending) const;
