@@ -2,7 +2,10 @@
 
 #include "BaseFolder.h"
 #include "Collation.h"
+#include "DbError.h"
 #include "LayoutSteps.h"
+#include "PgConnection.h"
+#include "ServerConf.h"
 #include "TDM.h"
 
 #include <QDir>
@@ -120,6 +123,44 @@ QString folder(int records) {
     basefolder::create(path);
     fill(QDir(path).filePath("J3.db"), records);
     fillLetters(path, std::min(records, lettersAtMost));
+    return path;
+}
+
+QString serverFolder(int records) {
+    const QString server = qEnvironmentVariable("VEDOMIR_PG");
+    if (server.isEmpty()) return {};
+    const QString database =
+        QStringLiteral("vedomir_bench_journal_%1_layout%2").arg(records).arg(tables::layoutVersion());
+    const QString path =
+        QDir::tempPath() +
+        QStringLiteral("/vedomir-bench-journal-server-%1-layout%2").arg(records).arg(tables::layoutVersion());
+    const QString conninfo = server + QStringLiteral(" dbname=") + database;
+    QDir().mkpath(path);
+    QFile conf(QDir(path).filePath(QLatin1String(pg::serverConfName)));
+    if (!conf.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(conf.fileName()));
+    conf.write(conninfo.toUtf8());
+    conf.close();
+    pg::Connection admin(server);
+    const bool there =
+        admin
+            .exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = $1"), pg::Params().text(database))
+            .rows() == 1;
+    if (there) {
+        try {
+            TDM dm(path);
+            if (dm.Table3.recordCount() == records &&
+                dm.Table2.recordCount() == std::min(records, lettersAtMost))
+                return path;
+        } catch (const DbError&) {
+        }
+        admin.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(database));
+    }
+    admin.exec(QStringLiteral("CREATE DATABASE %1").arg(database));
+    const QString files = folder(records);
+    basefolder::copyToServer(files, path);
+    // The server plans from statistics that an office's server gathers by itself (autovacuum).
+    pg::Connection(conninfo).exec(QStringLiteral("VACUUM ANALYZE"));
     return path;
 }
 

@@ -21,6 +21,10 @@ QByteArray summaryRtf(int record);
 QString summaryText(int record);
 // The letters journal of that folder holds as many letters, at most this many.
 inline constexpr int lettersAtMost = 20000;
+// The same tables on the database server that VEDOMIR_PG names (a libpq connection string, as ctest's
+// pg_cluster fixture gives it): a folder whose server.conf names a database of its own there, filled by
+// vedomir-base's copy of folder(records); kept between runs like the folder. Empty without VEDOMIR_PG.
+QString serverFolder(int records);
 // A table file of that folder opened bare, with the key collation, for baselines.
 sqlite3* openRaw(const QString& folder, const char* file = "J3.db");
 

@@ -1,5 +1,7 @@
 // Dataset operations on a decree journal of a million records, each beside the bare SQLite statement
-// that does the same lookup, in the same run.
+// that does the same lookup, in the same run; with VEDOMIR_PG set, the moves again on the same journal on
+// that database server, each beside the bare libpq statement over the same kind of connection, with the
+// program's round trips per move counted.
 
 #include "BenchJournal.h"
 #include "Collation.h"
@@ -7,10 +9,16 @@
 #include "TDM.h"
 #include "Tables.h"
 
+#include "PgConnection.h"
+#include "PgEngine.h"
+#include "ServerConf.h"
+#include "SortKey.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <memory>
@@ -275,6 +283,150 @@ void BM_RunQuery6_Raw(benchmark::State& state) {
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
 }
 
+// The journal on the server.
+struct Server {
+    Server() {
+        const QString path = benchjournal::serverFolder(journalSize);
+        if (path.isEmpty()) return;
+        dm = std::make_unique<TDM>(path);
+        raw = PQconnectdb(pg::readServerConf(path)->toUtf8().constData());
+        if (PQstatus(raw) != CONNECTION_OK) {
+            fprintf(stderr, "libpq: %s\n", PQerrorMessage(raw));
+            std::abort();
+        }
+    }
+    ~Server() { PQfinish(raw); }
+    qint64 roundTrips() const {
+        return static_cast<pg::PgEngine&>(dm->database.engine()).connection().roundTrips();
+    }
+    std::unique_ptr<TDM> dm;
+    PGconn* raw = nullptr;
+};
+
+Server* server() {
+    static Server s;
+    return s.dm ? &s : nullptr;
+}
+
+// The bare statement on the server: the columns a dataset reads, one row, every value read; parameters
+// are the key of Nom (bytes), the text of Date, as the journal's primary index orders.
+const char* serverColumns =
+    "SELECT _id, nom, date, nom_a, date_a, tip, fabula, isp, arh, control, nom_isx, tip_control, isp1, isp2, "
+    "isp3, punkt, punkt1, punkt2, punkt3, kurator, _key_nom, _key_date FROM \"j3.db\" ";
+
+struct PgRaw {
+    PgRaw(const std::string& tail, int params)
+        : name("raw" + std::to_string(++count)) {
+        const Oid types[] = {17, 25};
+        PQclear(PQprepare(server()->raw, name.c_str(), (serverColumns + tail).c_str(), params, types));
+    }
+    void run(const QByteArray& key = {}, const QByteArray& date = {}) {
+        const char* values[] = {key.constData(), date.constData()};
+        const int lengths[] = {int(key.size()), int(date.size())};
+        const int formats[] = {1, 0};
+        PGresult* r = PQexecPrepared(server()->raw, name.c_str(),
+                                     key.isNull()    ? 0
+                                     : date.isNull() ? 1
+                                                     : 2,
+                                     values, lengths, formats, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+            fprintf(stderr, "libpq: %s\n", PQerrorMessage(server()->raw));
+            std::abort();
+        }
+        for (int c = 0; c < PQnfields(r); ++c)
+            benchmark::DoNotOptimize(PQgetvalue(r, 0, c));
+        PQclear(r);
+    }
+    std::string name;
+    static inline int count = 0;
+};
+
+// Runs a move of the dataset on the server's journal and counts the program's round trips per move.
+template <class Move> void serverMoves(benchmark::State& state, Move move) {
+    Server* s = server();
+    if (!s) {
+        state.SkipWithError("no database server: set VEDOMIR_PG to a libpq connection string");
+        return;
+    }
+    Table& t = s->dm->Table3;
+    t.findNearest("5");
+    const qint64 before = s->roundTrips();
+    for (auto _ : state)
+        move(t);
+    state.counters["round_trips"] =
+        benchmark::Counter(double(s->roundTrips() - before), benchmark::Counter::kAvgIterations);
+}
+
+template <class Run> void serverRaw(benchmark::State& state, Run run) {
+    if (!server()) {
+        state.SkipWithError("no database server: set VEDOMIR_PG to a libpq connection string");
+        return;
+    }
+    run(state);
+}
+
+void BM_Server_First(benchmark::State& state) {
+    serverMoves(state, [](Table& t) { t.first(); });
+}
+void BM_Server_First_Raw(benchmark::State& state) {
+    serverRaw(state, [](benchmark::State& st) {
+        PgRaw r("ORDER BY _key_nom, _key_date LIMIT 1", 0);
+        for (auto _ : st)
+            r.run();
+    });
+}
+
+void BM_Server_Last(benchmark::State& state) {
+    serverMoves(state, [](Table& t) { t.last(); });
+}
+void BM_Server_Last_Raw(benchmark::State& state) {
+    serverRaw(state, [](benchmark::State& st) {
+        PgRaw r("ORDER BY _key_nom DESC, _key_date DESC LIMIT 1", 0);
+        for (auto _ : st)
+            r.run();
+    });
+}
+
+void BM_Server_Next(benchmark::State& state) {
+    serverMoves(state, [](Table& t) { t.next(); });
+}
+void BM_Server_Next_Raw(benchmark::State& state) {
+    serverRaw(state, [](benchmark::State& st) {
+        PgRaw r("WHERE (_key_nom, _key_date) > ($1, $2) ORDER BY _key_nom, _key_date LIMIT 1", 2);
+        const QByteArray key = collation::sortKey("5");
+        for (auto _ : st)
+            r.run(key, "2010-01-01");
+    });
+}
+
+void BM_Server_Prior(benchmark::State& state) {
+    serverMoves(state, [](Table& t) { t.prior(); });
+}
+void BM_Server_Prior_Raw(benchmark::State& state) {
+    serverRaw(state, [](benchmark::State& st) {
+        PgRaw r("WHERE (_key_nom, _key_date) < ($1, $2) ORDER BY _key_nom DESC, _key_date DESC LIMIT 1", 2);
+        const QByteArray key = collation::sortKey("5");
+        for (auto _ : st)
+            r.run(key, "2010-01-01");
+    });
+}
+
+void BM_Server_NearestKey(benchmark::State& state) {
+    const QStringList texts = searchTexts();
+    int i = 0;
+    serverMoves(state, [&](Table& t) { t.findNearest(texts[i++ & 1023]); });
+}
+void BM_Server_NearestKey_Raw(benchmark::State& state) {
+    serverRaw(state, [](benchmark::State& st) {
+        PgRaw r("WHERE _key_nom >= $1 ORDER BY _key_nom, _key_date LIMIT 1", 1);
+        std::vector<QByteArray> keys;
+        for (const QString& s : searchTexts())
+            keys.push_back(collation::sortKey(s));
+        int i = 0;
+        for (auto _ : st)
+            r.run(keys[size_t(i++ & 1023)]);
+    });
+}
 } // namespace
 
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
@@ -295,4 +447,14 @@ BENCHMARK(BM_InsertPost)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InsertPost_Raw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunQuery6)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunQuery6_Raw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Server_First)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_First_Raw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_Last)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_Last_Raw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_Next)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_Next_Raw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_Prior)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_Prior_Raw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_NearestKey)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_NearestKey_Raw)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 
 #include "BaseFolder.h"
 #include "DatabaseFolder.h"
+#include "DbFixture.h"
 #include "DemoData.h"
 #include "Program.h"
 #include "UiFixture.h"
@@ -21,6 +22,7 @@ class TestStartup : public QObject {
     Q_OBJECT
 private slots:
     void cleanup();
+    void opensOnTheDecreePageWithBothJournalsOnTheirLastRecord_data() { engines::only(); }
     void opensOnTheDecreePageWithBothJournalsOnTheirLastRecord();
     void mainMenu_data();
     void mainMenu();
@@ -40,7 +42,8 @@ private slots:
 private:
     QTemporaryDir dir;
     std::unique_ptr<Program> p;
-    void start();
+    // False when the engine is the server and the test was given none.
+    bool start(const QString& engine = QStringLiteral("files"));
     void choose(QMenu* entry, QAction* item);
     QString lastNom(Table TDM::*table);
 };
@@ -50,13 +53,18 @@ void TestStartup::cleanup() {
     QVERIFY(noWindowLeft());
 }
 
-void TestStartup::start() {
+bool TestStartup::start(const QString& engine) {
     QDir(dir.path()).removeRecursively();
     QDir().mkpath(dir.path() + "/base");
+    if (engine == u"server") {
+        static PgTestDatabase server;
+        if (!server.available()) return false;
+        server.useIn(dir.path() + "/base");
+    }
     demodata::fill(dir.path() + "/base", QDate::currentDate());
     p = program::create(dir.path() + "/base");
     p->Form1->show();
-    QVERIFY(QTest::qWaitForWindowActive(p->Form1.get()));
+    return QTest::qWaitForWindowActive(p->Form1.get());
 }
 
 QString TestStartup::lastNom(Table TDM::*table) {
@@ -74,7 +82,11 @@ void TestStartup::choose(QMenu* entry, QAction* item) {
 }
 
 void TestStartup::opensOnTheDecreePageWithBothJournalsOnTheirLastRecord() {
-    start();
+    QFETCH(QString, engine);
+    if (!start(engine)) {
+        QVERIFY2(engine == u"server", "the main window did not come up");
+        QSKIP("no database server: ctest's pg_cluster fixture starts it (VEDOMIR_PG)");
+    }
     TForm1& f = *p->Form1;
     QCOMPARE(f.PageControl1->currentWidget(), f.TabSheet3);
     QCOMPARE(f.DateTimePicker1->date(), QDate::currentDate());
@@ -123,7 +135,7 @@ void TestStartup::mainMenu() {
     QFETCH(QString, entry);
     QFETCH(QString, caption);
     QFETCH(QStringList, items);
-    start();
+    QVERIFY(start());
     static const QStringList order{"N1", "N9", "N18", "N15"};
     QList<QAction*> top = p->Form1->menuBar()->actions();
     QCOMPARE(top.size(), order.size());
@@ -153,7 +165,7 @@ void TestStartup::pageItemsSwitchPagesOnly_data() {
 void TestStartup::pageItemsSwitchPagesOnly() {
     QFETCH(QString, item);
     QFETCH(QString, page);
-    start();
+    QVERIFY(start());
     TForm1& f = *p->Form1;
     if (item == "N4") f.TabSheet1->showPage();
     p->DM->Table3.first();
@@ -178,7 +190,7 @@ void TestStartup::referenceListIsModal_data() {
 void TestStartup::referenceListIsModal() {
     QFETCH(QString, item);
     QFETCH(QString, window);
-    start();
+    QVERIFY(start());
     QString opened;
     bool mainEnabled = true;
     onNextModal([&](QWidget* modal) {
@@ -193,7 +205,7 @@ void TestStartup::referenceListIsModal() {
 }
 
 void TestStartup::aboutIsModeless() {
-    start();
+    QVERIFY(start());
     choose(p->Form1->N15, p->Form1->N17);
     QTRY_VERIFY(p->Form8->isVisible());
     QVERIFY(p->Form1->isEnabled());
@@ -204,7 +216,7 @@ void TestStartup::aboutIsModeless() {
 }
 
 void TestStartup::organisationsAlreadyOpenCannotBeModal() {
-    start();
+    QVERIFY(start());
     Application::showModeless(p->Form15.get()); // as the outgoing page's "Добавить" opens it
     p->Form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(p->Form1.get()));
@@ -228,7 +240,7 @@ void TestStartup::disabledAndEmptyItemsDoNothing_data() {
 
 void TestStartup::disabledAndEmptyItemsDoNothing() {
     QFETCH(QString, item);
-    start();
+    QVERIFY(start());
     QAction* a = p->Form1->findChild<QAction*>(item);
     QMenu* entry = item == "N16" ? p->Form1->N15 : p->Form1->N9;
     choose(entry, a);

@@ -4,13 +4,10 @@
 // engine), as the case's "engine" column says.
 
 #include "BaseFolder.h"
-#include "PgConnection.h"
 #include "PgTestDatabase.h"
-#include "ServerConf.h"
 #include "TDM.h"
 #include "Tables.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -48,11 +45,7 @@ struct DbFixture {
             ready = server.available();
             if (!ready) return;
             // Each case on an empty database of the program's own.
-            pg::Connection(server.conninfo())
-                .exec(QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public"));
-            QFile conf(QDir(dir.path()).filePath(QLatin1String(pg::serverConfName)));
-            if (!conf.open(QIODevice::WriteOnly)) qFatal("cannot write server.conf");
-            conf.write(server.conninfo().toUtf8() + '\n');
+            server.useIn(dir.path());
         }
         basefolder::create(dir.path());
         dm = std::make_unique<TDM>(dir.path());

@@ -5,8 +5,11 @@
 
 #include "DbError.h"
 #include "PgConnection.h"
+#include "ServerConf.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QString>
 
 class PgTestDatabase {
@@ -37,6 +40,16 @@ public:
     bool available() const { return !server_.isEmpty(); }
     // The later "dbname" of a connection string wins over the server's own.
     QString conninfo() const { return server_ + QStringLiteral(" dbname=") + name_; }
+
+    // Makes `folder` (which must exist) a database folder whose tables live in this database, emptied
+    // first: its server.conf names the database.
+    void useIn(const QString& folder) const {
+        pg::Connection(conninfo()).exec(QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public"));
+        QFile conf(QDir(folder).filePath(QLatin1String(pg::serverConfName)));
+        if (!conf.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            qFatal("cannot write %s", qPrintable(conf.fileName()));
+        conf.write(conninfo().toUtf8() + '\n');
+    }
 
 private:
     QString server_;

@@ -47,6 +47,7 @@ bool Connection::inTransaction() const {
 }
 
 Result Connection::checked(pg_result* result) const {
+    ++roundTrips_;
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return Result(result);
     Result owner(result); // freed once the error is taken from it

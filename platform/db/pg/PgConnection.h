@@ -44,10 +44,13 @@ public:
 
     // Checks a libpq answer: returns it when the statement succeeded, throws ServerError otherwise.
     Result checked(pg_result* result) const;
+    // The answers waited for on this connection so far: one a statement, prepared or not.
+    qint64 roundTrips() const { return roundTrips_; }
 
 private:
     pg_conn* conn_ = nullptr;
     int statements_ = 0;
+    mutable qint64 roundTrips_ = 0;
 };
 
 } // namespace pg
