@@ -188,6 +188,9 @@ void crashTrials(int trials) {
         for (int i = 1; i <= last; ++i)
             expected.insert(prefix + u'-' + QString::number(i));
         acknowledged += last;
+        // After every second kill the check comes first; after the others the next copy opens the folder
+        // as it was left, with the save cut off by the kill still to be rolled back.
+        if (trial % 2 == 0 && trial != trials) continue;
         if (const QStringList problems = integrity(dir.path()); !problems.isEmpty()) {
             ++damaged;
             std::cerr << "trial " << trial << ": " << problems.join(u';').toStdString() << std::endl;
