@@ -14,15 +14,52 @@ void DBEdit::showValue(Field* f) {
     if (mask != maskText_) {
         maskText_ = mask;
         mask_ = mask.isEmpty() ? EditMask() : EditMask(mask);
-        setInputMask(mask_.qtInputMask());
     }
+    const QString value = f ? f->asString() : QString();
+    // A value the mask cannot show as it is, a date of another century, would show as another date
+    // through it: it is shown in full until the user types into it.
+    const QString input = mask_.shows(value) ? mask_.qtInputMask() : QString();
+    if (input != inputMask()) setInputMask(input);
     setMaxLength(f && f->type() == FieldType::String && f->size() > 0 && mask_.isEmpty() ? f->size() : 32767);
     setReadOnly(!link_->canModify());
     groupTyped_.clear();
     groupShown_.clear();
-    setText(f ? f->asString() : QString());
+    setText(value);
     // A long value shows its beginning, as an edit shows a value it has not been typed into.
     if (!hasFocus()) setCursorPosition(0);
+}
+
+bool DBEdit::showsInFull() const {
+    return !mask_.isEmpty() && inputMask().isEmpty();
+}
+
+bool DBEdit::openedUntyped() const {
+    Field* f = link_->field();
+    return !showsInFull() && !link_->pending() && f && !mask_.shows(f->asString());
+}
+
+void DBEdit::openToMask() {
+    QString value = text();
+    const int cursor = cursorPosition();
+    const int from = selectionStart();
+    const int selected = int(selectedText().size());
+    QVector<EditMask::LedGroup> open;
+    for (const EditMask::LedGroup& g : mask_.ledGroups()) {
+        if (value.mid(g.lead, g.leadText.size()) == g.leadText) continue;
+        if (value.size() >= g.end()) value.replace(g.lead, g.leadText.size(), g.leadText);
+        open << g;
+    }
+    QScopedValueRollback quiet(showing_, true);
+    setInputMask(mask_.qtInputMask());
+    setText(value);
+    for (const EditMask::LedGroup& g : open) {
+        setSelection(g.start, g.length);
+        del();
+    }
+    if (selected > 0)
+        cursor == from ? setSelection(from + selected, -selected) : setSelection(from, selected);
+    else
+        setCursorPosition(cursor);
 }
 
 QString DBEdit::typedGroup() const {
@@ -35,15 +72,21 @@ bool DBEdit::holds(const EditMask::LedGroup& g, const QString& typed) const {
     return typed.startsWith(lead) && typed.size() - lead.size() <= g.length;
 }
 
+void DBEdit::refuse(const QString& typed) const {
+    if (link_->field() && link_->field()->type() == FieldType::Date) dateformat::refuse(typed);
+    throw UiError(QStringLiteral("Invalid input value.  Use escape key to abandon changes"));
+}
+
 QString DBEdit::typedText() {
     QString text = this->text();
     if (mask_.isEmpty()) return text;
     QString shown = displayText();
+    // Changed in full, not typed through the mask (pasted from the menu, dropped), into what the mask
+    // would not take.
+    if (showsInFull() && !mask_.shows(shown)) refuse(shown);
     if (auto group = mask_.ledGroupAt(groupCursor_); group && !holds(*group, typedGroup())) {
         // What the clerk typed, which the shown text cannot hold.
-        QString typed = shown.left(group->lead) + typedGroup() + shown.mid(group->end());
-        if (link_->field() && link_->field()->type() == FieldType::Date) dateformat::refuse(typed);
-        throw UiError(QStringLiteral("Invalid input value.  Use escape key to abandon changes"));
+        refuse(shown.left(group->lead) + typedGroup() + shown.mid(group->end()));
     }
     if (mask_.isBlank(shown)) return {};
     if (!mask_.isComplete(shown))
@@ -88,12 +131,17 @@ bool DBEdit::typeIntoLedGroup(const EditMask::LedGroup& g, QChar c, QKeyEvent* e
 }
 
 void DBEdit::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && link_->pending()) {
-        DataControl::keyPressEvent(event);
+    if (event->key() == Qt::Key_Escape && (link_->pending() || openedUntyped())) {
+        showField();
         selectAll();
+        event->accept();
         return;
     }
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    // A character, Backspace or Delete typed into a value shown in full is typed through the mask.
+    const bool typing = (!event->text().isEmpty() && event->text()[0].isPrint()) ||
+                        event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    if (showsInFull() && !isReadOnly() && plain && typing) openToMask();
     if (!mask_.isEmpty() && !isReadOnly() && plain) {
         // A blank typed into an optional place of the mask leaves that place open, as the mask allows.
         if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
@@ -120,6 +168,8 @@ void DBEdit::keyPressEvent(QKeyEvent* event) {
 
 void DBEdit::focusOutEvent(QFocusEvent* event) {
     if (!leavesForControl(event) || !link_->pending()) {
+        // Opened to the mask, but nothing typed: the value is shown in full again.
+        if (openedUntyped()) showField();
         Edit::focusOutEvent(event);
         return;
     }

@@ -4,6 +4,8 @@
 // left or the record is settled; Escape brings back the field's value. Where the mask leads open places
 // with fixed characters (the century of a date), typing those characters too types the whole value: a
 // year typed in full is that year, and one the mask cannot hold is refused, never taken for another.
+// A value the mask cannot show as it is (a date of another century, brought from old tables) is shown in
+// full, and stays as it is until the user types into the edit; typing into it goes through the mask.
 
 #include "DataControl.h"
 #include "Edit.h"
@@ -23,6 +25,16 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The edit shows the field's value in full, without the mask, which cannot show it.
+    bool showsInFull() const;
+    // A value shown in full was opened to the mask by a key, and nothing has been typed into it yet.
+    bool openedUntyped() const;
+    // The user begins to type into the value shown in full: from here the mask applies. The value keeps
+    // what the mask holds of it (day and month), and each led group whose lead it has not (the year of
+    // another century) is left open to be typed.
+    void openToMask();
+    // Refuses the typed text: the date error naming it for a date, the incomplete value error otherwise.
+    [[noreturn]] void refuse(const QString& typed) const;
     // A character typed into a led group; false when the mask's own typing is to take it.
     bool typeIntoLedGroup(const EditMask::LedGroup& group, QChar c, QKeyEvent* event);
     // The whole value typed into a led group, while the edit still shows what that typing left.

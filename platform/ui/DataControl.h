@@ -64,7 +64,6 @@ protected:
     }
 
     FieldLink* const link_;
-
-private:
+    // The control is changing its text to show the field, not for the user.
     bool showing_ = false;
 };

@@ -99,7 +99,19 @@ bool EditMask::accepts(int position, QChar c) const {
     }
 }
 
-std::optional<EditMask::LedGroup> EditMask::ledGroupAt(int position) const {
+bool EditMask::shows(const QString& text) const {
+    if (text.isEmpty()) return true;
+    if (text.size() != places_.size()) return false;
+    for (int i = 0; i < places_.size(); ++i) {
+        if (isLiteral(i) ? text[i] != chars_[i]
+                         : text[i] != blank_ && text[i] != u' ' && !accepts(i, text[i]))
+            return false;
+    }
+    return true;
+}
+
+QVector<EditMask::LedGroup> EditMask::ledGroups() const {
+    QVector<LedGroup> groups;
     for (int start = 1; start < places_.size(); ++start) {
         if (isLiteral(start) || !isLiteral(start - 1)) continue;
         LedGroup g;
@@ -109,7 +121,14 @@ std::optional<EditMask::LedGroup> EditMask::ledGroupAt(int position) const {
             --g.lead;
         while (g.end() < places_.size() && !isLiteral(g.end()))
             ++g.length;
-        if (g.lead < start && position >= start && position <= g.end()) return g;
+        g.leadText = chars_.mid(g.lead, g.start - g.lead);
+        if (g.lead < start) groups << g;
     }
+    return groups;
+}
+
+std::optional<EditMask::LedGroup> EditMask::ledGroupAt(int position) const {
+    for (const LedGroup& g : ledGroups())
+        if (position >= g.start && position <= g.end()) return g;
     return std::nullopt;
 }

@@ -28,14 +28,19 @@ public:
     bool isComplete(const QString& shown) const;
     // The open place takes the character.
     bool accepts(int position, QChar c) const;
+    // The mask shows the text as it is: it is empty, or has every literal in its place and in every open
+    // place the blank or a character the place takes. A date of another century has not.
+    bool shows(const QString& text) const;
 
     // A run of open places after a fixed lead that those places would take.
     struct LedGroup {
-        int lead = 0;   // the position of the lead's first character
-        int start = 0;  // the first open place
-        int length = 0; // open places
+        int lead = 0;     // the position of the lead's first character
+        int start = 0;    // the first open place
+        int length = 0;   // open places
+        QString leadText; // the fixed characters that lead
         int end() const { return start + length; }
     };
+    QVector<LedGroup> ledGroups() const;
     // The led group whose places, or whose end, hold `position`.
     std::optional<LedGroup> ledGroupAt(int position) const;
 

@@ -1,17 +1,14 @@
 // A blank date shows as the empty mask on every page: in a record brought over from the old tables, in a
 // record begun on the page, and after the page has shown a full date in the same edit.
 
-#include "Import.h"
-#include "ParadoxWriter.h"
+#include "OldTables.h"
 #include "Program.h"
 
 #include <QAbstractButton>
 #include <QDate>
-#include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextStream>
 
 namespace {
 
@@ -35,25 +32,14 @@ private:
 // Old tables of the three registers, each with a record of full dates ("1") and one of blank dates
 // ("2"), imported as the office brings its old folder over.
 void TestEmptyDates::initTestCase() {
-    const QString old = work_.filePath(QStringLiteral("old"));
-    const QString base = work_.filePath(QStringLiteral("base"));
-    QVERIFY(QDir().mkpath(old));
     const QDate day(2005, 3, 4);
-    for (const char* file : {"J3.db", "J2.db"}) {
-        paradoxwriter::Writer journal(
-            {{"Nom", 'A', 15}, {"Date", 'D', 4}, {"Date_a", 'D', 4}, {"Control", 'D', 4}}, 866);
-        journal.add({QStringLiteral("1"), day, day, day.addDays(30)});
-        journal.add({QStringLiteral("2"), QVariant(), QVariant(), QVariant()});
-        journal.write(QDir(old).filePath(QString::fromLatin1(file)));
-    }
-    paradoxwriter::Writer outgoing({{"Nom_icx", 'A', 15}, {"Date", 'D', 4}}, 866);
-    outgoing.add({QStringLiteral("1"), day});
-    outgoing.add({QStringLiteral("2"), QVariant()});
-    outgoing.write(QDir(old).filePath(QStringLiteral("Icx.DB")));
     QString said;
-    QTextStream out(&said), err(&said);
-    QVERIFY2(importCommand({old, base}, out, err) == 0, qPrintable(said));
-
+    const QString base =
+        importOldTables(work_.path(),
+                        {{QStringLiteral("1"), day, day, day.addDays(30)},
+                         {QStringLiteral("2"), QVariant(), QVariant(), QVariant()}},
+                        {{QStringLiteral("1"), day}, {QStringLiteral("2"), QVariant()}}, said);
+    QVERIFY2(!base.isEmpty(), qPrintable(said));
     p_ = program::create(base);
     p_->Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(p_->Form1.get()));

@@ -27,6 +27,10 @@ private slots:
     void dateMask();
     void leavingAnIncompleteDateKeepsTheFocus();
     void escapeBringsBackTheField();
+    void typingIntoADateBeyondTheMask_data();
+    void typingIntoADateBeyondTheMask();
+    void untypedDateBeyondTheMaskStays_data();
+    void untypedDateBeyondTheMaskStays();
     void maximumLength_data();
     void maximumLength();
     void typingPutsTheDatasetIntoEdit_data();
@@ -40,6 +44,8 @@ private:
     std::unique_ptr<QWidget> window;
     DBEdit* edit(const QString& field);
     void typeInto(QWidget* w, const QString& keys);
+    // Stores `date` as the journal date of the first record, as the old tables may hold it.
+    void storeDate(const QDate& date);
 };
 
 void TestDBEdit::init() {
@@ -186,6 +192,106 @@ void TestDBEdit::escapeBringsBackTheField() {
     QCOMPARE(e->text(), QStringLiteral("01.02.2024"));
     fx->dm->Table3.post(); // nothing refused: the typed text is gone
     QCOMPARE(fx->dm->Table3.fieldByName("Date").asDate(), QDate(2024, 2, 1));
+}
+
+void TestDBEdit::storeDate(const QDate& date) {
+    Table& t = fx->dm->Table3;
+    t.edit();
+    t.fieldByName("Date").setValue(date);
+    t.post();
+}
+
+void TestDBEdit::typingIntoADateBeyondTheMask_data() {
+    QTest::addColumn<QDate>("old");    // stored before, outside the years the mask holds
+    QTest::addColumn<QString>("keys"); // typed after Home; with "paste", the text pasted over it all
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("shown"); // once typed; not looked at where the date is refused
+    QTest::addColumn<QDate>("stored");
+    QTest::addColumn<QString>("error");
+    const QDate y1999(1999, 5, 3), y1899(1899, 12, 30), y2100(2100, 1, 2);
+    const QString incomplete = QStringLiteral("Invalid input value.  Use escape key to abandon changes");
+    QTest::newRow("two year digits") << y1999 << "150324" << false << "15.03.2024" << QDate(2024, 3, 15)
+                                     << "";
+    QTest::newRow("two year digits, 1899")
+        << y1899 << "311299" << false << "31.12.2099" << QDate(2099, 12, 31) << "";
+    QTest::newRow("whole year") << y2100 << "15.03.2024" << false << "15.03.2024" << QDate(2024, 3, 15) << "";
+    // The day typed over leaves the year to be typed: the mask cannot keep the old century.
+    QTest::newRow("day only") << y1999 << "04" << false << "04.05.20__" << QDate() << incomplete;
+    QTest::newRow("whole year outside")
+        << y1999 << "15.03.1998" << false << "" << QDate() << "'15.03.1998' is not a valid date";
+    QTest::newRow("2100 typed") << y2100 << "01.01.2100" << false << "" << QDate()
+                                << "'01.01.2100' is not a valid date";
+    QTest::newRow("pasted, in the mask's years")
+        << y1999 << "15.03.2024" << true << "15.03.2024" << QDate(2024, 3, 15) << "";
+    QTest::newRow("pasted, outside") << y1999 << "15.03.1998" << true << "15.03.1998" << QDate()
+                                     << "'15.03.1998' is not a valid date";
+}
+
+// Typing into a date shown in full goes through the mask, under the rules of any typed date; the old
+// date is kept only by abandoning the change.
+void TestDBEdit::typingIntoADateBeyondTheMask() {
+    QFETCH(QDate, old);
+    QFETCH(QString, keys);
+    QFETCH(bool, paste);
+    QFETCH(QString, shown);
+    QFETCH(QDate, stored);
+    QFETCH(QString, error);
+    storeDate(old);
+    DBEdit* e = edit("Date");
+    QCOMPARE(e->displayText(), old.toString("dd.MM.yyyy"));
+    if (paste) {
+        typeInto(e, "");
+        QApplication::clipboard()->setText(keys);
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        typeInto(e, keys);
+    }
+    if (!shown.isEmpty()) QCOMPARE(e->displayText(), shown);
+    Table& t = fx->dm->Table3;
+    QCOMPARE(t.state(), Dataset::State::Edit);
+    QString message;
+    try {
+        t.post();
+    } catch (const std::exception& ex) {
+        message = ui::errorMessage(ex);
+    }
+    QCOMPARE(message, error);
+    if (error.isEmpty()) {
+        QCOMPARE(t.fieldByName("Date").asDate(), stored);
+        return;
+    }
+    QCOMPARE(t.state(), Dataset::State::Edit);
+    QTest::keyClick(e, Qt::Key_Escape);
+    t.post();
+    QCOMPARE(t.fieldByName("Date").asDate(), old);
+    QCOMPARE(e->displayText(), old.toString("dd.MM.yyyy"));
+}
+
+void TestDBEdit::untypedDateBeyondTheMaskStays_data() {
+    QTest::addColumn<bool>("escape"); // Escape pressed; otherwise the edit is left by Tab
+    QTest::newRow("Escape") << true;
+    QTest::newRow("left") << false;
+}
+
+// Backspace at the first place opens the date to the mask but types nothing: Escape, or leaving the
+// edit, shows the stored date in full again, and the record is not touched.
+void TestDBEdit::untypedDateBeyondTheMaskStays() {
+    QFETCH(bool, escape);
+    const QDate old(1999, 5, 3);
+    storeDate(old);
+    DBEdit* e = edit("Date");
+    DBEdit* other = edit("Nom");
+    other->move(10, 50);
+    typeInto(e, "");
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QCOMPARE(e->displayText(), QStringLiteral("03.05.20__"));
+    QTest::keyClick(e, escape ? Qt::Key_Escape : Qt::Key_Tab);
+    if (!escape) QTRY_COMPARE(window->focusWidget(), other);
+    QCOMPARE(e->displayText(), QStringLiteral("03.05.1999"));
+    Table& t = fx->dm->Table3;
+    QCOMPARE(t.state(), Dataset::State::Browse);
+    QCOMPARE(t.fieldByName("Date").asDate(), old);
 }
 
 void TestDBEdit::maximumLength_data() {
