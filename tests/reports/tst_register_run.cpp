@@ -5,6 +5,7 @@
 #include "BaseFolder.h"
 #include "BulkLoad.h"
 #include "DBEdit.h"
+#include "DBRichEdit.h"
 #include "Edit.h"
 #include "PreviewDriver.h"
 #include "Program.h"
@@ -33,6 +34,7 @@ void fill(const QString& folder) {
         values[0] = QString::number(i);
         values[1] = QDate(2026, 1, 1).addDays(i % 300);
         values[2] = QStringLiteral("%1-р").arg(journalSize - i, 4, 10, QChar(u'0'));
+        values[5] = QStringLiteral("О ремонте дороги %1").arg(i);
         values[6] = QStringLiteral("Исполнитель %1").arg(i);
         load.add(values);
     }
@@ -131,10 +133,18 @@ private slots:
         QVERIFY(journal().eof());
         const QString last = listed.last();
         QCOMPARE(journal().fieldByName(QStringLiteral("Nom")).asString(), last);
+        // Both show the last record's values: its number, administration number and summary.
+        const QString summary = QStringLiteral("О ремонте дороги %1").arg(last);
+        const QString administration =
+            QStringLiteral("%1-р").arg(journalSize - last.toInt(), 4, 10, QChar(u'0'));
         QCOMPARE(page().DBEdit1->text(), last);
+        QCOMPARE(page().DBEdit3->text(), administration);
+        QCOMPARE(page().DBRichEdit1->toPlainText(), summary);
         RecordGrid& grid = *table.DBGrid1;
         QCOMPARE(grid.rowId(grid.currentRow()), journal().currentRecord().rowid);
         QCOMPARE(grid.cellText(grid.currentRow(), 0), last);
+        QCOMPARE(grid.cellText(grid.currentRow(), 2), administration);
+        QCOMPARE(table.DBRichEdit1->toPlainText(), summary);
         table.hide();
     }
 
