@@ -99,11 +99,11 @@ void drawTextLine(QPainter& p, const QFont& font, QPointF baseline, const QStrin
     drawShapedLine(p, baseline, shapeLine(font, text));
 }
 
-void drawDocument(QPainter& p, const QTextDocument& doc) {
+void drawDocument(QPainter& p, const QTextDocument& doc, QPointF origin) {
     const QAbstractTextDocumentLayout* layout = doc.documentLayout();
     const QPen pen = p.pen();
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        const QPointF at = layout->blockBoundingRect(block).topLeft();
+        const QPointF at = origin + layout->blockBoundingRect(block).topLeft();
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid()) continue;
@@ -117,6 +117,23 @@ void drawDocument(QPainter& p, const QTextDocument& doc) {
         }
     }
     p.setPen(pen);
+}
+
+bool insideBox(const QTextDocument& doc, QSizeF box) {
+    const QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        // The lines stand where the block's glyph runs stand: from the block's top-left corner.
+        const QPointF at = layout->blockBoundingRect(block).topLeft();
+        const QTextLayout* lines = block.layout();
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            if (at.y() + line.y() < 0 || at.y() + line.y() + line.height() > box.height()) return false;
+            const double spare = line.height() / 4;
+            if (at.x() + line.x() < 0 || at.x() + line.x() + line.naturalTextWidth() + spare > box.width())
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace report

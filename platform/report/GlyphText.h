@@ -28,7 +28,12 @@ ShapedLine shapeLine(const QFont& font, const QString& text);
 // The line with its baseline starting at `baseline`, placed exactly as QPainter::drawText places it.
 void drawShapedLine(QPainter& p, QPointF baseline, const ShapedLine& line);
 void drawTextLine(QPainter& p, const QFont& font, QPointF baseline, const QString& text);
-// A laid-out document at the painter's origin, in its fragments' colours (black where none is given).
-void drawDocument(QPainter& p, const QTextDocument& doc);
+// A laid-out document with its top-left corner at `origin`, in its fragments' colours (black where none
+// is given).
+void drawDocument(QPainter& p, const QTextDocument& doc, QPointF origin = {});
+// Whether every line of the laid-out document lies inside a box of that size at its top-left corner,
+// with a quarter of a line's height to spare at the right for glyphs that overhang their advance: such a
+// document needs no clipping to its box.
+bool insideBox(const QTextDocument& doc, QSizeF box);
 
 } // namespace report

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QTextDocument>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -48,11 +49,11 @@ void drawRichText(QPainter& p, const PageOp& op, const PageFont& font) {
         layoutRichText(local.emplace(), op.text, font, op.box.width());
         doc = &*local;
     }
+    // What does not fit in the box is cut off at its edges; a document inside its box needs no cutting.
+    if (insideBox(*doc, op.box.size())) return drawDocument(p, *doc, op.box.topLeft());
     p.save();
-    p.translate(op.box.topLeft());
-    const QRectF clip(0, 0, op.box.width(), op.box.height());
-    p.setClipRect(clip, Qt::IntersectClip);
-    drawDocument(p, *doc);
+    p.setClipRect(op.box, Qt::IntersectClip);
+    drawDocument(p, *doc, op.box.topLeft());
     p.restore();
 }
 
@@ -66,22 +67,39 @@ public:
 
     void add(const PageOp& op) {
         const double side = op.kind == OpKind::Text ? op.box.height() / 4.0 : 0;
-        const QRectF box = QRectF(op.box).normalized();
-        places_.push_back(box.adjusted(-side - pixels_, -pixels_, side + pixels_, pixels_));
+        const QRect box = op.box.normalized();
+        const Place place{box.left() - side - pixels_, box.top() - pixels_, box.right() + 1 + side + pixels_,
+                          box.bottom() + 1 + pixels_};
+        places_.push_back(place);
+        lowest_ = std::max(lowest_, place.bottom);
     }
     // A white box drawn over the places it meets, which it then covers whole or in part.
-    bool meets(const QRectF& box) const {
-        for (const QRectF& r : places_)
-            if (r.intersects(box)) return true;
-        return false;
+    bool meets(const QRect& box) const {
+        const Place b = placeOf(box);
+        if (b.top >= lowest_) return false; // below all that is drawn, as the next band of a register
+        return std::any_of(places_.begin(), places_.end(), [&](const Place& r) {
+            return r.left < b.right && b.left < r.right && r.top < b.bottom && b.top < r.bottom;
+        });
     }
-    void whiten(const QRectF& box) {
-        std::erase_if(places_, [&](const QRectF& r) { return box.contains(r); });
+    void whiten(const QRect& box) {
+        const Place b = placeOf(box);
+        std::erase_if(places_, [&](const Place& r) {
+            return b.left <= r.left && r.right <= b.right && b.top <= r.top && r.bottom <= b.bottom;
+        });
     }
 
 private:
+    struct Place {
+        double left, top, right, bottom;
+    };
+    static Place placeOf(const QRect& box) {
+        const QRect n = box.normalized();
+        return {double(n.left()), double(n.top()), double(n.right() + 1), double(n.bottom() + 1)};
+    }
+
     double pixels_;
-    std::vector<QRectF> places_;
+    std::vector<Place> places_;
+    double lowest_ = -1e300;
 };
 
 } // namespace

@@ -15,14 +15,10 @@ TextMeasure::TextMeasure() = default;
 TextMeasure::~TextMeasure() = default;
 
 TextMeasure::Face& TextMeasure::face(const PageFont& font) {
-    const QString key =
-        font.family + QChar(u'/') + QString::number(font.size) + QChar(u'/') + QString::number(font.style);
-    auto it = faces_.find(key);
-    if (it == faces_.end()) {
-        const QFont f = toQFont(font);
-        it = faces_.insert(key, Face{f, QFontMetricsF(f), {}});
-    }
-    return *it;
+    for (Face& f : faces_)
+        if (f.key == font) return f;
+    const QFont f = toQFont(font);
+    return faces_.emplace_back(Face{font, f, QFontMetricsF(f), {}});
 }
 
 std::shared_ptr<const ShapedLine> TextMeasure::shape(const PageFont& font, const QString& line) {

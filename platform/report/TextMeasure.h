@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <memory>
+#include <vector>
 
 namespace report {
 
@@ -26,12 +27,13 @@ public:
 
 private:
     struct Face {
+        PageFont key;
         QFont font;
         QFontMetricsF metrics;
         QHash<QString, std::shared_ptr<const ShapedLine>> lines;
     };
     Face& face(const PageFont& font);
-    QHash<QString, Face> faces_;
+    std::vector<Face> faces_; // the few fonts of a template, looked through in order
     qsizetype shapedLines_ = 0;
 };
 
