@@ -185,6 +185,11 @@ void BM_DecreeRegisterToPdf(benchmark::State& state) {
                                          15, 17, 10.6, QPageLayout::Landscape, &barePages);
         if (barePages != pdf.pages()) state.SkipWithError("the bare drawing made another number of pages");
         reportRatio(state, pdf.pages(), seconds, bare, pdf.firstMs);
+        // The figure of the progress line: the journal counted once, after the first page is out.
+        QElapsedTimer count;
+        count.start();
+        benchmark::DoNotOptimize(p.DM->Table3.recordCount());
+        state.counters["progress_count_ms"] = double(count.nsecsElapsed()) / 1e6;
     }
 }
 BENCHMARK(BM_DecreeRegisterToPdf)->Apply(decreeSizes)->Iterations(1)->Unit(benchmark::kSecond);

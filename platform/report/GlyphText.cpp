@@ -119,21 +119,21 @@ void drawDocument(QPainter& p, const QTextDocument& doc, QPointF origin) {
     p.setPen(pen);
 }
 
-bool insideBox(const QTextDocument& doc, QSizeF box) {
+QRectF linesBounds(const QTextDocument& doc) {
     const QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    QRectF bounds;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         // The lines stand where the block's glyph runs stand: from the block's top-left corner.
         const QPointF at = layout->blockBoundingRect(block).topLeft();
         const QTextLayout* lines = block.layout();
         for (int i = 0; i < lines->lineCount(); ++i) {
             const QTextLine line = lines->lineAt(i);
-            if (at.y() + line.y() < 0 || at.y() + line.y() + line.height() > box.height()) return false;
             const double spare = line.height() / 4;
-            if (at.x() + line.x() < 0 || at.x() + line.x() + line.naturalTextWidth() + spare > box.width())
-                return false;
+            bounds |= QRectF(at.x() + line.x() - spare, at.y() + line.y(),
+                             line.naturalTextWidth() + 2 * spare, line.height());
         }
     }
-    return true;
+    return bounds;
 }
 
 } // namespace report

@@ -31,9 +31,8 @@ void drawTextLine(QPainter& p, const QFont& font, QPointF baseline, const QStrin
 // A laid-out document with its top-left corner at `origin`, in its fragments' colours (black where none
 // is given).
 void drawDocument(QPainter& p, const QTextDocument& doc, QPointF origin = {});
-// Whether every line of the laid-out document lies inside a box of that size at its top-left corner,
-// with a quarter of a line's height to spare at the right for glyphs that overhang their advance: such a
-// document needs no clipping to its box.
-bool insideBox(const QTextDocument& doc, QSizeF box);
+// What the lines of a laid-out document cover, from its top-left corner, with a quarter of a line's
+// height to spare at either side for glyphs that overhang their advance.
+QRectF linesBounds(const QTextDocument& doc);
 
 } // namespace report

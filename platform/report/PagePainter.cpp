@@ -41,7 +41,8 @@ void drawDotted(QPainter& p, QLineF line) {
     p.drawLines(dots);
 }
 
-void drawRichText(QPainter& p, const PageOp& op, const PageFont& font) {
+// Returns where it has drawn.
+QRectF drawRichText(QPainter& p, const PageOp& op, const PageFont& font) {
     // A page straight from the run brings its laid-out document; one read back lays its HTML out here.
     std::optional<QTextDocument> local;
     QTextDocument* doc = op.prepared.document.get();
@@ -50,26 +51,37 @@ void drawRichText(QPainter& p, const PageOp& op, const PageFont& font) {
         doc = &*local;
     }
     // What does not fit in the box is cut off at its edges; a document inside its box needs no cutting.
-    if (insideBox(*doc, op.box.size())) return drawDocument(p, *doc, op.box.topLeft());
+    const QRectF box(op.box);
+    const QRectF lines = linesBounds(*doc).translated(box.topLeft());
+    if (lines.isEmpty()) return {}; // no line, nothing to draw
+    if (box.contains(lines)) {
+        drawDocument(p, *doc, box.topLeft());
+        return lines;
+    }
     p.save();
     p.setClipRect(op.box, Qt::IntersectClip);
-    drawDocument(p, *doc, op.box.topLeft());
+    drawDocument(p, *doc, box.topLeft());
     p.restore();
+    return lines & box;
 }
 
-// Where the page has been drawn on so far. Each place reaches a little past its box: two device pixels
-// for a line of one pixel at any resolution, and for text a quarter of its line height to either side,
-// for glyphs that overhang their advance.
+// Where the page has been drawn on so far: the boxes of lines and shapes, the advance of a text line and
+// the lines a rich text laid out, each reaching two device pixels further for a line of one pixel at any
+// resolution.
 class Ink {
 public:
     explicit Ink(const QPainter& p)
         : pixels_(2 / std::max(1e-9, std::abs(p.worldTransform().m11()))) {}
 
+    // Text reaches a quarter of its line height past its advance to either side.
     void add(const PageOp& op) {
         const double side = op.kind == OpKind::Text ? op.box.height() / 4.0 : 0;
-        const QRect box = op.box.normalized();
-        const Place place{box.left() - side - pixels_, box.top() - pixels_, box.right() + 1 + side + pixels_,
-                          box.bottom() + 1 + pixels_};
+        add(QRectF(op.box).normalized().adjusted(-side, 0, side, 0));
+    }
+    void add(const QRectF& drawn) {
+        if (drawn.isNull()) return;
+        const Place place{drawn.left() - pixels_, drawn.top() - pixels_, drawn.right() + pixels_,
+                          drawn.bottom() + pixels_};
         places_.push_back(place);
         lowest_ = std::max(lowest_, place.bottom);
     }
@@ -112,7 +124,7 @@ void paintPage(QPainter& p, const Page& page) {
     };
     Ink ink(p);
     for (const PageOp& op : page.ops) {
-        if (op.kind != OpKind::WhiteBox) ink.add(op);
+        if (op.kind != OpKind::WhiteBox && op.kind != OpKind::RichText) ink.add(op);
         switch (op.kind) {
         case OpKind::WhiteBox:
             if (!ink.meets(op.box)) break;
@@ -129,7 +141,7 @@ void paintPage(QPainter& p, const Page& page) {
             }
             break;
         case OpKind::RichText:
-            drawRichText(p, op, fontAt(op.font));
+            ink.add(drawRichText(p, op, fontAt(op.font)));
             break;
         case OpKind::Line: {
             p.setPen(thinPen());

@@ -161,7 +161,11 @@ private:
     void drawText(const Element& e, const QRect& box, const ReportFont& inherited, const QString& text) {
         static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
         const PageFont pf = pageFont(e.font.value_or(inherited));
-        const QStringList lines = text.isEmpty() ? QStringList() : text.split(breaks);
+        // Most values are one line: the pattern is looked for only in a text that breaks.
+        const bool breaking = text.contains(u'\n') || text.contains(u'\r');
+        const QStringList lines = text.isEmpty() ? QStringList()
+                                  : breaking     ? text.split(breaks)
+                                                 : QStringList{text};
         QVector<std::shared_ptr<const ShapedLine>> shaped;
         QVector<Units> widths;
         Units widest = 0;
