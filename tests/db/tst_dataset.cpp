@@ -71,6 +71,10 @@ private slots:
     void keyOrder();
     void nearestKey_data();
     void nearestKey();
+    void screenOfRows_data();
+    void screenOfRows();
+    void walkReadAheadSeesEveryRecord_data();
+    void walkReadAheadSeesEveryRecord();
     void switchIndexKeepsRecord_data() { engines::only(); }
     void switchIndexKeepsRecord();
     void jumpsLeaveTheEdges_data() { engines::only(); }
@@ -315,6 +319,70 @@ void TestDataset::nearestKey() {
     t.setIndexName(index);
     t.findNearest(text);
     QCOMPARE(t.fieldByName("Nom").asString(), found);
+}
+
+// A view's screen of rows from a record (or from an end), on a journal of the records 1 to 5.
+void TestDataset::screenOfRows_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("from"); // Nom, or empty for the first (last) record
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<QStringList>("rows");
+    engines::each([&](auto row) {
+        row("first two") << "" << 2 << true << QStringList{"1", "2"};
+        row("last two") << "" << 2 << false << QStringList{"5", "4"};
+        row("one after a record") << "2" << 1 << true << QStringList{"3"};
+        row("more than there are after it") << "3" << 10 << true << QStringList{"4", "5"};
+        row("before a record") << "3" << 10 << false << QStringList{"2", "1"};
+        row("none after the last") << "5" << 3 << true << QStringList{};
+    });
+}
+
+void TestDataset::screenOfRows() {
+    QFETCH(QString, from);
+    QFETCH(int, count);
+    QFETCH(bool, forward);
+    QFETCH(QStringList, rows);
+    ENGINE_FIXTURE(db);
+    Table& t = db.dm->Table3;
+    for (const char* nom : {"1", "2", "3", "4", "5"})
+        DbFixture::add(t, nom);
+    if (!from.isEmpty()) QVERIFY(t.locate("Nom", from));
+    const Record shown = t.currentRecord();
+    QStringList read;
+    for (const Record& r : t.readRows(from.isEmpty() ? nullptr : &shown, count, forward))
+        read << r.values[t.fieldByName("Nom").index()].toString();
+    QCOMPARE(read, rows);
+}
+
+// A walk that reads its records a group at a time sees each record once, in order, and stops at the end,
+// whatever the group's size against the journal's.
+void TestDataset::walkReadAheadSeesEveryRecord_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("group");
+    engines::each([&](auto row) {
+        row("one at a time") << 1;
+        row("groups that divide the journal") << 3;
+        row("groups that do not") << 4;
+        row("one group for all") << 50;
+    });
+}
+
+void TestDataset::walkReadAheadSeesEveryRecord() {
+    QFETCH(int, group);
+    ENGINE_FIXTURE(db);
+    Table& t = db.dm->Table3;
+    QStringList all;
+    for (int i = 10; i < 22; ++i) {
+        all << QString::number(i);
+        DbFixture::add(t, all.last());
+    }
+    t.setReadAhead(group);
+    QStringList seen;
+    for (t.first(); !t.eof(); t.next())
+        seen << t.fieldByName("Nom").asString();
+    QCOMPARE(seen, all);
+    QCOMPARE(t.fieldByName("Nom").asString(), all.last());
 }
 
 void TestDataset::switchIndexKeepsRecord() {

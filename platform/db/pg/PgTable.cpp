@@ -19,9 +19,14 @@ Type fieldType(FieldType type) {
 
 } // namespace
 
+// Each move once for one record and once for a group. A LIMIT given as a parameter is planned anew at
+// every run (the server finds its plan for any group far costlier than the plan for the one row it is
+// given), which doubles a single step; the one-record moves have theirs written in.
 struct PgTable::Moves {
     QStringList keyFields, keyColumns;
-    std::optional<Statement> first, last, next, prior, again, nearest, count;
+    std::optional<Statement> first, last, next, prior;                     // LIMIT 1
+    std::optional<Statement> firstGroup, lastGroup, nextGroup, priorGroup; // LIMIT $n
+    std::optional<Statement> again, nearest, count;
 };
 
 PgTable::PgTable(PgEngine& engine, const TableDef& def, qint32 number)
@@ -78,24 +83,29 @@ void PgTable::useIndex(const QString& index) {
     const QString tuple = order.size() == 1 ? order.first() : u'(' + order.join(u',') + u')';
     const QString values = params.size() == 1 ? params.first() : u'(' + params.join(u',') + u')';
     const QString select = QStringLiteral("SELECT %1 FROM %2 ").arg(selectColumns(), table_);
-    // The moves read as many records as they are asked for, in one round trip: their last parameter.
+    // The group moves read as many records as they are asked for, in one round trip: their last parameter.
     const QString limit = QStringLiteral(" LIMIT $%1").arg(order.size() + 1);
     std::vector<Type> keyAndLimit = types;
     keyAndLimit.push_back(Type::Int8);
+    const QString one = QStringLiteral(" LIMIT 1");
+    const QString after = select + QStringLiteral("WHERE %1 > %2").arg(tuple, values) + orderBy(false);
+    const QString before = select + QStringLiteral("WHERE %1 < %2").arg(tuple, values) + orderBy(true);
 
     auto& c = engine_.connection();
     guarded([&] {
         auto made = std::make_unique<Moves>();
         made->keyFields = keyFields_;
         made->keyColumns = keyColumns_;
-        made->first.emplace(c.prepare(select + orderBy(false) + QStringLiteral(" LIMIT $1"), {Type::Int8}));
-        made->last.emplace(c.prepare(select + orderBy(true) + QStringLiteral(" LIMIT $1"), {Type::Int8}));
-        made->next.emplace(
-            c.prepare(select + QStringLiteral("WHERE %1 > %2").arg(tuple, values) + orderBy(false) + limit,
-                      keyAndLimit));
-        made->prior.emplace(
-            c.prepare(select + QStringLiteral("WHERE %1 < %2").arg(tuple, values) + orderBy(true) + limit,
-                      keyAndLimit));
+        made->first.emplace(c.prepare(select + orderBy(false) + one, {}));
+        made->last.emplace(c.prepare(select + orderBy(true) + one, {}));
+        made->next.emplace(c.prepare(after + one, types));
+        made->prior.emplace(c.prepare(before + one, types));
+        made->firstGroup.emplace(
+            c.prepare(select + orderBy(false) + QStringLiteral(" LIMIT $1"), {Type::Int8}));
+        made->lastGroup.emplace(
+            c.prepare(select + orderBy(true) + QStringLiteral(" LIMIT $1"), {Type::Int8}));
+        made->nextGroup.emplace(c.prepare(after + limit, keyAndLimit));
+        made->priorGroup.emplace(c.prepare(before + limit, keyAndLimit));
         made->again.emplace(c.prepare(select + QStringLiteral("WHERE %1 = $1").arg(rowid_), {Type::Int8}));
         const QString nearestColumn = keyColumns_.isEmpty() ? rowid_ : keyColumns_.first();
         made->nearest.emplace(c.prepare(select + QStringLiteral("WHERE %1 >= $1").arg(nearestColumn) +
@@ -156,10 +166,12 @@ Params PgTable::keyParams(const Record& from) const {
 
 std::vector<Record> PgTable::rows(const Record* from, int count, bool forward) {
     if (count <= 0) return {};
-    Statement& move =
-        from ? *(forward ? moves_->next : moves_->prior) : *(forward ? moves_->first : moves_->last);
+    Moves& m = *moves_;
+    const bool group = count > 1;
+    Statement& move = from ? *(forward ? (group ? m.nextGroup : m.next) : (group ? m.priorGroup : m.prior))
+                           : *(forward ? (group ? m.firstGroup : m.first) : (group ? m.lastGroup : m.last));
     Params params = from ? keyParams(*from) : Params();
-    params.integer(count);
+    if (group) params.integer(count);
     return guarded([&] {
         const Result result = move.exec(params);
         std::vector<Record> found(size_t(result.rows()));
