@@ -29,6 +29,9 @@ void pixelsToUnits(QTextDocument& doc) {
         // Whole units, as the HTML of the page carries them: the document drawn straight from the run
         // and the one read back from its HTML lay out alike.
         const auto units = [](double pixels) { return std::round(pixels * unitsPerPixel); };
+        if (f.leftMargin() == 0 && f.rightMargin() == 0 && f.topMargin() == 0 && f.bottomMargin() == 0 &&
+            f.textIndent() == 0)
+            continue; // nothing to turn into units
         f.setLeftMargin(units(f.leftMargin()));
         f.setRightMargin(units(f.rightMargin()));
         f.setTopMargin(units(f.topMargin()));
