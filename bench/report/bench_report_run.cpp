@@ -89,18 +89,31 @@ struct BareColumn {
     double points;
 };
 
-// The bare work for the same pages: the rows read in the same order with one bare statement, each value
-// drawn with one drawText at its place (the summary as its plain text), the line under the row, pages
-// broken as the register breaks them. Returns seconds.
+// How a register's pages go: the rows the first page and the later pages hold, the band's height, and
+// whether a line goes under each row.
+struct BarePages {
+    int firstPageRows, pageRows;
+    double bandMm;
+    QPageLayout::Orientation orientation;
+    bool lineUnder;
+};
+
+// The bare work for the same pages: the rows read in the same order with one bare statement (its one
+// parameter bound to `parameter`, if given), each value drawn with one drawText at its place (the summary
+// as its plain text), the line under the row, pages broken as the register breaks them. Returns seconds.
 double bareRegister(const QString& folder, const char* file, const char* sql,
-                    const std::vector<BareColumn>& columns, int summaryColumn, int firstPageRows,
-                    int pageRows, double bandMm, QPageLayout::Orientation o, int* pagesOut = nullptr) {
+                    const std::vector<BareColumn>& columns, int summaryColumn, const BarePages& layout,
+                    int* pagesOut = nullptr, const char* parameter = nullptr) {
+    const int firstPageRows = layout.firstPageRows, pageRows = layout.pageRows;
+    const double bandMm = layout.bandMm;
+    const QPageLayout::Orientation o = layout.orientation;
     QTemporaryDir dir;
     QElapsedTimer clock;
     clock.start();
     sqlite3* db = benchjournal::openRaw(folder, file);
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    if (parameter) sqlite3_bind_text(s, 1, parameter, -1, SQLITE_STATIC);
     QPdfWriter pdf(dir.filePath(QStringLiteral("bare.pdf")));
     pdf.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), o, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
@@ -130,7 +143,7 @@ double bareRegister(const QString& folder, const char* file, const char* sql,
                                       : QString::fromUtf8(text);
             p.drawText(QPointF(mm(10 + c.leftMm), mm(y + 3.2)), value);
         }
-        p.drawLine(QPointF(mm(12.1), mm(y + 9.7)), QPointF(mm(287.5), mm(y + 9.7)));
+        if (layout.lineUnder) p.drawLine(QPointF(mm(12.1), mm(y + 9.7)), QPointF(mm(287.5), mm(y + 9.7)));
         ++onPage;
         ++row;
     }
@@ -182,7 +195,7 @@ void BM_DecreeRegisterToPdf(benchmark::State& state) {
         const double seconds = pdf.finish();
         int barePages = 0;
         const double bare = bareRegister(benchjournal::folder(records), "J3.db", decreeSql, decreeColumns, 5,
-                                         15, 17, 10.6, QPageLayout::Landscape, &barePages);
+                                         {15, 17, 10.6, QPageLayout::Landscape, true}, &barePages);
         if (barePages != pdf.pages()) state.SkipWithError("the bare drawing made another number of pages");
         reportRatio(state, pdf.pages(), seconds, bare, pdf.firstMs);
         // The figure of the progress line: the journal counted once, after the first page is out.
@@ -194,27 +207,49 @@ void BM_DecreeRegisterToPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_DecreeRegisterToPdf)->Apply(decreeSizes)->Iterations(1)->Unit(benchmark::kSecond);
 
-// QR6 over the letters journal the letters page is bound to.
+// QR6 over the letters journal the letters page is bound to (a folder of a million decrees holds
+// benchjournal::lettersAtMost letters).
 void BM_LettersRegisterToPdf(benchmark::State& state) {
     const int records = int(state.range(0));
-    Program& p = program(records, false);
+    Program& p = program(records, state.range(1) != 0);
     p.Form1->TabSheet2->showPage();
     QTemporaryDir dir;
     for (auto _ : state) {
         TimedPdf pdf(dir.filePath(QStringLiteral("QR6.pdf")), QPageLayout::Landscape);
         runReport(*p.QR6, pdf, {runDay, true, {}});
         const double seconds = pdf.finish();
+        int barePages = 0;
         const double bare = bareRegister(benchjournal::folder(records), "J2.db", letterSql, letterColumns, 5,
-                                         12, 14, 12.7, QPageLayout::Landscape);
+                                         {12, 14, 12.7, QPageLayout::Landscape, true}, &barePages);
+        if (barePages != pdf.pages()) state.SkipWithError("the bare drawing made another number of pages");
+        reportRatio(state, pdf.pages(), seconds, bare, pdf.firstMs);
+        state.counters["letters"] = double(p.DM->Table2.recordCount());
+    }
+}
+BENCHMARK(BM_LettersRegisterToPdf)->Apply(decreeSizes)->Iterations(1)->Unit(benchmark::kSecond);
+
+// QR15 over the result of Query6 for a day that finds every decree, as its dialog button makes it.
+const std::vector<BareColumn> controlColumns = {{0, 0.0, 8},  {1, 14.8, 8},  {2, 33.9, 8}, {3, 48.7, 8},
+                                                {5, 72.0, 8}, {6, 158.8, 8}, {7, 173.6, 8}};
+void BM_ControlRegisterToPdf(benchmark::State& state) {
+    const int records = int(state.range(0));
+    Program& p = program(records, state.range(1) != 0);
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        TimedPdf pdf(dir.filePath(QStringLiteral("QR15.pdf")), QPageLayout::Portrait);
+        p.DM->Query6.run({{QStringLiteral("D"), QDate(2100, 1, 1)}});
+        runReport(*p.QR15, pdf, {runDay, true, {}});
+        const double seconds = pdf.finish();
+        int barePages = 0;
+        const QByteArray sql = p.DM->Query6.sqlText().toUtf8();
+        const double bare =
+            bareRegister(benchjournal::folder(records), "J3.db", sql.constData(), controlColumns, 5,
+                         {19, 20, 13.5, QPageLayout::Portrait, false}, &barePages, "2100-01-01");
+        if (barePages != pdf.pages()) state.SkipWithError("the bare drawing made another number of pages");
         reportRatio(state, pdf.pages(), seconds, bare, pdf.firstMs);
     }
 }
-BENCHMARK(BM_LettersRegisterToPdf)
-    ->ArgNames({"letters"})
-    ->Arg(10000)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_ControlRegisterToPdf)->Apply(decreeSizes)->Iterations(1)->Unit(benchmark::kSecond);
 
 // QR15 as its dialog button makes it: Query6 run for 1 January 2000, which finds the last 1,000 decrees;
 // the first page beside the bare statement reading every row it finds.
