@@ -1,16 +1,20 @@
 // The crash and copies trials of the database layer: copies of the program's database side, each a
 // process of its own, killed in the middle of posting or saving side by side on one folder. Run by
-// bench/trials/run, which prints the figures; `db_trials WORKER ...` is one such copy.
+// bench/trials/run, which prints the figures; `db_trials WORKER ...` is one such copy. With VEDOMIR_PG set
+// (a libpq connection string) every trial runs again on a folder whose tables live on that server.
 
 #include "BaseFolder.h"
 #include "DbError.h"
 #include "FolderCheck.h"
+#include "PgConnection.h"
+#include "ServerConf.h"
 #include "TDM.h"
 #include "Tables.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -147,10 +151,28 @@ struct Copy {
     }
 };
 
+// The server the trials run on, or empty for the folder's own table files.
+QString server;
+
+// A new base in the folder: its table files, or its tables in a database of its own on the server.
+void makeBase(const QString& folder) {
+    if (!server.isEmpty()) {
+        const QString database = QStringLiteral("vedomir_trials");
+        pg::Connection admin(server);
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
+        admin.exec(QStringLiteral("CREATE DATABASE %1").arg(database));
+        QFile conf(QDir(folder).filePath(QLatin1String(pg::serverConfName)));
+        if (!conf.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(conf.fileName()));
+        conf.write((server + QStringLiteral(" dbname=") + database).toUtf8());
+    }
+    basefolder::create(folder);
+}
+
 // What `vedomir-base check` finds wrong with the folder: the engine's integrity check of every table with
-// the key collation and the program's own checks.
+// the key collation and the program's own checks (table files only: the check of a server is not built).
 QStringList integrity(const QString& folder) {
     QStringList problems;
+    if (!server.isEmpty()) return problems;
     for (const foldercheck::TableReport& t : foldercheck::run(folder, tables::all()))
         if (!t.problems.isEmpty()) problems << t.fileName + QStringLiteral(": ") + t.problems.join(u' ');
     return problems;
@@ -158,7 +180,7 @@ QStringList integrity(const QString& folder) {
 
 void crashTrials(int trials) {
     QTemporaryDir dir;
-    basefolder::create(dir.path());
+    makeBase(dir.path());
     auto* random = QRandomGenerator::global();
     qint64 acknowledged = 0, lost = 0, damaged = 0, failed = 0;
     QSet<QString> expected;
@@ -238,7 +260,7 @@ void printTally(const QString& what, const std::vector<Tally>& tallies, const QS
 // decree holds the last acknowledged edit of one of its editors.
 void copiesTrial(const QString& what, int writers, int editors, bool sameRecord, int saves) {
     QTemporaryDir dir;
-    basefolder::create(dir.path());
+    makeBase(dir.path());
     const int edited = sameRecord ? 1 : editors;
     {
         TDM dm(dir.path());
@@ -295,14 +317,21 @@ int main(int argc, char** argv) {
     }
     const int trials = a.value(1).isEmpty() ? 250 : a.value(1).toInt();
     const int saves = a.value(2).isEmpty() ? 200 : a.value(2).toInt();
-    std::printf("%-44s %8s %10s %6s %8s %8s\n", "", "trials", "acked", "lost", "damaged", "failed");
-    crashTrials(trials);
-    std::printf("\n%-44s %8s %8s %8s %10s %8s %8s  %s\n", "saves of copies side by side", "saves", "refused",
-                "locked", "longest ms", "p99 ms", "p50 ms", "integrity");
-    copiesTrial(QStringLiteral("2 copies, the same record"), 0, 2, true, saves);
-    copiesTrial(QStringLiteral("2 copies, each its own record"), 0, 2, false, saves);
-    copiesTrial(QStringLiteral("10 copies, the same record"), 0, 10, true, saves);
-    copiesTrial(QStringLiteral("10 copies, each its own record"), 0, 10, false, saves);
-    copiesTrial(QStringLiteral("15 writers and 3 editors"), 15, 3, false, saves);
+    QStringList engines{QString()};
+    if (const QString given = qEnvironmentVariable("VEDOMIR_PG"); !given.isEmpty()) engines << given;
+    for (const QString& on : engines) {
+        server = on;
+        if (!on.isEmpty())
+            std::printf("\nOn the database server (VEDOMIR_PG; its integrity is not checked)\n");
+        std::printf("%-44s %8s %10s %6s %8s %8s\n", "", "trials", "acked", "lost", "damaged", "failed");
+        crashTrials(trials);
+        std::printf("\n%-44s %8s %8s %8s %10s %8s %8s  %s\n", "saves of copies side by side", "saves",
+                    "refused", "locked", "longest ms", "p99 ms", "p50 ms", "integrity");
+        copiesTrial(QStringLiteral("2 copies, the same record"), 0, 2, true, saves);
+        copiesTrial(QStringLiteral("2 copies, each its own record"), 0, 2, false, saves);
+        copiesTrial(QStringLiteral("10 copies, the same record"), 0, 10, true, saves);
+        copiesTrial(QStringLiteral("10 copies, each its own record"), 0, 10, false, saves);
+        copiesTrial(QStringLiteral("15 writers and 3 editors"), 15, 3, false, saves);
+    }
     return 0;
 }
