@@ -1,5 +1,6 @@
 // The rules of every dataset operation, played as scripts on a real decree journal file.
 
+#include "BulkLoad.h"
 #include "DbError.h"
 #include "DbFixture.h"
 
@@ -75,6 +76,8 @@ private slots:
     void screenOfRows();
     void walkReadAheadSeesEveryRecord_data();
     void walkReadAheadSeesEveryRecord();
+    void bulkLoadKeepsNumbersAndRefusesRepeatedKeys_data() { engines::only(); }
+    void bulkLoadKeepsNumbersAndRefusesRepeatedKeys();
     void switchIndexKeepsRecord_data() { engines::only(); }
     void switchIndexKeepsRecord();
     void jumpsLeaveTheEdges_data() { engines::only(); }
@@ -383,6 +386,32 @@ void TestDataset::walkReadAheadSeesEveryRecord() {
         seen << t.fieldByName("Nom").asString();
     QCOMPARE(seen, all);
     QCOMPARE(t.fieldByName("Nom").asString(), all.last());
+}
+
+// Records brought across keep their numbers, a repeated key is told and not stored, the next record is
+// numbered after every number kept, and a load never committed leaves nothing.
+void TestDataset::bulkLoadKeepsNumbersAndRefusesRepeatedKeys() {
+    ENGINE_FIXTURE(db);
+    db.dm.reset();
+    {
+        Database base(db.dir.path());
+        BulkLoad load(base, tables::executors());
+        QVERIFY(load.add({qint64(3), QStringLiteral("Третьякова")}));
+        QVERIFY(load.add({qint64(7), QStringLiteral("Седов")}));
+        QVERIFY(!load.add({qint64(7), QStringLiteral("Повторов")}));
+        load.keepNextAutoIncrement(20);
+        load.commit();
+    }
+    {
+        Database base(db.dir.path());
+        BulkLoad abandoned(base, tables::executors());
+        QVERIFY(abandoned.add({qint64(9), QStringLiteral("Брошенный")}));
+    }
+    TDM dm(db.dir.path());
+    QCOMPARE(DbFixture::stored(dm.database, tables::executors(), "Fio"),
+             (QStringList{"Третьякова", "Седов"}));
+    DbFixture::add(dm.Table4, QString(), {"Fio=Новиков"});
+    QCOMPARE(dm.Table4.fieldByName("Nom").asString(), QStringLiteral("20"));
 }
 
 void TestDataset::switchIndexKeepsRecord() {

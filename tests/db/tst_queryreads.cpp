@@ -30,13 +30,26 @@ void fillDecrees(const QString& folder, int count, int summary = 20) {
     load.commit();
 }
 
+// A folder of the case's engine with `count` decrees; not ready on the server engine without a server.
 struct Folder {
     QTemporaryDir dir;
-    explicit Folder(int count, int summary = 20) {
+    bool ready = true;
+    Folder(const QString& engine, int count, int summary = 20) {
+        if (engine == u"server") {
+            static PgTestDatabase server;
+            ready = server.available();
+            if (!ready) return;
+            server.useIn(dir.path());
+        }
         basefolder::create(dir.path());
         fillDecrees(dir.path(), count, summary);
     }
 };
+
+#define ENGINE_FOLDER(folder, ...)                                                                           \
+    QFETCH(QString, engine);                                                                                 \
+    Folder folder(engine, __VA_ARGS__);                                                                      \
+    if (!(folder).ready) QSKIP("no database server: ctest's pg_cluster fixture starts it (VEDOMIR_PG)")
 
 class PageCounter : public report::PageSink {
 public:
@@ -54,19 +67,22 @@ class TestQueryReads : public QObject {
 private slots:
     // However the result is left, the other copy's save is stored at once.
     void otherCopySavesWhileTheResultIsOpen_data() {
+        QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("query");
         QTest::addColumn<int>("moves"); // next() after the run; -1: last()
         QTest::addColumn<QString>("current");
-        QTest::newRow("Query6 just run") << "Query6" << 0 << "1001";
-        QTest::newRow("Query6 in the middle") << "Query6" << 5 << "1006";
-        QTest::newRow("Query6 at its end") << "Query6" << -1 << "1300";
-        QTest::newRow("Query7 in the middle") << "Query7" << 3 << "1008";
+        engines::each([&](auto row) {
+            row("Query6 just run") << "Query6" << 0 << "1001";
+            row("Query6 in the middle") << "Query6" << 5 << "1006";
+            row("Query6 at its end") << "Query6" << -1 << "1300";
+            row("Query7 in the middle") << "Query7" << 3 << "1008";
+        });
     }
     void otherCopySavesWhileTheResultIsOpen() {
         QFETCH(QString, query);
         QFETCH(int, moves);
         QFETCH(QString, current);
-        Folder folder(300);
+        ENGINE_FOLDER(folder, 300);
         TDM dm(folder.dir.path());
         Query& q = query == "Query7" ? dm.Query7 : dm.Query6;
         if (query == "Query7")
@@ -89,8 +105,9 @@ private slots:
     }
 
     // A control register walks the result of the run, once; another copy saves in the middle of it.
+    void registerRunsOverTheResultOfItsRun_data() { engines::only(); }
     void registerRunsOverTheResultOfItsRun() {
-        Folder folder(300);
+        ENGINE_FOLDER(folder, 300);
         TDM dm(folder.dir.path());
         dm.Query6.run({{"D", today}});
         report::ReportTemplate t(QStringLiteral("QR15"));
@@ -124,9 +141,10 @@ private slots:
 
     // More rows than are kept in memory: every row reads back whole, forwards and backwards. The rows come
     // in the order the engine gives (no order is asked for), each exactly once.
+    void longResultReadsBackWhole_data() { engines::only(); }
     void longResultReadsBackWhole() {
         const int count = 30000;
-        Folder folder(count, 300);
+        ENGINE_FOLDER(folder, count, 300);
         TDM dm(folder.dir.path());
         Query& q = dm.Query6;
         q.run({{"D", today}});
