@@ -85,7 +85,7 @@ void TestStartup::opensOnTheDecreePageWithBothJournalsOnTheirLastRecord() {
     QFETCH(QString, engine);
     if (!start(engine)) {
         QVERIFY2(engine == u"server", "the main window did not come up");
-        QSKIP("no database server: ctest's pg_cluster fixture starts it (VEDOMIR_PG)");
+        QSKIP(NO_PG_SERVER);
     }
     TForm1& f = *p->Form1;
     QCOMPARE(f.PageControl1->currentWidget(), f.TabSheet3);

@@ -215,7 +215,7 @@ void TestBaseTool::backupWhileACopySavesRestoresToASoundBase() {
 // program opening the server's folder as any other; a server that holds the tables refuses a second copy.
 void TestBaseTool::copyTakesTheFolderToTheServer() {
     PgTestDatabase server;
-    if (!server.available()) QSKIP("no database server: ctest's pg_cluster fixture starts it (VEDOMIR_PG)");
+    if (!server.available()) QSKIP(NO_PG_SERVER);
     QTemporaryDir dir;
     const QString files = dir.path() + "/base", onServer = dir.path() + "/server";
     demodata::fill(files, QDate(2026, 12, 22));

@@ -83,4 +83,4 @@ struct DbFixture {
 #define ENGINE_FIXTURE(db)                                                                                   \
     QFETCH(QString, engine);                                                                                 \
     DbFixture db(engine);                                                                                    \
-    if (!(db).ready) QSKIP("no database server: ctest's pg_cluster fixture starts it (VEDOMIR_PG)")
+    if (!(db).ready) QSKIP(NO_PG_SERVER)

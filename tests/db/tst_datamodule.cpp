@@ -124,7 +124,7 @@ void TestDataModule::serverStartupFailures() {
     QFETCH(QString, damage);
     QFETCH(QString, error);
     DbFixture db(QStringLiteral("server"));
-    if (!db.ready) QSKIP("no database server: ctest's pg_cluster fixture starts it (VEDOMIR_PG)");
+    if (!db.ready) QSKIP(NO_PG_SERVER);
     db.dm.reset();
     const QString confPath = QDir(db.dir.path()).filePath(QLatin1String(pg::serverConfName));
     QFile conf(confPath);

@@ -49,7 +49,7 @@ struct Folder {
 #define ENGINE_FOLDER(folder, ...)                                                                           \
     QFETCH(QString, engine);                                                                                 \
     Folder folder(engine, __VA_ARGS__);                                                                      \
-    if (!(folder).ready) QSKIP("no database server: ctest's pg_cluster fixture starts it (VEDOMIR_PG)")
+    if (!(folder).ready) QSKIP(NO_PG_SERVER)
 
 class PageCounter : public report::PageSink {
 public:

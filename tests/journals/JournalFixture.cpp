@@ -3,15 +3,22 @@
 #include "BaseFolder.h"
 #include "DemoData.h"
 #include "Fonts.h"
+#include "PgTestDatabase.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
 
-JournalFixture::JournalFixture(bool demo) {
+JournalFixture::JournalFixture(bool demo, const QString& engine) {
     application = std::make_unique<Application>();
     application->setTitle(QStringLiteral("Делопроизводство Ворнеталь"));
     ui::installFontSubstitutions();
+    if (engine == u"server") {
+        static PgTestDatabase server;
+        ready = server.available();
+        if (!ready) return;
+        server.useIn(dir.path());
+    }
     if (demo)
         demodata::fill(dir.path(), QDate(2026, 12, 22));
     else

@@ -14,8 +14,9 @@
 #include <memory>
 
 struct JournalFixture {
-    // `demo`: the folder filled with the demonstration records instead of empty tables.
-    explicit JournalFixture(bool demo = false);
+    // `demo`: the folder filled with the demonstration records instead of empty tables. `engine`: "files",
+    // or "server" for the tables on the tests' database server (not ready when the test was given none).
+    explicit JournalFixture(bool demo = false, const QString& engine = QStringLiteral("files"));
     ~JournalFixture();
 
     // Shows the window, waits until it is active; false when it never became active.
@@ -24,6 +25,7 @@ struct JournalFixture {
     void openWindows(QWidget& Form6, QWidget& Form26, QWidget& Form27);
 
     QTemporaryDir dir;
+    bool ready = true;
     std::unique_ptr<Application> application;
     std::unique_ptr<TDM> dm;
     std::unique_ptr<QWidget> window;
@@ -51,6 +53,13 @@ struct JournalFixture {
     // Clicks into an edit, selects its text and types over it.
     void typeInto(const PageDrive& page, const QString& name, const QString& text) const;
 };
+
+// The fixture of the case's engine (its "engine" column); a server case is skipped when the test was given
+// no server.
+#define ENGINE_JOURNAL_FIXTURE(fx)                                                                           \
+    QFETCH(QString, engine);                                                                                 \
+    JournalFixture fx(false, engine);                                                                        \
+    if (!(fx).ready) QSKIP(NO_PG_SERVER)
 
 // While it lives, answers every modal box that comes up by a click on its `button` (NoButton: by the
 // Escape key), and keeps what each box showed.

@@ -4,6 +4,7 @@
 // whose windows and reports come with other parts of the program.
 
 #include "DbError.h"
+#include "DbFixture.h"
 #include "JournalFixture.h"
 
 #include <QTabBar>
@@ -36,9 +37,9 @@ class TestJournalOperations : public QObject {
 private slots:
     void saveInBrowse_data();
     void saveInBrowse();
-    void saveTwice_data() { bothPages(); }
+    void saveTwice_data() { bothPagesOnBothEngines(); }
     void saveTwice();
-    void refreshAfterNew_data() { bothPages(); }
+    void refreshAfterNew_data() { bothPagesOnBothEngines(); }
     void refreshAfterNew();
     void deleteAnswers_data();
     void deleteAnswers();
@@ -46,7 +47,7 @@ private slots:
     void dateClicks();
     void tabDoesNotFillDates_data() { bothPages(); }
     void tabDoesNotFillDates();
-    void pendingRecordSurvivesOtherPage_data() { bothPages(); }
+    void pendingRecordSurvivesOtherPage_data() { bothPagesOnBothEngines(); }
     void pendingRecordSurvivesOtherPage();
     void laterWindows_data();
     void laterWindows();
@@ -58,22 +59,33 @@ private:
         QTest::newRow("decree") << PageDrive::decree();
         QTest::newRow("letters") << PageDrive::letters();
     }
+    static void bothPagesOnBothEngines() {
+        QTest::addColumn<QString>("engine");
+        addPages();
+        engines::each([](auto row) {
+            row("decree") << PageDrive::decree();
+            row("letters") << PageDrive::letters();
+        });
+    }
 };
 
 void TestJournalOperations::saveInBrowse_data() {
+    QTest::addColumn<QString>("engine");
     addPages();
     QTest::addColumn<bool>("empty");
-    QTest::newRow("decree") << PageDrive::decree() << false;
-    QTest::newRow("letters") << PageDrive::letters() << false;
-    QTest::newRow("decree, empty journal") << PageDrive::decree() << true;
-    QTest::newRow("letters, empty journal") << PageDrive::letters() << true;
+    engines::each([&](auto row) {
+        row("decree") << PageDrive::decree() << false;
+        row("letters") << PageDrive::letters() << false;
+        row("decree, empty journal") << PageDrive::decree() << true;
+        row("letters, empty journal") << PageDrive::letters() << true;
+    });
 }
 
 // "Записать" on a record only looked at: the error box, and no new record begun.
 void TestJournalOperations::saveInBrowse() {
     QFETCH(PageDrive, page);
     QFETCH(bool, empty);
-    JournalFixture fx;
+    ENGINE_JOURNAL_FIXTURE(fx);
     if (!empty) fx.addThreeEach();
     QVERIFY(fx.show());
     fx.sheet(page)->showPage();
@@ -92,7 +104,7 @@ void TestJournalOperations::saveInBrowse() {
 // record under its key, and the page stays on the unsaved one.
 void TestJournalOperations::saveTwice() {
     QFETCH(PageDrive, page);
-    JournalFixture fx;
+    ENGINE_JOURNAL_FIXTURE(fx);
     fx.addThreeEach();
     QVERIFY(fx.show());
     fx.sheet(page)->showPage();
@@ -123,7 +135,7 @@ void TestJournalOperations::saveTwice() {
 // one, which is neither the record the journal would open on nor its last.
 void TestJournalOperations::refreshAfterNew() {
     QFETCH(PageDrive, page);
-    JournalFixture fx;
+    ENGINE_JOURNAL_FIXTURE(fx);
     fx.addThreeEach();
     fx.journal(page).first();
     QVERIFY(fx.show());
@@ -139,21 +151,23 @@ void TestJournalOperations::refreshAfterNew() {
 }
 
 void TestJournalOperations::deleteAnswers_data() {
+    QTest::addColumn<QString>("engine");
     addPages();
     QTest::addColumn<QString>("before");     // "", or "save": a number typed and saved first
     QTest::addColumn<int>("answer");         // the button clicked; NoButton: Escape
     QTest::addColumn<QStringList>("stored"); // the numbers stored afterwards
     QTest::addColumn<QString>("shown");      // the number the page shows
-    const QStringList all{"1", "2", "3"};
-    for (const PageDrive& p : {PageDrive::decree(), PageDrive::letters()}) {
-        const QString n = p.sheet == "TabSheet3" ? "decree" : "letters";
-        QTest::newRow(qPrintable(n + ", No")) << p << "" << int(QMessageBox::No) << all << "2";
-        QTest::newRow(qPrintable(n + ", Escape")) << p << "" << int(QMessageBox::NoButton) << all << "2";
-        QTest::newRow(qPrintable(n + ", Yes"))
-            << p << "" << int(QMessageBox::Yes) << QStringList{"1", "3"} << "3";
-        QTest::newRow(qPrintable(n + ", Yes after Записать"))
-            << p << "save" << int(QMessageBox::Yes) << QStringList{"1", "2", "3", "7"} << "7";
-    }
+    engines::each([&](auto row) {
+        const QStringList all{"1", "2", "3"};
+        for (const PageDrive& p : {PageDrive::decree(), PageDrive::letters()}) {
+            const QString n = p.sheet == "TabSheet3" ? "decree" : "letters";
+            row(qPrintable(n + ", No")) << p << "" << int(QMessageBox::No) << all << "2";
+            row(qPrintable(n + ", Escape")) << p << "" << int(QMessageBox::NoButton) << all << "2";
+            row(qPrintable(n + ", Yes")) << p << "" << int(QMessageBox::Yes) << QStringList{"1", "3"} << "3";
+            row(qPrintable(n + ", Yes after Записать"))
+                << p << "save" << int(QMessageBox::Yes) << QStringList{"1", "2", "3", "7"} << "7";
+        }
+    });
 }
 
 void TestJournalOperations::deleteAnswers() {
@@ -162,7 +176,7 @@ void TestJournalOperations::deleteAnswers() {
     QFETCH(int, answer);
     QFETCH(QStringList, stored);
     QFETCH(QString, shown);
-    JournalFixture fx;
+    ENGINE_JOURNAL_FIXTURE(fx);
     fx.addThreeEach();
     QVERIFY(fx.show());
     fx.sheet(page)->showPage();
@@ -273,7 +287,7 @@ void TestJournalOperations::tabDoesNotFillDates() {
 void TestJournalOperations::pendingRecordSurvivesOtherPage() {
     QFETCH(PageDrive, page);
     const PageDrive other = page.sheet == "TabSheet3" ? PageDrive::letters() : PageDrive::decree();
-    JournalFixture fx;
+    ENGINE_JOURNAL_FIXTURE(fx);
     fx.addThreeEach();
     QVERIFY(fx.show());
     clickTab(fx, fx.sheet(page));

@@ -56,6 +56,9 @@ private:
     QString name_;
 };
 
+// Why a case on the server engine is skipped: the test was started outside ctest.
+#define NO_PG_SERVER "no database server: ctest's pg_cluster fixture starts it (VEDOMIR_PG)"
+
 #define REQUIRE_PG_SERVER(db)                                                                                \
     QVERIFY2((db).available(),                                                                               \
              "VEDOMIR_PG is not set: run the test through ctest, whose pg_cluster fixture "                  \
