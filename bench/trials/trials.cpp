@@ -169,10 +169,9 @@ void makeBase(const QString& folder) {
 }
 
 // What `vedomir-base check` finds wrong with the folder: the engine's integrity check of every table with
-// the key collation and the program's own checks (table files only: the check of a server is not built).
+// the key collation and the program's own checks (on a server: its register, fields and keys).
 QStringList integrity(const QString& folder) {
     QStringList problems;
-    if (!server.isEmpty()) return problems;
     for (const foldercheck::TableReport& t : foldercheck::run(folder, tables::all()))
         if (!t.problems.isEmpty()) problems << t.fileName + QStringLiteral(": ") + t.problems.join(u' ');
     return problems;
@@ -321,8 +320,7 @@ int main(int argc, char** argv) {
     if (const QString given = qEnvironmentVariable("VEDOMIR_PG"); !given.isEmpty()) engines << given;
     for (const QString& on : engines) {
         server = on;
-        if (!on.isEmpty())
-            std::printf("\nOn the database server (VEDOMIR_PG; its integrity is not checked)\n");
+        if (!on.isEmpty()) std::printf("\nOn the database server (VEDOMIR_PG)\n");
         std::printf("%-44s %8s %10s %6s %8s %8s\n", "", "trials", "acked", "lost", "damaged", "failed");
         crashTrials(trials);
         std::printf("\n%-44s %8s %8s %8s %10s %8s %8s  %s\n", "saves of copies side by side", "saves",

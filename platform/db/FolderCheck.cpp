@@ -3,6 +3,8 @@
 #include "Collation.h"
 #include "DbError.h"
 #include "FileLocks.h"
+#include "PgCheck.h"
+#include "ServerConf.h"
 #include "Sqlite.h"
 #include "TableFile.h"
 #include "TableSchema.h"
@@ -131,6 +133,7 @@ void checkTable(const QString& path, bool writable, const TableDef& def, const Q
 } // namespace
 
 QList<TableReport> run(const QString& folder, const QList<TableDef>& tables) {
+    if (const auto conf = pg::readServerConf(folder)) return pg::check(*conf, tables);
     if (!QFileInfo(folder).isDir())
         throw DbError(
             QStringLiteral("Папка базы данных «%1» не найдена").arg(QDir::toNativeSeparators(folder)));

@@ -3,7 +3,7 @@
 // with the key collation, then the program's own checks against the definitions: the layout version, the
 // declared fields, the uniqueness of the primary key and every index with its columns. It writes nothing
 // of its own (a save cut off by a crash the engine rolls back, as any copy would), and copies of the
-// program may work beside it.
+// program may work beside it. A folder whose tables live on a server is checked there (PgCheck.h).
 
 #include "TableDef.h"
 

@@ -240,6 +240,18 @@ void TestBaseTool::copyTakesTheFolderToTheServer() {
     QCOMPARE(again.code, 1);
     QVERIFY2(again.out.contains("уже есть таблицы"), qPrintable(again.out));
     QCOMPARE(to.Table3.recordCount(), from.Table3.recordCount());
+    // The check on the server passes, and names the journal once a key no longer agrees with its number.
+    const Run sound = base({"check", onServer});
+    QVERIFY2(sound.code == 0, qPrintable(sound.out));
+    pg::Connection(server.conninfo())
+        .exec(QStringLiteral(
+            "UPDATE \"j3.db\" SET _key_nom = '\\x00' WHERE _id = (SELECT min(_id) FROM \"j3.db\")"));
+    const Run damaged = base({"check", onServer});
+    QCOMPARE(damaged.code, 1);
+    QVERIFY2(reportOf(damaged.out, "J3.db").contains("ключи 1 записей не совпадают с их полями"),
+             qPrintable(damaged.out));
+    QCOMPARE(reportOf(damaged.out, "J2.db"),
+             QStringLiteral("J2.db     в порядке, записей: %1").arg(from.Table2.recordCount()));
 }
 
 void TestBaseTool::sqliteShellReadsTheTablesWithTheExtension_data() {
