@@ -217,7 +217,13 @@ QString Table::deletedText(const Record& record) const {
 }
 
 void Table::lockRecord(const Record& record) {
-    if (!engine().lockRecord(record.rowid))
+    bool locked = false;
+    try {
+        locked = engine().lockRecord(record.rowid);
+    } catch (const EngineFailure& f) {
+        readFailed(f);
+    }
+    if (!locked)
         throw DbError(QStringLiteral("Запись %1 таблицы «%2» заблокирована другим пользователем")
                           .arg(recordName(record), def_.fileName));
 }

@@ -6,6 +6,7 @@
 #include "DbFixture.h"
 #include "FolderCheck.h"
 #include "Peer.h"
+#include "PgEngine.h"
 #include "Waiting.h"
 
 #include <QScopeGuard>
@@ -24,6 +25,7 @@ private slots:
     void recordGoneUnderAnotherCopy();
     void busyTableLeavesNoLock_data();
     void busyTableLeavesNoLock();
+    void lostLinkKeepsTheEditForASecondSave();
     void killedInMidStreamKeepsEveryPost_data() { engines::only(); }
     void killedInMidStreamKeepsEveryPost();
     void killedInMidSaveOpensAgain();
@@ -224,6 +226,36 @@ void TestCopies::busyTableLeavesNoLock() {
     QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Nom"), QStringList{"40"});
     t.edit();
     QCOMPARE(t.state(), Dataset::State::Edit);
+}
+
+// The server ends the copy's session while a record is being edited: the save is refused with the lost
+// link named, the record stays on screen as typed, and once the server answers again the same save stores
+// it, with the record still held against the other copies until then.
+void TestCopies::lostLinkKeepsTheEditForASecondSave() {
+    DbFixture db(QStringLiteral("server"));
+    if (!db.ready) QSKIP(NO_PG_SERVER);
+    Table& t = db.dm->Table3;
+    DbFixture::add(t, "1", {"Isp=Иванова"});
+    t.edit();
+    t.fieldByName("Isp").setValue("Петров");
+    auto& session = static_cast<pg::PgEngine&>(db.dm->database.engine()).connection();
+    pg::Connection(*pg::readServerConf(db.dir.path()))
+        .exec(QStringLiteral("SELECT pg_terminate_backend($1::int4, 5000)"),
+              pg::Params().integer(session.backendPid()));
+    try {
+        t.post();
+        QFAIL("saved over a lost link");
+    } catch (const DbError& e) {
+        QVERIFY2(e.message().contains("Связь с сервером базы данных"), qPrintable(e.message()));
+    }
+    QCOMPARE(t.state(), Dataset::State::Edit);
+    QCOMPARE(t.fieldByName("Isp").asString(), QStringLiteral("Петров"));
+    Peer other;
+    QCOMPARE(other.ask("open " + db.dir.path()), QStringLiteral("ok"));
+    t.post();
+    QCOMPARE(t.state(), Dataset::State::Browse);
+    QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Isp"), QStringList{"Петров"});
+    QCOMPARE(other.ask("edit 1"), QStringLiteral("ok"));
 }
 
 void TestCopies::killedInMidStreamKeepsEveryPost() {

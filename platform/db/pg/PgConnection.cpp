@@ -27,7 +27,19 @@ Connection::Connection(const QString& conninfo) {
     // already; libpq would print them on the terminal.
     PQsetNoticeProcessor(
         conn_, [](void*, const char*) {}, nullptr);
+    setUp();
+}
+
+void Connection::setUp() {
     exec(QStringLiteral("SET bytea_output = 'hex'"));
+}
+
+bool Connection::restore() {
+    if (PQstatus(conn_) == CONNECTION_OK) return false;
+    PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK) throw statementError(conn_, nullptr);
+    setUp();
+    return true;
 }
 
 Connection::~Connection() {

@@ -25,6 +25,9 @@ public:
     pg_conn* handle() const { return conn_; }
     QString serverName() const;
     int backendPid() const;
+    // Makes the connection anew when the link was lost (the server's session, with its prepared statements
+    // and locks, is gone): true when it did; throws ServerError naming the server when it cannot.
+    bool restore();
     // Whether a transaction is open on the connection (also one that failed and awaits its rollback).
     bool inTransaction() const;
 
@@ -48,6 +51,8 @@ public:
     qint64 roundTrips() const { return roundTrips_; }
 
 private:
+    void setUp();
+
     pg_conn* conn_ = nullptr;
     int statements_ = 0;
     mutable qint64 roundTrips_ = 0;

@@ -126,9 +126,19 @@ PgEngine::PgEngine(const QString& conninfo)
     connection_->exec(QStringLiteral("SET lock_timeout = %1").arg(waiting::limit()));
 }
 
+void PgEngine::revive() {
+    if (!connection_->restore()) return;
+    ++generation_;
+    connection_->exec(QStringLiteral("SET lock_timeout = %1").arg(waiting::limit()));
+    for (const auto& [name, number] : attached_)
+        if (!connection_->tryLock(number, 0, Connection::LockMode::Shared))
+            throw DbError(tablefile::inMaintenance(name));
+}
+
 PgEngine::~PgEngine() = default;
 
 qint32 PgEngine::attach(const TableDef& def) {
+    revive();
     const QString key = def.fileName.toLower();
     if (auto it = attached_.find(key); it != attached_.end()) return it->second;
     const QString server = connection_->serverName();
@@ -174,6 +184,7 @@ std::unique_ptr<TableEngine> PgEngine::openTable(const TableDef& def) {
 }
 
 std::unique_ptr<QueryEngine> PgEngine::prepareQuery(const QString& sql) {
+    revive();
     return guarded(
         [&]() -> std::unique_ptr<QueryEngine> { return std::make_unique<PgQuery>(*connection_, sql); });
 }

@@ -20,6 +20,11 @@ public:
     ~PgEngine() override;
 
     Connection& connection() { return *connection_; }
+    // Before an operation: a link lost since the last one is made anew, with the session's settings and
+    // the shared locks of the open tables (the generation then grows: every prepared statement is gone).
+    // Throws ServerError when the server is still out of reach.
+    void revive();
+    int generation() const { return generation_; }
     // The table's number in the register of the server's tables (the first key of its locks); checks
     // that the table is there, of the definition's layout, with the declared fields, and that no copy
     // holds it for maintenance. Throws DbError otherwise.
@@ -34,6 +39,7 @@ public:
 private:
     std::unique_ptr<Connection> connection_;
     std::map<QString, qint32> attached_; // table number by file name in lower case
+    int generation_ = 0;
 };
 
 // How a failure of the server is told above the seam.

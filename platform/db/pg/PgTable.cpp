@@ -34,13 +34,32 @@ PgTable::PgTable(PgEngine& engine, const TableDef& def, qint32 number)
     , def_(def)
     , number_(number)
     , table_(schema::table(def))
-    , rowid_(schema::rowidColumn(def)) {
+    , rowid_(schema::rowidColumn(def))
+    , generation_(engine.generation()) {
     for (const QString& f : tableschema::keyFields(def_))
         if (schema::clientKey(def_, f)) clientKeys_ << f;
     useIndex(QString());
 }
 
 PgTable::~PgTable() = default;
+
+void PgTable::live() {
+    guarded([&] {
+        engine_.revive();
+        if (generation_ == engine_.generation()) return 0;
+        generation_ = engine_.generation();
+        cursors_.clear();
+        moves_ = nullptr;
+        insert_.reset();
+        update_.reset();
+        erase_.reset();
+        ownWrite_ = false;
+        useIndex(index_);
+        for (qint64 rowid : locked_)
+            if (!engine_.connection().tryLock(number_, qint32(rowid))) lockLost_.insert(rowid);
+        return 0;
+    });
+}
 
 QString PgTable::selectColumns() const {
     QStringList columns{rowid_};
@@ -60,6 +79,8 @@ QString PgTable::orderBy(bool descending) const {
 }
 
 void PgTable::useIndex(const QString& index) {
+    live();
+    index_ = index;
     if (auto it = cursors_.find(index.toLower()); it != cursors_.end()) {
         moves_ = it->second.get();
         keyFields_ = moves_->keyFields;
@@ -165,6 +186,7 @@ Params PgTable::keyParams(const Record& from) const {
 }
 
 std::vector<Record> PgTable::rows(const Record* from, int count, bool forward) {
+    live();
     if (count <= 0) return {};
     Moves& m = *moves_;
     const bool group = count > 1;
@@ -182,10 +204,12 @@ std::vector<Record> PgTable::rows(const Record* from, int count, bool forward) {
 }
 
 bool PgTable::row(qint64 rowid, Record& out) {
+    live();
     return guarded([&] { return fetch(moves_->again->exec(Params().integer(rowid)), out); });
 }
 
 bool PgTable::nearest(const QString& text, Record& out) {
+    live();
     Params params;
     if (keyFields_.isEmpty())
         params.integer(text.toLongLong());
@@ -197,6 +221,7 @@ bool PgTable::nearest(const QString& text, Record& out) {
 }
 
 bool PgTable::locate(int field, const QVariant& value, Record& out) {
+    live();
     const FieldDef& f = def_.fields[field];
     Params params;
     schema::bindValue(params, f.type, value);
@@ -210,14 +235,20 @@ bool PgTable::locate(int field, const QVariant& value, Record& out) {
 }
 
 qint64 PgTable::count() {
+    live();
     return guarded([&] { return moves_->count->exec({}).integer(0, 0); });
 }
 
 bool PgTable::lockRecord(qint64 rowid) {
-    return guarded([&] { return engine_.connection().tryLock(number_, qint32(rowid)); });
+    live();
+    const bool locked = guarded([&] { return engine_.connection().tryLock(number_, qint32(rowid)); });
+    if (locked) locked_.insert(rowid);
+    return locked;
 }
 
 void PgTable::unlockRecord(qint64 rowid) {
+    locked_.erase(rowid);
+    lockLost_.erase(rowid);
     try {
         engine_.connection().unlock(number_, qint32(rowid));
     } catch (const ServerError&) {
@@ -226,6 +257,11 @@ void PgTable::unlockRecord(qint64 rowid) {
 }
 
 void PgTable::beginWrite() {
+    live();
+    if (!lockLost_.empty())
+        throw EngineFailure{
+            EngineFailure::Kind::Other,
+            QStringLiteral("пока связь с сервером прерывалась, запись заблокировал другой пользователь")};
     // A write inside a transaction of the connection's own (a bulk load) is part of that transaction.
     ownWrite_ = !engine_.connection().inTransaction();
     if (!ownWrite_) return;
@@ -252,6 +288,7 @@ void PgTable::rollbackWrite() noexcept {
 }
 
 qint64 PgTable::insert(const Record& record) {
+    live();
     if (!insert_) {
         row_ = schema::rowInsert(def_, def_.fields);
         insert_.emplace(guarded([&] {
@@ -266,6 +303,7 @@ qint64 PgTable::insert(const Record& record) {
 }
 
 bool PgTable::update(const Record& record) {
+    live();
     if (!update_) {
         QStringList sets;
         std::vector<Type> types;
@@ -301,6 +339,7 @@ bool PgTable::update(const Record& record) {
 }
 
 void PgTable::erase(qint64 rowid) {
+    live();
     if (!erase_)
         erase_.emplace(guarded([&] {
             return engine_.connection().prepare(

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 namespace pg {
 
@@ -37,6 +38,9 @@ public:
 
 private:
     struct Moves;
+    // Before each operation: after a lost link made anew, the statements prepared again and the records
+    // this table had locked locked again (one another copy took meanwhile is refused at its save).
+    void live();
     bool fetch(Result result, Record& out);
     void readRow(const Result& result, int row, Record& out) const;
     Params keyParams(const Record& from) const;
@@ -51,6 +55,9 @@ private:
     QStringList keyColumns_; // of the current index, with the row id where it ends the order
     QStringList clientKeys_; // the fields of the table whose key column the client writes
     bool ownWrite_ = false;
+    QString index_;
+    int generation_ = 0;
+    std::set<qint64> locked_, lockLost_;
     Moves* moves_ = nullptr;
     std::map<QString, std::unique_ptr<Moves>> cursors_; // by index name in lower case
     schema::RowInsert row_;
