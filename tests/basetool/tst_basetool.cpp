@@ -240,6 +240,14 @@ void TestBaseTool::copyTakesTheFolderToTheServer() {
     QCOMPARE(again.code, 1);
     QVERIFY2(again.out.contains("уже есть таблицы"), qPrintable(again.out));
     QCOMPARE(to.Table3.recordCount(), from.Table3.recordCount());
+    // What works on the table files themselves refuses the server's folder, naming why.
+    for (const QStringList& args :
+         {QStringList{"upgrade", onServer}, QStringList{"backup", onServer, dir.path() + "/bk"}}) {
+        const Run refused = base(args);
+        QCOMPARE(refused.code, 1);
+        QVERIFY2(refused.out.contains("на сервере базы данных: команда " + args.first()),
+                 qPrintable(refused.out));
+    }
     // The check on the server passes, and names the journal once a key no longer agrees with its number.
     const Run sound = base({"check", onServer});
     QVERIFY2(sound.code == 0, qPrintable(sound.out));

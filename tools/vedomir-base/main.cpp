@@ -15,6 +15,7 @@
 #include "FolderBackup.h"
 #include "FolderCheck.h"
 #include "LayoutSteps.h"
+#include "ServerConf.h"
 #include "TDM.h"
 #include "Tables.h"
 #include "Upgrade.h"
@@ -57,7 +58,16 @@ void info(const QString& folder, QTextStream& out) {
         out << "  " << t->definition().fileName.leftJustified(8) << "  записей: " << t->recordCount() << "\n";
 }
 
+// The commands that work on the table files themselves refuse a folder whose tables live on a server.
+void refuseServer(const QString& folder, const char* command) {
+    if (pg::readServerConf(folder))
+        throw DbError(QStringLiteral("Таблицы базы «%1» на сервере базы данных: команда %2 работает только с "
+                                     "папкой файлов таблиц")
+                          .arg(QDir::toNativeSeparators(folder), QLatin1String(command)));
+}
+
 void upgradeFolder(const QString& folder, QTextStream& out) {
+    refuseServer(folder, "upgrade");
     const upgrade::Result result = upgrade::run(folder, tables::all(), tables::layoutSteps());
     out << "База данных: " << QDir::toNativeSeparators(folder) << "\n";
     if (result.restored) out << "  прерванное обновление отменено: таблицы возвращены из копии\n";
@@ -98,6 +108,7 @@ int check(const QString& folder, QTextStream& out) {
 }
 
 void backup(const QString& folder, const QString& destination, QTextStream& out) {
+    refuseServer(folder, "backup");
     const QList<folderbackup::Copied> copied = folderbackup::run(folder, destination, tables::all());
     out << "Копия базы " << QDir::toNativeSeparators(folder) << " сделана в "
         << QDir::toNativeSeparators(destination) << "\n";
