@@ -57,7 +57,7 @@ bool TestStartup::start(const QString& engine) {
     QDir(dir.path()).removeRecursively();
     QDir().mkpath(dir.path() + "/base");
     if (engine == u"server") {
-        static PgTestDatabase server;
+        const PgTestDatabase& server = PgTestDatabase::shared();
         if (!server.available()) return false;
         server.useIn(dir.path() + "/base");
     }

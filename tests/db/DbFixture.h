@@ -41,7 +41,7 @@ struct DbFixture {
 
     explicit DbFixture(const QString& engine = QStringLiteral("files")) {
         if (engine == u"server") {
-            static PgTestDatabase server;
+            const PgTestDatabase& server = PgTestDatabase::shared();
             ready = server.available();
             if (!ready) return;
             // Each case on an empty database of the program's own.

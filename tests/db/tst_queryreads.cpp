@@ -36,7 +36,7 @@ struct Folder {
     bool ready = true;
     Folder(const QString& engine, int count, int summary = 20) {
         if (engine == u"server") {
-            static PgTestDatabase server;
+            const PgTestDatabase& server = PgTestDatabase::shared();
             ready = server.available();
             if (!ready) return;
             server.useIn(dir.path());

@@ -14,7 +14,7 @@ JournalFixture::JournalFixture(bool demo, const QString& engine) {
     application->setTitle(QStringLiteral("Делопроизводство Ворнеталь"));
     ui::installFontSubstitutions();
     if (engine == u"server") {
-        static PgTestDatabase server;
+        const PgTestDatabase& server = PgTestDatabase::shared();
         ready = server.available();
         if (!ready) return;
         server.useIn(dir.path());

@@ -36,6 +36,13 @@ public:
     PgTestDatabase(const PgTestDatabase&) = delete;
     PgTestDatabase& operator=(const PgTestDatabase&) = delete;
 
+    // The one database of this test program, made on first use and dropped at its end: every fixture
+    // of the program that puts its tables on the server uses this one.
+    static const PgTestDatabase& shared() {
+        static const PgTestDatabase database;
+        return database;
+    }
+
     // False when the program was started outside ctest, without the cluster.
     bool available() const { return !server_.isEmpty(); }
     // The later "dbname" of a connection string wins over the server's own.
