@@ -56,11 +56,7 @@ void TestStartup::cleanup() {
 bool TestStartup::start(const QString& engine) {
     QDir(dir.path()).removeRecursively();
     QDir().mkpath(dir.path() + "/base");
-    if (engine == u"server") {
-        const PgTestDatabase& server = PgTestDatabase::shared();
-        if (!server.available()) return false;
-        server.useIn(dir.path() + "/base");
-    }
+    if (!useEngine(engine, dir.path() + "/base")) return false;
     demodata::fill(dir.path() + "/base", QDate::currentDate());
     p = program::create(dir.path() + "/base");
     p->Form1->show();

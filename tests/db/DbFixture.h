@@ -40,13 +40,9 @@ struct DbFixture {
     bool ready = true; // false on the server engine when no server was given to the test
 
     explicit DbFixture(const QString& engine = QStringLiteral("files")) {
-        if (engine == u"server") {
-            const PgTestDatabase& server = PgTestDatabase::shared();
-            ready = server.available();
-            if (!ready) return;
-            // Each case on an empty database of the program's own.
-            server.useIn(dir.path());
-        }
+        // Each case on an empty database of the program's own.
+        ready = useEngine(engine, dir.path());
+        if (!ready) return;
         basefolder::create(dir.path());
         dm = std::make_unique<TDM>(dir.path());
     }

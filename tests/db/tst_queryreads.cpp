@@ -35,12 +35,8 @@ struct Folder {
     QTemporaryDir dir;
     bool ready = true;
     Folder(const QString& engine, int count, int summary = 20) {
-        if (engine == u"server") {
-            const PgTestDatabase& server = PgTestDatabase::shared();
-            ready = server.available();
-            if (!ready) return;
-            server.useIn(dir.path());
-        }
+        ready = useEngine(engine, dir.path());
+        if (!ready) return;
         basefolder::create(dir.path());
         fillDecrees(dir.path(), count, summary);
     }

@@ -13,12 +13,8 @@ JournalFixture::JournalFixture(bool demo, const QString& engine) {
     application = std::make_unique<Application>();
     application->setTitle(QStringLiteral("Делопроизводство Ворнеталь"));
     ui::installFontSubstitutions();
-    if (engine == u"server") {
-        const PgTestDatabase& server = PgTestDatabase::shared();
-        ready = server.available();
-        if (!ready) return;
-        server.useIn(dir.path());
-    }
+    ready = useEngine(engine, dir.path());
+    if (!ready) return;
     if (demo)
         demodata::fill(dir.path(), QDate(2026, 12, 22));
     else

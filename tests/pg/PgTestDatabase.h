@@ -63,6 +63,16 @@ private:
     QString name_;
 };
 
+// Readies `folder` (which must exist) for a case of the given engine: on the "server" engine its tables
+// are to live on this program's database on the tests' server. False when that engine has no server.
+inline bool useEngine(const QString& engine, const QString& folder) {
+    if (engine != u"server") return true;
+    const PgTestDatabase& server = PgTestDatabase::shared();
+    if (!server.available()) return false;
+    server.useIn(folder);
+    return true;
+}
+
 // Why a case on the server engine is skipped: the test was started outside ctest.
 #define NO_PG_SERVER "no database server: ctest's pg_cluster fixture starts it (VEDOMIR_PG)"
 
