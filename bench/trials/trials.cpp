@@ -153,11 +153,15 @@ struct Copy {
 
 // The server the trials run on, or empty for the folder's own table files.
 QString server;
+// The database of this run on that server: its own name, so that runs side by side on one server never
+// meet; dropped at the end of the run.
+const QString database = QStringLiteral("vedomir_trials_%1_%2")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
 
 // A new base in the folder: its table files, or its tables in a database of its own on the server.
 void makeBase(const QString& folder) {
     if (!server.isEmpty()) {
-        const QString database = QStringLiteral("vedomir_trials");
         pg::Connection admin(server);
         admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
         admin.exec(QStringLiteral("CREATE DATABASE %1").arg(database));
@@ -330,6 +334,8 @@ int main(int argc, char** argv) {
         copiesTrial(QStringLiteral("10 copies, the same record"), 0, 10, true, saves);
         copiesTrial(QStringLiteral("10 copies, each its own record"), 0, 10, false, saves);
         copiesTrial(QStringLiteral("15 writers and 3 editors"), 15, 3, false, saves);
+        if (!on.isEmpty())
+            pg::Connection(on).exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
     }
     return 0;
 }

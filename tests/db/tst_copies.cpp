@@ -26,6 +26,8 @@ private slots:
     void busyTableLeavesNoLock_data();
     void busyTableLeavesNoLock();
     void lostLinkKeepsTheEditForASecondSave();
+    void recordLocksOfLargeNumbers_data();
+    void recordLocksOfLargeNumbers();
     void killedInMidStreamKeepsEveryPost_data() { engines::only(); }
     void killedInMidStreamKeepsEveryPost();
     void killedInMidSaveOpensAgain();
@@ -256,6 +258,60 @@ void TestCopies::lostLinkKeepsTheEditForASecondSave() {
     QCOMPARE(t.state(), Dataset::State::Browse);
     QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Isp"), QStringList{"Петров"});
     QCOMPARE(other.ask("edit 1"), QStringLiteral("ok"));
+}
+
+// Two records numbered as a long-kept journal on the server may number them: the lock of each holds the
+// other copy off that record and only that one.
+void TestCopies::recordLocksOfLargeNumbers_data() {
+    QTest::addColumn<qint64>("first");
+    QTest::addColumn<qint64>("second");
+    QTest::newRow("2^32 apart") << qint64(5) << (qint64(1) << 32) + 5;
+    QTest::newRow("beyond 2^31") << (qint64(1) << 31) + 5 << (qint64(1) << 31) + 6;
+    QTest::newRow("beyond 2^47") << (qint64(1) << 47) + 5 << qint64(5);
+}
+
+void TestCopies::recordLocksOfLargeNumbers() {
+    QFETCH(qint64, first);
+    QFETCH(qint64, second);
+    DbFixture db(QStringLiteral("server"));
+    if (!db.ready) QSKIP(NO_PG_SERVER);
+    pg::Connection admin(*pg::readServerConf(db.dir.path()));
+    for (const auto& [nom, number] : {std::pair{"1", first}, std::pair{"2", second}}) {
+        admin.exec(QStringLiteral("ALTER TABLE \"j3.db\" ALTER COLUMN _id RESTART WITH %1").arg(number));
+        DbFixture::add(db.dm->Table3, nom);
+        QCOMPARE(db.dm->Table3.fieldByName("Nom").asString(), QString::fromLatin1(nom));
+    }
+    TDM other(db.dir.path());
+    Table& ours = db.dm->Table3;
+    Table& theirs = other.Table3;
+    ours.first();
+    ours.edit();
+    theirs.last();
+    theirs.edit(); // the other record is free
+    theirs.cancel();
+    theirs.first();
+    QVERIFY_THROWS_EXCEPTION(DbError, theirs.edit());
+    ours.cancel();
+    theirs.edit();
+    QCOMPARE(theirs.state(), Dataset::State::Edit);
+    ours.last();
+    ours.edit();
+    ours.fieldByName("Isp").setValue("Петров");
+    ours.post();
+    theirs.cancel();
+    QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Isp"), (QStringList{"", "Петров"}));
+
+    // A number the locks cannot tell apart from another is refused rather than locked as that other.
+    admin.exec(QStringLiteral("ALTER TABLE \"j3.db\" ALTER COLUMN _id RESTART WITH %1")
+                   .arg(first + (qint64(1) << 48)));
+    DbFixture::add(ours, "3");
+    try {
+        ours.edit();
+        QFAIL("a record beyond the locks' numbers was locked");
+    } catch (const DbError& e) {
+        QVERIFY2(e.message().contains("больше, чем различают блокировки сервера"), qPrintable(e.message()));
+    }
+    QCOMPARE(ours.state(), Dataset::State::Browse);
 }
 
 void TestCopies::killedInMidStreamKeepsEveryPost() {

@@ -44,6 +44,9 @@ public:
     bool tryLock(qint32 space, qint32 key, LockMode mode = LockMode::Exclusive);
     // False when this connection did not hold the lock.
     bool unlock(qint32 space, qint32 key, LockMode mode = LockMode::Exclusive);
+    // The same on one 64-bit key; the server keeps these apart from every lock on two keys.
+    bool tryLock(qint64 key);
+    bool unlock(qint64 key);
 
     // Checks a libpq answer: returns it when the statement succeeded, throws ServerError otherwise.
     Result checked(pg_result* result) const;

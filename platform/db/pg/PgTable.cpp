@@ -17,6 +17,18 @@ Type fieldType(FieldType type) {
     return type == FieldType::AutoInc ? Type::Int8 : Type::Text;
 }
 
+// A record's lock is one 64-bit key: the table's number in the high 16 bits, the row id in the low 48 (281
+// trillion records), so that no two records of the database share a lock. A number beyond is refused.
+constexpr int rowidBits = 48;
+
+qint64 recordKey(qint32 table, qint64 rowid) {
+    if (rowid < 0 || rowid >= (qint64(1) << rowidBits) || table < 0 || table >= (1 << (63 - rowidBits)))
+        throw EngineFailure{
+            EngineFailure::Kind::Other,
+            QStringLiteral("номер записи %1 больше, чем различают блокировки сервера").arg(rowid)};
+    return (qint64(table) << rowidBits) | rowid;
+}
+
 } // namespace
 
 // Each move once for one record and once for a group. A LIMIT given as a parameter is planned anew at
@@ -56,7 +68,7 @@ void PgTable::live() {
         ownWrite_ = false;
         useIndex(index_);
         for (qint64 rowid : locked_)
-            if (!engine_.connection().tryLock(number_, qint32(rowid))) lockLost_.insert(rowid);
+            if (!engine_.connection().tryLock(recordKey(number_, rowid))) lockLost_.insert(rowid);
         return 0;
     });
 }
@@ -241,7 +253,8 @@ qint64 PgTable::count() {
 
 bool PgTable::lockRecord(qint64 rowid) {
     live();
-    const bool locked = guarded([&] { return engine_.connection().tryLock(number_, qint32(rowid)); });
+    const qint64 key = recordKey(number_, rowid);
+    const bool locked = guarded([&] { return engine_.connection().tryLock(key); });
     if (locked) locked_.insert(rowid);
     return locked;
 }
@@ -250,7 +263,7 @@ void PgTable::unlockRecord(qint64 rowid) {
     locked_.erase(rowid);
     lockLost_.erase(rowid);
     try {
-        engine_.connection().unlock(number_, qint32(rowid));
+        engine_.connection().unlock(recordKey(number_, rowid));
     } catch (const ServerError&) {
         // A lost link has freed the lock with the session.
     }
