@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "DbFixture.h"
 #include "Peer.h"
+#include "PgEngine.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,29 @@ QStringList snapshot(const QString& folder) {
     return out;
 }
 
+// A login role of a clerk made on the tests' server for one case, in the program's group of clerks or not,
+// and dropped after it.
+struct ClerkRole {
+    ClerkRole(pg::Connection& admin, bool inGroup)
+        : admin(admin)
+        , name(QStringLiteral("clerk_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made)) {
+        admin.exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(name));
+        if (inGroup) admin.exec(QStringLiteral("GRANT \"%1\" TO %2").arg(clerksGroup(admin), name));
+    }
+    ~ClerkRole() { admin.exec(QStringLiteral("DROP ROLE %1").arg(name)); }
+    // The group the tables of a database are granted to: the database's name with "_clerks".
+    static QString clerksGroup(pg::Connection& admin) {
+        return admin.exec(QStringLiteral("SELECT current_database()")).text(0, 0) + QStringLiteral("_clerks");
+    }
+    pg::Connection& admin;
+    QString name;
+    static inline int made = 0;
+};
+
+QString clerksGroup(pg::Connection& admin) {
+    return ClerkRole::clerksGroup(admin);
+}
+
 } // namespace
 
 class TestDataModule : public QObject {
@@ -35,6 +59,7 @@ private slots:
     void startupFailures();
     void serverStartupFailures_data();
     void serverStartupFailures();
+    void clerkOfTheGroupWorks();
     void controlQueries_data();
     void controlQueries();
     void querySqlIsStoredUnchanged_data() { engines::only(); }
@@ -118,6 +143,9 @@ void TestDataModule::serverStartupFailures_data() {
     QTest::newRow("held for maintenance")
         << "maintenance"
         << "Таблица «Rez.db» закрыта другим пользователем на обслуживание базы";
+    QTest::newRow("clerk outside the group")
+        << "outsider"
+        << "не входит в группу «%1» пользователей программы на сервере базы данных «";
 }
 
 void TestDataModule::serverStartupFailures() {
@@ -145,11 +173,59 @@ void TestDataModule::serverStartupFailures() {
             other.exec(QStringLiteral("SELECT number FROM vedomir_tables WHERE name = 'rez.db'"));
         QVERIFY(other.tryLock(qint32(number.integer(0, 0)), 0));
     }
+    std::optional<ClerkRole> outsider;
+    if (damage == "outsider") {
+        outsider.emplace(other, false);
+        rewrite(conninfo + QStringLiteral(" user=") + outsider->name);
+        error = error.arg(clerksGroup(other));
+    }
     try {
         TDM dm(db.dir.path());
         QFAIL("the data module opened");
     } catch (const DbError& e) {
         QVERIFY2(e.message().contains(error), qPrintable(e.message()));
+    }
+}
+
+// A clerk's own login role, given the program's group of clerks by the administrator, works with every table
+// the administrator's `create` made: reads, new records (numbered by the tables' sequences), changes,
+// deletions and the control queries.
+void TestDataModule::clerkOfTheGroupWorks() {
+    DbFixture db(QStringLiteral("server"));
+    if (!db.ready) QSKIP(NO_PG_SERVER);
+    db.dm.reset();
+    const QString conninfo = *pg::readServerConf(db.dir.path());
+    pg::Connection admin(conninfo);
+    ClerkRole clerk(admin, true);
+    {
+        QFile conf(QDir(db.dir.path()).filePath(QLatin1String(pg::serverConfName)));
+        QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        conf.write((conninfo + QStringLiteral(" user=") + clerk.name).toUtf8());
+    }
+    {
+        TDM dm(db.dir.path());
+        QCOMPARE(static_cast<pg::PgEngine&>(dm.database.engine())
+                     .connection()
+                     .exec(QStringLiteral("SELECT current_user"))
+                     .text(0, 0),
+                 clerk.name);
+        for (Table* t :
+             {&dm.Table2, &dm.Table3, &dm.Table4, &dm.Table5, &dm.Table6, &dm.Table7, &dm.Table8}) {
+            t->insert();
+            for (const auto& f : t->fields())
+                if (f->type() != FieldType::AutoInc) {
+                    f->setText(QStringLiteral("1"));
+                    break;
+                }
+            t->post();
+            t->edit();
+            t->post();
+        }
+        DbFixture::add(dm.Table3, "2", {"Isp=Петров", "Control=01.12.2026"});
+        dm.Query6.run({{"D", QDate(2026, 12, 22)}});
+        QCOMPARE(dm.Query6.fieldByName("Nom").asString(), QStringLiteral("2"));
+        dm.Table3.remove();
+        QCOMPARE(DbFixture::stored(dm.database, tables::decrees(), "Nom"), QStringList{"1"});
     }
 }
 

@@ -50,6 +50,14 @@ QString Connection::serverName() const {
     return pg::serverName(conn_);
 }
 
+QString Connection::database() const {
+    return QString::fromUtf8(PQdb(conn_));
+}
+
+QString Connection::role() const {
+    return QString::fromUtf8(PQuser(conn_));
+}
+
 int Connection::backendPid() const {
     return PQbackendPID(conn_);
 }

@@ -24,6 +24,8 @@ public:
 
     pg_conn* handle() const { return conn_; }
     QString serverName() const;
+    QString database() const; // the name of the database connected to
+    QString role() const;     // the role connected as
     int backendPid() const;
     // Makes the connection anew when the link was lost (the server's session, with its prepared statements
     // and locks, is gone): true when it did; throws ServerError naming the server when it cannot.

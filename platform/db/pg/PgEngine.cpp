@@ -148,6 +148,9 @@ qint32 PgEngine::attach(const TableDef& def) {
                                          .arg(QLatin1String(schema::registerTable)),
                                      Params().text(key));
         } catch (const ServerError& e) {
+            // A clerk outside the group may see no register at all (a schema not granted) or be denied it.
+            if (e.sqlState() != u"42P01" && e.sqlState() != u"42501") throw;
+            if (const QString why = schema::outsider(*connection_); !why.isEmpty()) throw DbError(why);
             if (e.sqlState() != u"42P01") throw;
             throw DbError(
                 QStringLiteral(

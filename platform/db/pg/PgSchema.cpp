@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "Engine.h"
 #include "PgConnection.h"
+#include "PgError.h"
 #include "PgTransaction.h"
 #include "SortKey.h"
 #include "TableSchema.h"
@@ -23,9 +24,17 @@ QString keyColumn(const QString& field) {
     return tableschema::quoted(QStringLiteral("_key_") + field.toLower());
 }
 
+namespace {
+
+QString rowidName(const TableDef& def) {
+    if (def.autoIncKey()) return def.primaryKey.first().toLower();
+    return def.identityColumn.isEmpty() ? QStringLiteral("_id") : def.identityColumn.toLower();
+}
+
+} // namespace
+
 QString rowidColumn(const TableDef& def) {
-    if (def.autoIncKey()) return column(def.primaryKey.first());
-    return column(def.identityColumn.isEmpty() ? QStringLiteral("_id") : def.identityColumn);
+    return column(rowidName(def));
 }
 
 bool clientKey(const TableDef& def, const QString& field) {
@@ -141,7 +150,60 @@ QStringList statements(const TableDef& def) {
     return out;
 }
 
+// The rights the program needs, given to the group of clerks: the schema, every table with its sequence,
+// and the register (read only: tables are made and changed by the administrator's tool).
+void grant(Connection& connection, const QList<TableDef>& defs) {
+    const QString group = clerks(connection);
+    const QString role = tableschema::quoted(group);
+    if (connection
+            .exec(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = $1::name"), Params().text(group))
+            .rows() == 0) {
+        try {
+            connection.exec(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(role));
+        } catch (const ServerError& e) {
+            if (e.sqlState() != u"42501") throw;
+            throw DbError(
+                QStringLiteral("На сервере базы данных %1 нет группы «%2» пользователей программы, а "
+                               "роль «%3» не может её создать: создайте её (CREATE ROLE \"%2\" "
+                               "NOLOGIN) и повторите; таблицы не созданы")
+                    .arg(connection.serverName(), group, connection.role()));
+        }
+    }
+    QStringList tables, sequences;
+    for (const TableDef& def : defs) {
+        tables << table(def);
+        sequences << QStringLiteral("pg_get_serial_sequence('%1', '%2')").arg(table(def), rowidName(def));
+    }
+    const Result made = connection.exec(
+        QStringLiteral("SELECT quote_ident(current_schema()), %1").arg(sequences.join(QStringLiteral(", "))));
+    sequences.clear();
+    for (int c = 1; c < made.columns(); ++c)
+        sequences << made.text(0, c);
+    connection.exec(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2; GRANT SELECT ON %3 TO %2; "
+                                   "GRANT SELECT, INSERT, UPDATE, DELETE ON %4 TO %2; "
+                                   "GRANT USAGE ON SEQUENCE %5 TO %2")
+                        .arg(made.text(0, 0), role, QLatin1String(registerTable),
+                             tables.join(QStringLiteral(", ")), sequences.join(QStringLiteral(", "))));
+}
+
 } // namespace
+
+QString clerks(const Connection& connection) {
+    return connection.database() + QStringLiteral("_clerks");
+}
+
+QString outsider(Connection& connection) {
+    const QString group = clerks(connection);
+    const Result found = connection.exec(
+        QStringLiteral(
+            "SELECT pg_has_role(current_user, oid, 'USAGE') FROM pg_roles WHERE rolname = $1::name"),
+        Params().text(group));
+    if (found.rows() == 0 || found.boolean(0, 0)) return {};
+    return QStringLiteral(
+               "Роль «%1» не входит в группу «%2» пользователей программы на сервере базы данных %3: "
+               "попросите администратора сервера включить её в группу (GRANT \"%2\" TO \"%1\")")
+        .arg(connection.role(), group, connection.serverName());
+}
 
 QStringList existing(Connection& connection, const QList<TableDef>& defs) {
     QStringList found;
@@ -173,6 +235,7 @@ void create(Connection& connection, const QList<TableDef>& defs) {
                 .arg(QLatin1String(registerTable)),
             Params().text(def.fileName.toLower()).integer(def.layout));
     }
+    grant(connection, defs);
     if (transaction) transaction->commit();
 }
 

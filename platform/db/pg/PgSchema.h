@@ -45,8 +45,16 @@ void bindValue(Params& params, FieldType type, const QVariant& value);
 // The client's key of a text as the key column holds it (blank as empty text).
 QByteArray key(const QVariant& stored);
 
+// The group role of the database's clerks: the database's name followed by "_clerks". The tables are
+// granted to it; the administrator gives it to each clerk's own login role.
+QString clerks(const Connection& connection);
+// Why the connection's role cannot work with the tables: the message naming the role, the group and the
+// server when the role is not in the group of clerks (nor the server's superuser); empty when it is.
+QString outsider(Connection& connection);
+
 // The tables of the definitions in one transaction (or in the one open on the connection), refused (nothing
-// made) when the server already holds any of them. Throws DbError naming the server.
+// made) when the server already holds any of them, and granted to the group of clerks (made when the
+// server has none). Throws DbError naming the server.
 void create(Connection& connection, const QList<TableDef>& defs);
 // The names of those tables the server already holds.
 QStringList existing(Connection& connection, const QList<TableDef>& defs);
