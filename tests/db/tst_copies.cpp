@@ -58,7 +58,17 @@ void TestCopies::editLockedByAnotherCopy() {
 
     other.killHard();
     t.first();
-    t.edit();
+    // The server ends the killed copy's session, and frees its locks, once it sees the connection closed:
+    // a moment after the kill on a busy machine.
+    const auto edited = [&t] {
+        try {
+            t.edit();
+            return true;
+        } catch (const DbError&) {
+            return false;
+        }
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(edited(), 5000);
     QCOMPARE(t.state(), Dataset::State::Edit);
     t.fieldByName("Isp").setValue("Петров");
     t.post();
