@@ -2,6 +2,7 @@
 
 #include "DBEdit.h"
 #include "DBLookupComboBox.h"
+#include "DbFixture.h"
 #include "JournalFixture.h"
 #include "JournalTestKeys.h"
 #include "TForm26.h"
@@ -21,8 +22,11 @@ class tst_CoExecutors : public QObject {
     Table& decree() { return f->dm->Table3; }
 
 private slots:
+    // Every case on both engines.
     void init() {
-        f = std::make_unique<JournalFixture>();
+        QFETCH(QString, engine);
+        f = std::make_unique<JournalFixture>(false, engine);
+        if (!f->ready) QSKIP(NO_PG_SERVER);
         for (QString name : {"Иванов", "Петров", "Сидоров"})
             JournalFixture::add(f->dm->Table4, {{"Fio", name}});
         JournalFixture::add(decree(), {{"Nom", "1"}, {"Isp1", "Иванов"}, {"Punkt1", "1.1"}});
@@ -47,6 +51,7 @@ private slots:
 
     // The choice shows in "Соисполнители" before anything is saved; the item shows once its edit is
     // left; "Отменить" then saves both.
+    void choiceShowsAtOnceInGroupBox_data() { engines::only(); }
     void choiceShowsAtOnceInGroupBox() {
         QTest::mouseClick(f->decree->BitBtn1, Qt::LeftButton);
         QVERIFY(Form6->isVisible());
@@ -85,11 +90,15 @@ private slots:
     // With the dialog open, the page's arrows change what it shows.
     // An item typed and left by closing the dialog shows in "Соисполнители" at once, unsaved.
     void itemTypedShowsWhenTheDialogCloses_data() {
+        QTest::addColumn<QString>("engine");
         QTest::addColumn<bool>("letters");
         QTest::addColumn<int>("pair");
-        for (bool letters : {false, true})
-            for (int pair : {1, 2, 3})
-                QTest::addRow("%s, item %d", letters ? "Form26" : "Form6", pair) << letters << pair;
+        engines::each([](auto row) {
+            for (bool letters : {false, true})
+                for (int pair : {1, 2, 3})
+                    row(qPrintable(QStringLiteral("%1, item %2").arg(letters ? "Form26" : "Form6").arg(pair)))
+                        << letters << pair;
+        });
     }
     void itemTypedShowsWhenTheDialogCloses() {
         QFETCH(bool, letters);
@@ -116,6 +125,7 @@ private slots:
                  letters || pair != 1 ? QString() : QStringLiteral("1.1"));
     }
 
+    void steppingRecordsChangesDialog_data() { engines::only(); }
     void steppingRecordsChangesDialog() {
         QTest::mouseClick(f->decree->BitBtn1, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(Form6.get()));
@@ -131,6 +141,7 @@ private slots:
     }
 
     // Both dialogs can stand open; each works on its own journal.
+    void bothDialogsOpenTogether_data() { engines::only(); }
     void bothDialogsOpenTogether() {
         QTest::mouseClick(f->decree->BitBtn1, Qt::LeftButton);
         f->window->activateWindow();

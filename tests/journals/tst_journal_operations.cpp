@@ -45,7 +45,7 @@ private slots:
     void deleteAnswers();
     void dateClicks_data();
     void dateClicks();
-    void tabDoesNotFillDates_data() { bothPages(); }
+    void tabDoesNotFillDates_data() { bothPagesOnBothEngines(); }
     void tabDoesNotFillDates();
     void pendingRecordSurvivesOtherPage_data() { bothPagesOnBothEngines(); }
     void pendingRecordSurvivesOtherPage();
@@ -54,11 +54,6 @@ private slots:
     void hookErrorReachesErrorBox();
 
 private:
-    static void bothPages() {
-        addPages();
-        QTest::newRow("decree") << PageDrive::decree();
-        QTest::newRow("letters") << PageDrive::letters();
-    }
     static void bothPagesOnBothEngines() {
         QTest::addColumn<QString>("engine");
         addPages();
@@ -208,23 +203,26 @@ void TestJournalOperations::deleteAnswers() {
 }
 
 void TestJournalOperations::dateClicks_data() {
+    QTest::addColumn<QString>("engine");
     addPages();
     QTest::addColumn<QDate>("first");  // the picker at the click into the journal date
     QTest::addColumn<QDate>("second"); // the picker at the click into the control date
     QTest::addColumn<QString>("date"); // what the journal date field shows
     QTest::addColumn<QString>("control");
-    for (const PageDrive& p : {PageDrive::decree(), PageDrive::letters()}) {
-        const QString n = p.sheet == "TabSheet3" ? "decree" : "letters";
-        QTest::newRow(qPrintable(n + ", 31.01.2023"))
-            << p << QDate(2023, 1, 10) << QDate(2023, 1, 31) << "10.01.2023"
-            << "02.03.2023";
-        QTest::newRow(qPrintable(n + ", 04.12.2005"))
-            << p << QDate(2005, 11, 30) << QDate(2005, 12, 4) << "30.11.2005"
-            << "03.01.2006";
-        QTest::newRow(qPrintable(n + ", 31.01.2024"))
-            << p << QDate(2024, 2, 29) << QDate(2024, 1, 31) << "29.02.2024"
-            << "01.03.2024";
-    }
+    engines::each([](auto row) {
+        for (const PageDrive& p : {PageDrive::decree(), PageDrive::letters()}) {
+            const QString n = p.sheet == "TabSheet3" ? "decree" : "letters";
+            row(qPrintable(n + ", 31.01.2023"))
+                << p << QDate(2023, 1, 10) << QDate(2023, 1, 31) << "10.01.2023"
+                << "02.03.2023";
+            row(qPrintable(n + ", 04.12.2005"))
+                << p << QDate(2005, 11, 30) << QDate(2005, 12, 4) << "30.11.2005"
+                << "03.01.2006";
+            row(qPrintable(n + ", 31.01.2024"))
+                << p << QDate(2024, 2, 29) << QDate(2024, 1, 31) << "29.02.2024"
+                << "01.03.2024";
+        }
+    });
 }
 
 // Each click takes the picker's date as it is then: the picker is moved between the two clicks, and a
@@ -236,7 +234,7 @@ void TestJournalOperations::dateClicks() {
     QFETCH(QDate, second);
     QFETCH(QString, date);
     QFETCH(QString, control);
-    JournalFixture fx;
+    ENGINE_JOURNAL_FIXTURE(fx);
     fx.addThreeEach();
     QVERIFY(fx.show());
     QVERIFY(!fx.TabSheet2->findChild<DateTimePicker*>());
@@ -265,7 +263,7 @@ void TestJournalOperations::dateClicks() {
 // Reaching the date fields by Tab fills nothing.
 void TestJournalOperations::tabDoesNotFillDates() {
     QFETCH(PageDrive, page);
-    JournalFixture fx;
+    ENGINE_JOURNAL_FIXTURE(fx);
     fx.addThreeEach();
     fx.decree->DateTimePicker1->setDate(QDate(2023, 1, 31));
     QVERIFY(fx.show());
@@ -312,28 +310,31 @@ void TestJournalOperations::pendingRecordSurvivesOtherPage() {
 }
 
 void TestJournalOperations::laterWindows_data() {
+    QTest::addColumn<QString>("engine");
     addPages();
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("hook");
     const PageDrive d = PageDrive::decree(), l = PageDrive::letters();
-    QTest::newRow("Карточка, decree") << d << "BitBtn42"
-                                      << "previewCard";
-    QTest::newRow("Реестр, decree") << d << "BitBtn2"
-                                    << "previewRegister";
-    QTest::newRow("Таблица") << d << "BitBtn9"
-                             << "showTable";
-    QTest::newRow("Добавить исполнителя, decree") << d << "BitBtn1"
-                                                  << "showCoExecutors";
-    QTest::newRow("№ исх., decree") << d << "DBEdit21"
-                                    << "transferOutgoing";
-    QTest::newRow("Карточка, letters") << l << "BitBtn30"
-                                       << "previewCard";
-    QTest::newRow("Реестр, letters") << l << "BitBtn5"
-                                     << "previewRegister";
-    QTest::newRow("Добавить исполнителя, letters") << l << "BitBtn8"
-                                                   << "showCoExecutors";
-    QTest::newRow("№ исх, letters") << l << "DBEdit22"
-                                    << "transferOutgoing";
+    engines::each([&](auto row) {
+        row("Карточка, decree") << d << "BitBtn42"
+                                << "previewCard";
+        row("Реестр, decree") << d << "BitBtn2"
+                              << "previewRegister";
+        row("Таблица") << d << "BitBtn9"
+                       << "showTable";
+        row("Добавить исполнителя, decree") << d << "BitBtn1"
+                                            << "showCoExecutors";
+        row("№ исх., decree") << d << "DBEdit21"
+                              << "transferOutgoing";
+        row("Карточка, letters") << l << "BitBtn30"
+                                 << "previewCard";
+        row("Реестр, letters") << l << "BitBtn5"
+                               << "previewRegister";
+        row("Добавить исполнителя, letters") << l << "BitBtn8"
+                                             << "showCoExecutors";
+        row("№ исх, letters") << l << "DBEdit22"
+                              << "transferOutgoing";
+    });
 }
 
 // Each of these opens its window or report through its page's hook, once, and nothing else; the other
@@ -342,7 +343,7 @@ void TestJournalOperations::laterWindows() {
     QFETCH(PageDrive, page);
     QFETCH(QString, control);
     QFETCH(QString, hook);
-    JournalFixture fx;
+    ENGINE_JOURNAL_FIXTURE(fx);
     fx.addThreeEach();
     QVERIFY(fx.show());
     QStringList called;

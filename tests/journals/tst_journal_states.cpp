@@ -2,6 +2,7 @@
 // date clicks from browse, from edit or insert untouched, and from edit or insert with a typed change;
 // the other journal stays as it was.
 
+#include "DbFixture.h"
 #include "JournalFixture.h"
 
 #include <QTest>
@@ -126,14 +127,17 @@ private slots:
 };
 
 void TestJournalStates::stateTable_data() {
+    QTest::addColumn<QString>("engine");
     QTest::addColumn<bool>("decree");
     QTest::addColumn<int>("row");
-    for (bool decree : {true, false})
-        for (int i = 0; i < int(std::size(table)); ++i)
-            QTest::newRow(
-                qPrintable(QStringLiteral("%1: %2 from %3")
-                               .arg(decree ? "decree" : "letters", table[i].op, startName(table[i].start))))
-                << decree << i;
+    engines::each([](auto row) {
+        for (bool decree : {true, false})
+            for (int i = 0; i < int(std::size(table)); ++i)
+                row(qPrintable(
+                    QStringLiteral("%1: %2 from %3")
+                        .arg(decree ? "decree" : "letters", table[i].op, startName(table[i].start))))
+                    << decree << i;
+    });
 }
 
 void TestJournalStates::stateTable() {
@@ -143,7 +147,7 @@ void TestJournalStates::stateTable() {
     const PageDrive page = decree ? PageDrive::decree() : PageDrive::letters();
     const PageDrive other = decree ? PageDrive::letters() : PageDrive::decree();
 
-    JournalFixture fx;
+    ENGINE_JOURNAL_FIXTURE(fx);
     fx.addThreeEach();
     fx.decree->DateTimePicker1->setDate(QDate(2026, 3, 15));
     QVERIFY(fx.show());

@@ -3,6 +3,7 @@
 // reading it.
 
 #include "BaseFolder.h"
+#include "DbFixture.h"
 #include "JournalPages.h"
 #include "Program.h"
 
@@ -12,11 +13,14 @@
 class TestJournalWiring : public QObject {
     Q_OBJECT
 private slots:
+    void pagesInTheMainWindow_data() { engines::only(); }
     void pagesInTheMainWindow();
 };
 
 void TestJournalWiring::pagesInTheMainWindow() {
+    QFETCH(QString, engine);
     QTemporaryDir dir;
+    if (!useEngine(engine, dir.path())) QSKIP(NO_PG_SERVER);
     basefolder::create(dir.path());
     auto program = program::create(dir.path());
     TForm1& form = *program->Form1;

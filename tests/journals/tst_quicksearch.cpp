@@ -1,5 +1,6 @@
 // The quick search of the journal pages, driven by clicks and typing into the real page controls.
 
+#include "DbFixture.h"
 #include "JournalFixture.h"
 #include "JournalTestKeys.h"
 #include "PageSink.h"
@@ -47,8 +48,11 @@ class tst_QuickSearch : public QObject {
     QString nom() { return journal().fieldByName("Nom").asString(); }
 
 private slots:
+    // Every case on both engines: the search and the register read the order the engine keeps.
     void init() {
-        f = std::make_unique<JournalFixture>();
+        QFETCH(QString, engine);
+        f = std::make_unique<JournalFixture>(false, engine);
+        if (!f->ready) QSKIP(NO_PG_SERVER);
         for (const auto& [nom, noma] : decrees)
             JournalFixture::add(journal(), {{"Nom", nom}, {"Nom_a", noma}});
         journals::attachQuickSearches(*f->decree, *f->letters, *f->dm);
@@ -60,13 +64,16 @@ private slots:
     // Each keystroke narrows the search; keys are compared as text, and a text past every key lands on
     // the last record.
     void typingMovesToNearestKey_data() {
+        QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("after"); // the journal number after each keystroke
-        QTest::newRow("1 then 2") << "12" << QStringList{"101", "12"};
-        QTest::newRow("between keys") << "13" << QStringList{"101", "2"};
-        QTest::newRow("2 then 5") << "25" << QStringList{"2", "30"};
-        QTest::newRow("past every key") << "9" << QStringList{"30"};
-        QTest::newRow("letters past every key") << "zz" << QStringList{"30", "30"};
+        engines::each([](auto row) {
+            row("1 then 2") << "12" << QStringList{"101", "12"};
+            row("between keys") << "13" << QStringList{"101", "2"};
+            row("2 then 5") << "25" << QStringList{"2", "30"};
+            row("past every key") << "9" << QStringList{"30"};
+            row("letters past every key") << "zz" << QStringList{"30", "30"};
+        });
     }
     void typingMovesToNearestKey() {
         QFETCH(QString, typed);
@@ -81,6 +88,7 @@ private slots:
     }
 
     // The letters page's applicant search: three letters я are past every name.
+    void lettersNamePastEveryKey_data() { engines::only(); }
     void lettersNamePastEveryKey() {
         Table& letters = f->dm->Table2;
         for (QString name : {"Алексеев", "Борисова", "Яковлев"})
@@ -99,10 +107,13 @@ private slots:
     // Leaving the search empties it and leaves the record found current: the control or button clicked
     // acts on that record, and on no other.
     void leavingKeepsTheRecordFound_data() {
+        QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("then"); // what the clerk does after the search
-        QTest::newRow("clicks a data control") << "click";
-        QTest::newRow("types into Пункт, presses Отменить") << "cancel";
-        QTest::newRow("presses Удалить, answers Yes") << "delete";
+        engines::each([](auto row) {
+            row("clicks a data control") << "click";
+            row("types into Пункт, presses Отменить") << "cancel";
+            row("presses Удалить, answers Yes") << "delete";
+        });
     }
     void leavingKeepsTheRecordFound() {
         QFETCH(QString, then);
@@ -134,6 +145,7 @@ private slots:
 
     // After a click into "№ администрации" the arrows, the table window and the register follow the
     // administration numbers, until "№ в журнале" is clicked.
+    void administrationIndexGovernsUntilNextClick_data() { engines::only(); }
     void administrationIndexGovernsUntilNextClick() {
         QTest::mouseClick(f->decree->Edit5, Qt::LeftButton);
         QCOMPARE(journal().indexName(), QStringLiteral("na"));
@@ -173,6 +185,7 @@ private slots:
     }
 
     // Reaching a search edit by Tab is no click: the text searches on the index the journal has.
+    void tabIntoSearchKeepsIndex_data() { engines::only(); }
     void tabIntoSearchKeepsIndex() {
         QTest::mouseClick(f->decree->Edit5, Qt::LeftButton);
         QCOMPARE(journal().indexName(), QStringLiteral("na"));
@@ -188,12 +201,15 @@ private slots:
     // A click settles the pending edit: a changed record is saved, an untouched new one dropped, also
     // when the index does not change.
     void clickSettlesPendingEdit_data() {
+        QTest::addColumn<QString>("engine");
         QTest::addColumn<bool>("newRecord");
         QTest::addColumn<bool>("type");
         QTest::addColumn<qint64>("stored");
-        QTest::newRow("changed record saved") << false << true << qint64(decrees.size());
-        QTest::newRow("new record typed into saved") << true << true << qint64(decrees.size() + 1);
-        QTest::newRow("untouched new record dropped") << true << false << qint64(decrees.size());
+        engines::each([](auto row) {
+            row("changed record saved") << false << true << qint64(decrees.size());
+            row("new record typed into saved") << true << true << qint64(decrees.size() + 1);
+            row("untouched new record dropped") << true << false << qint64(decrees.size());
+        });
     }
     void clickSettlesPendingEdit() {
         QFETCH(bool, newRecord);

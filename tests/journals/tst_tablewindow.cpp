@@ -3,6 +3,7 @@
 
 #include "DBNavigator.h"
 #include "DBRichEdit.h"
+#include "DbFixture.h"
 #include "JournalFixture.h"
 #include "JournalTestKeys.h"
 #include "RecordGrid.h"
@@ -37,7 +38,6 @@ class tst_TableWindow : public QObject {
 
     // Journal numbers 0001 to `records`, administration numbers counting down.
     void open(int records) {
-        f = std::make_unique<JournalFixture>();
         for (int i = 1; i <= records; ++i)
             JournalFixture::add(
                 journal(),
@@ -75,6 +75,12 @@ class tst_TableWindow : public QObject {
     }
 
 private slots:
+    // Every case on both engines: the grid reads its screens through the engine's moves.
+    void init() {
+        QFETCH(QString, engine);
+        f = std::make_unique<JournalFixture>(false, engine);
+        if (!f->ready) QSKIP(NO_PG_SERVER);
+    }
     void cleanup() {
         Form27.reset();
         Form26.reset();
@@ -83,6 +89,7 @@ private slots:
         QVERIFY(noWindowLeft());
     }
 
+    void rowClickMovesPage_data() { engines::only(); }
     void rowClickMovesPage() {
         open(12);
         QCOMPARE(grid()->rowCount(), 12);
@@ -98,10 +105,13 @@ private slots:
 
     // The page's arrows move the selection, also past the rows the screen holds.
     void pageArrowsMoveSelection_data() {
+        QTest::addColumn<QString>("engine");
         QTest::addColumn<int>("steps");
-        QTest::newRow("one") << 1;
-        QTest::newRow("past the screen") << 45;
-        QTest::newRow("to the end") << 80;
+        engines::each([](auto row) {
+            row("one") << 1;
+            row("past the screen") << 45;
+            row("to the end") << 80;
+        });
     }
     void pageArrowsMoveSelection() {
         QFETCH(int, steps);
@@ -119,9 +129,12 @@ private slots:
     // A cell typed into puts the journal into edit; the navigator's cancel drops the change, while the
     // page's "Отменить" saves it.
     void navigatorCancelDropsWhatRefreshSaves_data() {
+        QTest::addColumn<QString>("engine");
         QTest::addColumn<bool>("navigatorCancel");
-        QTest::newRow("navigator cancel") << true;
-        QTest::newRow("page refresh") << false;
+        engines::each([](auto row) {
+            row("navigator cancel") << true;
+            row("page refresh") << false;
+        });
     }
     void navigatorCancelDropsWhatRefreshSaves() {
         QFETCH(bool, navigatorCancel);
@@ -150,9 +163,12 @@ private slots:
 
     // Insert begins a new row; leaving the grid drops it when untouched and keeps it when typed into.
     void insertDroppedWhenUntouched_data() {
+        QTest::addColumn<QString>("engine");
         QTest::addColumn<bool>("type");
-        QTest::newRow("untouched") << false;
-        QTest::newRow("typed into") << true;
+        engines::each([](auto row) {
+            row("untouched") << false;
+            row("typed into") << true;
+        });
     }
     void insertDroppedWhenUntouched() {
         QFETCH(bool, type);
@@ -183,9 +199,12 @@ private slots:
 
     // Ctrl+Delete asks "Delete record?" and deletes only on OK.
     void ctrlDeleteAsksFirst_data() {
+        QTest::addColumn<QString>("engine");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("OK") << true;
-        QTest::newRow("Cancel") << false;
+        engines::each([](auto row) {
+            row("OK") << true;
+            row("Cancel") << false;
+        });
     }
     void ctrlDeleteAsksFirst() {
         QFETCH(bool, ok);
@@ -204,6 +223,7 @@ private slots:
 
     // A hidden window reads nothing while the journal is walked (as the register walks it), and shows
     // the record the walk ended on when it is shown again.
+    void hiddenWindowReadsNothing_data() { engines::only(); }
     void hiddenWindowReadsNothing() {
         open(200);
         Form27->close();
@@ -219,6 +239,7 @@ private slots:
         QCOMPARE(grid()->currentRow(), grid()->rowCount() - 1);
     }
 
+    void emptyJournalShowsEmptyGrid_data() { engines::only(); }
     void emptyJournalShowsEmptyGrid() {
         open(0);
         QCOMPARE(grid()->rowCount(), 0);
@@ -229,12 +250,15 @@ private slots:
 
     // Each jump reads about one screen of rows, not the journal.
     void jumpsReadOneScreen_data() {
+        QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("jump");
-        QTest::newRow("last") << "last";
-        QTest::newRow("nearest in the middle") << "nearest";
-        QTest::newRow("page down") << "page";
-        QTest::newRow("first") << "first";
-        QTest::newRow("next") << "next";
+        engines::each([](auto row) {
+            row("last") << "last";
+            row("nearest in the middle") << "nearest";
+            row("page down") << "page";
+            row("first") << "first";
+            row("next") << "next";
+        });
     }
     void jumpsReadOneScreen() {
         QFETCH(QString, jump);
@@ -267,15 +291,18 @@ private slots:
     // passes are the rows shown. The current row goes down (or up) as far as the screen lets it and the
     // screen follows at its edge; at either end of the journal the move stops at its last (first) record.
     void pageKeysReadTheScreenOnce_data() {
+        QTest::addColumn<QString>("engine");
         QTest::addColumn<bool>("fromEnd"); // the screen shows the journal's last records, else its first
         QTest::addColumn<int>("row");      // the row clicked before the key
         QTest::addColumn<bool>("down");
-        QTest::newRow("down from the top row") << false << 0 << true;
-        QTest::newRow("down from a middle row") << false << 10 << true;
-        QTest::newRow("down to the end") << true << 10 << true;
-        QTest::newRow("up from the bottom row") << true << -1 << false;
-        QTest::newRow("up from a middle row") << true << 10 << false;
-        QTest::newRow("up to the start") << false << 10 << false;
+        engines::each([](auto row) {
+            row("down from the top row") << false << 0 << true;
+            row("down from a middle row") << false << 10 << true;
+            row("down to the end") << true << 10 << true;
+            row("up from the bottom row") << true << -1 << false;
+            row("up from a middle row") << true << 10 << false;
+            row("up to the start") << false << 10 << false;
+        });
     }
     void pageKeysReadTheScreenOnce() {
         QFETCH(bool, fromEnd);

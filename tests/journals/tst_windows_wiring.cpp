@@ -2,6 +2,7 @@
 // created at start-up, hidden, and reached from the journal pages.
 
 #include "BaseFolder.h"
+#include "DbFixture.h"
 #include "JournalTestKeys.h"
 #include "Program.h"
 #include "RecordGrid.h"
@@ -19,8 +20,11 @@
 class tst_WindowsWiring : public QObject {
     Q_OBJECT
 private slots:
+    void windowsFromThePages_data() { engines::only(); }
     void windowsFromThePages() {
+        QFETCH(QString, engine);
         QTemporaryDir dir;
+        if (!useEngine(engine, dir.path())) QSKIP(NO_PG_SERVER);
         basefolder::create(dir.path());
         {
             auto p = program::create(dir.path());
