@@ -9,9 +9,6 @@ namespace waiting {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
-
-constexpr auto moment = 300ms;
 
 std::function<void()>& hook() {
     static std::function<void()> h;
@@ -36,7 +33,7 @@ int onBusy(void* state, int count) {
     if (waited >= std::chrono::milliseconds(limitMs)) return 0;
     if (!wait.told && waited >= moment) {
         wait.told = true;
-        if (hook()) hook()();
+        tell();
     }
     const double ms = std::chrono::duration<double, std::milli>(waited).count();
     const auto pause = std::chrono::microseconds(qint64(100 + 2000 * 50 / (50 + ms))) +
@@ -49,6 +46,10 @@ int onBusy(void* state, int count) {
 
 void setHook(std::function<void()> began) {
     hook() = std::move(began);
+}
+
+void tell() {
+    if (hook()) hook()();
 }
 
 void setLimit(int milliseconds) {

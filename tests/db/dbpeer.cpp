@@ -5,6 +5,8 @@
 //   exclusive FILE (holds the table file exclusively)
 //   hold FILE (holds the storage engine's write lock on the table file, so nobody reads it) | release
 //   holdfor FILE MS (holds it for MS milliseconds after answering, then says "released")
+//   Where FILE is in a folder whose tables live on the server, hold and holdfor hold every record of
+//   that table as another copy's unfinished save does: one open transaction holding their row locks.
 //   midsave FILE (begins a large save of decrees into the table file, far enough that the engine has
 //   written part of it into the file, and waits to be killed)
 // Each command answers "ok", a value, or "error: TEXT".
@@ -12,10 +14,13 @@
 #include "Collation.h"
 #include "DbError.h"
 #include "FileLocks.h"
+#include "PgConnection.h"
+#include "ServerConf.h"
 #include "TDM.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 #include <iostream>
 #include <memory>
@@ -23,11 +28,28 @@
 #include <string>
 #include <thread>
 
+namespace {
+
+// The rows of the table FILE on the server of its folder locked in a transaction left open; nothing when
+// the folder holds table files.
+std::unique_ptr<pg::Connection> holdRows(const QString& file) {
+    const QFileInfo info(file);
+    const auto conf = pg::readServerConf(info.path());
+    if (!conf) return nullptr;
+    auto c = std::make_unique<pg::Connection>(*conf);
+    c->exec(QStringLiteral("BEGIN"));
+    c->exec(QStringLiteral("SELECT 1 FROM \"%1\" FOR UPDATE").arg(info.fileName().toLower()));
+    return c;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::unique_ptr<TDM> dm;
     std::unique_ptr<FileLocks> held;
     sqlite3* holding = nullptr;
+    std::unique_ptr<pg::Connection> holdingRows;
     std::string line;
     while (std::getline(std::cin, line)) {
         const QString command = QString::fromStdString(line);
@@ -65,17 +87,22 @@ int main(int argc, char** argv) {
                 if (!dm->Table3.locate("Nom", arg)) throw DbError("no such record");
                 dm->Table3.remove();
             } else if (op == "hold") {
-                if (sqlite3_open(arg.toUtf8().constData(), &holding) != SQLITE_OK ||
-                    sqlite3_exec(holding, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+                holdingRows = holdRows(arg);
+                if (!holdingRows &&
+                    (sqlite3_open(arg.toUtf8().constData(), &holding) != SQLITE_OK ||
+                     sqlite3_exec(holding, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK))
                     throw DbError("cannot hold the table");
             } else if (op == "holdfor") {
+                const QString file = arg.section(u' ', 0, 0);
+                std::unique_ptr<pg::Connection> rows = holdRows(file);
                 sqlite3* db = nullptr;
-                if (sqlite3_open(arg.section(u' ', 0, 0).toUtf8().constData(), &db) != SQLITE_OK ||
-                    sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+                if (!rows && (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK ||
+                              sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK))
                     throw DbError("cannot hold the table");
                 std::cout << "ok" << std::endl;
                 std::this_thread::sleep_for(std::chrono::milliseconds(arg.section(u' ', 1).toInt()));
-                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+                rows.reset();
+                if (db) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
                 sqlite3_close(db);
                 std::cout << "released" << std::endl;
                 continue;
@@ -99,7 +126,8 @@ int main(int argc, char** argv) {
                 }
                 sqlite3_finalize(add);
             } else if (op == "release") {
-                sqlite3_exec(holding, "COMMIT", nullptr, nullptr, nullptr);
+                holdingRows.reset();
+                if (holding) sqlite3_exec(holding, "COMMIT", nullptr, nullptr, nullptr);
                 sqlite3_close(holding);
                 holding = nullptr;
             } else if (op == "exclusive") {

@@ -9,6 +9,7 @@
 #include "PgEngine.h"
 #include "Waiting.h"
 
+#include <QElapsedTimer>
 #include <QScopeGuard>
 
 #include <QtTest>
@@ -25,6 +26,8 @@ private slots:
     void recordGoneUnderAnotherCopy();
     void busyTableLeavesNoLock_data();
     void busyTableLeavesNoLock();
+    void busyRowsRefuseTheWriteOnTheServer_data();
+    void busyRowsRefuseTheWriteOnTheServer();
     void lostLinkKeepsTheEditForASecondSave();
     void recordLocksOfLargeNumbers_data();
     void recordLocksOfLargeNumbers();
@@ -238,6 +241,62 @@ void TestCopies::busyTableLeavesNoLock() {
     QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Nom"), QStringList{"40"});
     t.edit();
     QCOMPARE(t.state(), Dataset::State::Edit);
+}
+
+// On the server another copy's unfinished save holds the journal's rows: reading them never waits, so we
+// show the record and begin the edit at once, while the save (or the delete) waits for the rows as long as
+// a write waits on the table files and is refused with their message. Nothing of it is stored, the edit
+// stays on screen for a second save, and neither a record lock nor an open transaction of ours is left.
+void TestCopies::busyRowsRefuseTheWriteOnTheServer_data() {
+    QTest::addColumn<QString>("op");
+    QTest::newRow("edit") << "edit";
+    QTest::newRow("delete") << "delete";
+}
+
+void TestCopies::busyRowsRefuseTheWriteOnTheServer() {
+    QFETCH(QString, op);
+    DbFixture db(QStringLiteral("server"));
+    if (!db.ready) QSKIP(NO_PG_SERVER);
+    Table& t = db.dm->Table3;
+    DbFixture::add(t, "40", {"Isp=Иванова"});
+    const int limit = waiting::limit();
+    waiting::setLimit(300);
+    auto restore = qScopeGuard([limit] { waiting::setLimit(limit); });
+    Peer holder, other;
+    QCOMPARE(other.ask("open " + db.dir.path()), QStringLiteral("ok"));
+    QCOMPARE(holder.ask("hold " + QDir(db.dir.path()).filePath("J3.db")), QStringLiteral("ok"));
+    t.refresh();
+    QCOMPARE(t.fieldByName("Isp").asString(), QStringLiteral("Иванова"));
+    QString refused;
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        if (op == "edit") {
+            t.edit();
+            t.fieldByName("Isp").setValue("Петров");
+            t.post();
+        } else {
+            t.remove();
+        }
+    } catch (const DbError& e) {
+        refused = e.message();
+    }
+    QVERIFY2(waited.elapsed() < 300 + 2000, qPrintable(QString::number(waited.elapsed())));
+    QCOMPARE(refused, busy + QStringLiteral(", запись не сохранена"));
+    QCOMPARE(t.state(), op == "edit" ? Dataset::State::Edit : Dataset::State::Browse);
+    QCOMPARE(t.fieldByName("Isp").asString(),
+             op == "edit" ? QStringLiteral("Петров") : QStringLiteral("Иванова"));
+    QVERIFY(!static_cast<pg::PgEngine&>(db.dm->database.engine()).connection().inTransaction());
+    QCOMPARE(holder.ask("release"), QStringLiteral("ok"));
+    QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Isp"), QStringList{"Иванова"});
+    if (op == "edit") {
+        // The record stays ours until the edit ends; the same save then stores it.
+        QVERIFY(other.ask("edit 40").contains("заблокирована другим пользователем"));
+        t.post();
+        QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Isp"), QStringList{"Петров"});
+    }
+    QCOMPARE(other.ask("edit 40"), QStringLiteral("ok"));
+    QCOMPARE(other.ask("cancel"), QStringLiteral("ok"));
 }
 
 // The server ends the copy's session while a record is being edited: the save is refused with the lost

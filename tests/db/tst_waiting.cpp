@@ -1,5 +1,6 @@
-// Waiting for another copy that holds a table: a wait of a moment goes unseen, a longer one shows the
-// wait cursor until the program is back in its event loop.
+// Waiting for another copy that holds a table (on the server: the rows of the table in its unfinished
+// save): a wait of a moment goes unseen, a longer one shows the wait cursor until the program is back in
+// its event loop.
 
 #include "Application.h"
 #include "DbFixture.h"
@@ -18,17 +19,20 @@ private slots:
 };
 
 void TestWaiting::longWaitShowsTheWaitCursor_data() {
+    QTest::addColumn<QString>("engine");
     QTest::addColumn<int>("held"); // ms the other copy holds the journal file
     QTest::addColumn<bool>("cursor");
-    QTest::newRow("a moment") << 30 << false;
-    QTest::newRow("longer") << 900 << true;
+    engines::each([](auto row) {
+        row("a moment") << 30 << false;
+        row("longer") << 900 << true;
+    });
 }
 
 void TestWaiting::longWaitShowsTheWaitCursor() {
     QFETCH(int, held);
     QFETCH(bool, cursor);
     Application kit;
-    DbFixture db;
+    ENGINE_FIXTURE(db);
     Table& t = db.dm->Table3;
     DbFixture::add(t, "40");
     Peer holder;

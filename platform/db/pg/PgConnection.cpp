@@ -2,8 +2,11 @@
 
 #include "PgError.h"
 #include "PgStatement.h"
+#include "Waiting.h"
 
+#include <chrono>
 #include <libpq-fe.h>
+#include <poll.h>
 
 namespace pg {
 
@@ -66,8 +69,29 @@ bool Connection::inTransaction() const {
     return PQtransactionStatus(conn_) != PQTRANS_IDLE;
 }
 
-Result Connection::checked(pg_result* result) const {
+bool Connection::answeredWithin(int ms) {
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::milliseconds(ms);
+    while (PQconsumeInput(conn_) && PQisBusy(conn_)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+        if (left.count() <= 0) return false;
+        pollfd socket{PQsocket(conn_), POLLIN, 0};
+        if (::poll(&socket, 1, int(left.count())) == 0) return false;
+    }
+    return true;
+}
+
+Result Connection::answer(int sent) {
     ++roundTrips_;
+    if (!sent) throw statementError(conn_, nullptr);
+    if (!answeredWithin(int(waiting::moment.count()))) waiting::tell();
+    // The answer of the last statement sent; a failed one ends the run.
+    pg_result* result = nullptr;
+    while (pg_result* next = PQgetResult(conn_)) {
+        PQclear(result);
+        result = next;
+        if (PQstatus(conn_) == CONNECTION_BAD) break;
+    }
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return Result(result);
     Result owner(result); // freed once the error is taken from it
@@ -75,12 +99,12 @@ Result Connection::checked(pg_result* result) const {
 }
 
 Result Connection::exec(const QString& sql) {
-    return checked(PQexec(conn_, sql.toUtf8().constData()));
+    return answer(PQsendQuery(conn_, sql.toUtf8().constData()));
 }
 
 Result Connection::exec(const QString& sql, const Params& params) {
-    return checked(PQexecParams(conn_, sql.toUtf8().constData(), params.size(), params.types(),
-                                params.values(), params.lengths(), params.formats(), 0));
+    return answer(PQsendQueryParams(conn_, sql.toUtf8().constData(), params.size(), params.types(),
+                                    params.values(), params.lengths(), params.formats(), 0));
 }
 
 Statement Connection::prepare(const QString& sql, const std::vector<Type>& types) {

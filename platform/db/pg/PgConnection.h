@@ -50,13 +50,18 @@ public:
     bool tryLock(qint64 key);
     bool unlock(qint64 key);
 
-    // Checks a libpq answer: returns it when the statement succeeded, throws ServerError otherwise.
-    Result checked(pg_result* result) const;
+    // Waits for the answer to a statement sent on this connection (`sent`: what the PQsend... call
+    // returned) and returns it when the statement succeeded; throws ServerError otherwise. A statement the
+    // server has not answered within waiting::moment (it waits for another copy's lock, or works long) is
+    // told through waiting's hook, as a wait for the table files is.
+    Result answer(int sent);
     // The answers waited for on this connection so far: one a statement, prepared or not.
     qint64 roundTrips() const { return roundTrips_; }
 
 private:
     void setUp();
+    // Whether the answer has come within `ms` milliseconds (or the link failed, which the answer tells).
+    bool answeredWithin(int ms);
 
     pg_conn* conn_ = nullptr;
     int statements_ = 0;

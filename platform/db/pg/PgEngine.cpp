@@ -122,14 +122,25 @@ private:
 
 PgEngine::PgEngine(const QString& conninfo)
     : connection_(std::make_unique<Connection>(conninfo)) {
-    // A statement waits for another copy's lock as long as on the table files before it is refused as busy.
+    keepWaitLimit();
+}
+
+void PgEngine::keepWaitLimit() {
+    // A statement waits for another copy's lock as long as on the table files before it is refused as
+    // busy, the limit as it is now.
+    if (lockTimeout_ == waiting::limit()) return;
     connection_->exec(QStringLiteral("SET lock_timeout = %1").arg(waiting::limit()));
+    lockTimeout_ = waiting::limit();
 }
 
 void PgEngine::revive() {
-    if (!connection_->restore()) return;
+    if (!connection_->restore()) {
+        keepWaitLimit();
+        return;
+    }
     ++generation_;
-    connection_->exec(QStringLiteral("SET lock_timeout = %1").arg(waiting::limit()));
+    lockTimeout_ = -1;
+    keepWaitLimit();
     for (const auto& [name, number] : attached_)
         if (!connection_->tryLock(number, 0, Connection::LockMode::Shared))
             throw DbError(tablefile::inMaintenance(name));

@@ -21,8 +21,9 @@ public:
 
     Connection& connection() { return *connection_; }
     // Before an operation: a link lost since the last one is made anew, with the session's settings and
-    // the shared locks of the open tables (the generation then grows: every prepared statement is gone).
-    // Throws ServerError when the server is still out of reach.
+    // the shared locks of the open tables (the generation then grows: every prepared statement is gone);
+    // a wait limit changed since (waiting::setLimit) is given to the session. Throws ServerError when the
+    // server is still out of reach.
     void revive();
     int generation() const { return generation_; }
     // The table's number in the register of the server's tables (the first key of its locks); checks
@@ -37,7 +38,10 @@ public:
     std::unique_ptr<BulkEngine> bulkLoad(const TableDef& def) override;
 
 private:
+    void keepWaitLimit();
+
     std::unique_ptr<Connection> connection_;
+    int lockTimeout_ = -1;               // the session's lock_timeout in milliseconds
     std::map<QString, qint32> attached_; // table number by file name in lower case
     int generation_ = 0;
 };

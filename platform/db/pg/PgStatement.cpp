@@ -16,8 +16,8 @@ Statement::Statement(Connection& connection, const QString& name, const QString&
     std::vector<Oid> oids;
     for (Type t : types)
         oids.push_back(Oid(t));
-    connection.checked(PQprepare(connection.handle(), name_.constData(), sql.toUtf8().constData(),
-                                 int(oids.size()), oids.data()));
+    connection.answer(PQsendPrepare(connection.handle(), name_.constData(), sql.toUtf8().constData(),
+                                    int(oids.size()), oids.data()));
 }
 
 Statement::Statement(Statement&& other) noexcept
@@ -31,12 +31,12 @@ Statement::~Statement() {
 }
 
 Result Statement::exec(const Params& params) {
-    return connection_->checked(PQexecPrepared(connection_->handle(), name_.constData(), params.size(),
-                                               params.values(), params.lengths(), params.formats(), 0));
+    return connection_->answer(PQsendQueryPrepared(connection_->handle(), name_.constData(), params.size(),
+                                                   params.values(), params.lengths(), params.formats(), 0));
 }
 
 Result Statement::describe() {
-    return connection_->checked(PQdescribePrepared(connection_->handle(), name_.constData()));
+    return connection_->answer(PQsendDescribePrepared(connection_->handle(), name_.constData()));
 }
 
 } // namespace pg
