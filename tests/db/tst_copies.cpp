@@ -119,6 +119,23 @@ void makeOlderJournal(const QString& folder) {
     Database::createTableFile(folder, def);
 }
 
+// What the clerk is told when doing `op` on the record shown: "edit" (the change "Field=value" typed,
+// then saved) or "delete"; "" when it is done.
+QString refusal(Table& t, const QString& op, const QString& change) {
+    try {
+        if (op == "edit") {
+            t.edit();
+            t.fieldByName(change.section(u'=', 0, 0)).setValue(change.section(u'=', 1));
+            t.post();
+        } else {
+            t.remove();
+        }
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    return {};
+}
+
 } // namespace
 
 // We show decree "40", the last one; another copy changes the journal; then we edit or delete what we show.
@@ -179,19 +196,7 @@ void TestCopies::recordGoneUnderAnotherCopy() {
     for (const QString& command : other)
         QCOMPARE(peer.ask(command), QStringLiteral("ok"));
 
-    QString raised;
-    try {
-        if (op == "edit") {
-            t.edit();
-            t.fieldByName("Punkt").setValue("5");
-            t.post();
-        } else {
-            t.remove();
-        }
-    } catch (const DbError& e) {
-        raised = e.message();
-    }
-    QCOMPARE(raised, error);
+    QCOMPARE(refusal(t, op, "Punkt=5"), error);
     QCOMPARE(t.state(), Dataset::State::Browse);
     QStringList now;
     const QStringList noms = DbFixture::stored(db.dm->database, tables::decrees(), "Nom");
@@ -267,20 +272,9 @@ void TestCopies::busyRowsRefuseTheWriteOnTheServer() {
     QCOMPARE(holder.ask("hold " + QDir(db.dir.path()).filePath("J3.db")), QStringLiteral("ok"));
     t.refresh();
     QCOMPARE(t.fieldByName("Isp").asString(), QStringLiteral("Иванова"));
-    QString refused;
     QElapsedTimer waited;
     waited.start();
-    try {
-        if (op == "edit") {
-            t.edit();
-            t.fieldByName("Isp").setValue("Петров");
-            t.post();
-        } else {
-            t.remove();
-        }
-    } catch (const DbError& e) {
-        refused = e.message();
-    }
+    const QString refused = refusal(t, op, "Isp=Петров");
     QVERIFY2(waited.elapsed() < 300 + 2000, qPrintable(QString::number(waited.elapsed())));
     QCOMPARE(refused, busy + QStringLiteral(", запись не сохранена"));
     QCOMPARE(t.state(), op == "edit" ? Dataset::State::Edit : Dataset::State::Browse);
