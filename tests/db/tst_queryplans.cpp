@@ -1,9 +1,12 @@
-// The control queries' conditions are answered from indexes of their journals, in a new folder and in a
-// folder of the earlier layout once it is upgraded.
+// The control queries' conditions are answered from indexes of their journals, in a new folder (its table
+// files or its tables on the server) and in a folder of table files of the earlier layout once it is
+// upgraded.
 
 #include "DbError.h"
 #include "DbFixture.h"
 #include "LayoutSteps.h"
+#include "PgConnection.h"
+#include "PgEngine.h"
 #include "Upgrade.h"
 
 #include <QtTest>
@@ -32,27 +35,57 @@ class TestQueryPlans : public QObject {
     Q_OBJECT
 
 private slots:
+    // The plan on the table files, and on the server: the server reads a table as small as a test's whole
+    // rather than by an index, so its plan is asked with whole-table reads made the last resort, which
+    // it still takes where no index answers the condition.
     void controlQueriesReadByIndex_data() {
+        QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("query");
-        QTest::addColumn<QString>("step"); // the plan's one step
-        QTest::newRow("Query1") << "Query1"
-                                << "SEARCH J1 USING INDEX J1.DB.control (Control<?)";
-        QTest::newRow("Query2") << "Query2"
-                                << "SEARCH J1 USING INDEX J1.DB.isp_control (Isp=? AND Control<?)";
-        QTest::newRow("Query3") << "Query3"
-                                << "SEARCH J2 USING INDEX J2.db.control (Control<?)";
-        QTest::newRow("Query5") << "Query5"
-                                << "SEARCH J2 USING INDEX J2.db.isp_control (Isp=? AND Control<?)";
-        QTest::newRow("Query6") << "Query6"
-                                << "SEARCH J3 USING INDEX J3.db.control (Control<?)";
-        QTest::newRow("Query7") << "Query7"
-                                << "SEARCH J3 USING INDEX J3.db.isp_control (Isp=? AND Control<?)";
+        QTest::addColumn<QString>("fileStep");        // the plan's one step on the table files
+        QTest::addColumn<QStringList>("serverSteps"); // the server's
+        const auto onServer = [](const char* journal, const char* condition) {
+            return QStringList{
+                QStringLiteral("Bitmap Heap Scan on \"%1.db\" %1").arg(QLatin1String(journal)),
+                QStringLiteral("Recheck Cond: (%1)").arg(QLatin1String(condition)),
+                QStringLiteral("->  Bitmap Index Scan on \"%1.db_control_idx\"").arg(QLatin1String(journal)),
+                QStringLiteral("Index Cond: (%1)").arg(QLatin1String(condition))};
+        };
+        const auto byExecutor = [](const char* journal) {
+            return QStringList{QStringLiteral("Index Scan using \"%1.db_isp_control_idx\" on \"%1.db\" %1")
+                                   .arg(QLatin1String(journal)),
+                               QStringLiteral("Index Cond: ((isp = $1) AND (control <= $2))")};
+        };
+        engines::each([&](auto row) {
+            row("Query1") << "Query1"
+                          << "SEARCH J1 USING INDEX J1.DB.control (Control<?)"
+                          << onServer("j1", "control <= $1");
+            row("Query2") << "Query2"
+                          << "SEARCH J1 USING INDEX J1.DB.isp_control (Isp=? AND Control<?)"
+                          << byExecutor("j1");
+            row("Query3") << "Query3"
+                          << "SEARCH J2 USING INDEX J2.db.control (Control<?)"
+                          << onServer("j2", "control <= $1");
+            row("Query5") << "Query5"
+                          << "SEARCH J2 USING INDEX J2.db.isp_control (Isp=? AND Control<?)"
+                          << byExecutor("j2");
+            row("Query6") << "Query6"
+                          << "SEARCH J3 USING INDEX J3.db.control (Control<?)"
+                          << onServer("j3", "control <= $1");
+            row("Query7") << "Query7"
+                          << "SEARCH J3 USING INDEX J3.db.isp_control (Isp=? AND Control<?)"
+                          << byExecutor("j3");
+        });
     }
     void controlQueriesReadByIndex() {
         QFETCH(QString, query);
-        QFETCH(QString, step);
-        DbFixture db;
-        QCOMPARE(::query(*db.dm, query).plan(), QStringList{step});
+        QFETCH(QString, fileStep);
+        QFETCH(QStringList, serverSteps);
+        ENGINE_FIXTURE(db);
+        if (engine == u"server")
+            static_cast<pg::PgEngine&>(db.dm->database.engine())
+                .connection()
+                .exec(QStringLiteral("SET enable_seqscan = off"));
+        QCOMPARE(::query(*db.dm, query).plan(), engine == u"server" ? serverSteps : QStringList{fileStep});
     }
 
     void earlierFolderGainsTheIndexesByUpgrade() {

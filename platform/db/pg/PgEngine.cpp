@@ -204,6 +204,7 @@ std::unique_ptr<QueryEngine> PgEngine::prepareQuery(const QString& sql) {
 }
 
 QStringList PgEngine::plan(const QString& sql) {
+    revive();
     const SqlText text = fromSqlite(sql);
     QStringList nulls;
     for (qsizetype i = 0; i < text.parameters.size(); ++i)
@@ -214,7 +215,7 @@ QStringList PgEngine::plan(const QString& sql) {
         Transaction transaction(*connection_);
         connection_->exec(QStringLiteral("SET LOCAL plan_cache_mode = force_generic_plan"));
         connection_->exec(QStringLiteral("PREPARE vedomir_plan AS ") + text.text);
-        const Result plan = connection_->exec(QStringLiteral("EXPLAIN EXECUTE vedomir_plan") +
+        const Result plan = connection_->exec(QStringLiteral("EXPLAIN (COSTS OFF) EXECUTE vedomir_plan") +
                                               (nulls.isEmpty() ? QString() : u'(' + nulls.join(u',') + u')'));
         for (int r = 0; r < plan.rows(); ++r)
             steps << plan.text(r, 0).trimmed();
