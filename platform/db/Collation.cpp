@@ -49,6 +49,15 @@ int compareUtf8(const unsigned char* a, int na, const unsigned char* b, int nb) 
 
 } // namespace
 
+QList<char32_t> codePoints(const QByteArray& utf8) {
+    QList<char32_t> out;
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.constData());
+    const unsigned char* end = p + utf8.size();
+    while (p < end)
+        out << next(p, end);
+    return out;
+}
+
 int compareKeys(void*, int na, const void* a, int nb, const void* b) {
     return compareUtf8(static_cast<const unsigned char*>(a), na, static_cast<const unsigned char*>(b), nb);
 }

@@ -1,6 +1,7 @@
 #include "Sqlite.h"
 
 #include "EngineText.h"
+#include "StoredText.h"
 
 #include <QUrl>
 #include <sqlite3.h>
@@ -120,7 +121,7 @@ QVariant Statement::column(int column) const {
         return QVariant(sqlite3_column_double(stmt_, column));
     default: {
         auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column)));
+        return QVariant(storedText(QByteArrayView(text, sqlite3_column_bytes(stmt_, column))));
     }
     }
 }

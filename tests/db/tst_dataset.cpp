@@ -267,6 +267,10 @@ void TestDataset::keyOrder_data() {
         row("Russian alphabet") << QStringList{"я", "ж", "а", "э", "й"}
                                 << QStringList{"а", "ж", "й", "э", "я"};
         row("blank first") << QStringList{"5", QString(), "05"} << QStringList{"", "05", "5"};
+        // Pasted from a file: the mark is a character of the key, which orders before every letter.
+        const QString marked = QStringLiteral("\uFEFFб");
+        row("byte order mark at the start kept")
+            << QStringList{"в", marked, "а"} << QStringList{marked, "а", "в"};
     });
 }
 

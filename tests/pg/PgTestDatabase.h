@@ -14,15 +14,17 @@
 
 class PgTestDatabase {
 public:
-    PgTestDatabase()
+    // `suffix` and `options` (of CREATE DATABASE) for a database of another kind beside the program's one.
+    explicit PgTestDatabase(const QString& suffix = {}, const QString& options = {})
         : server_(qEnvironmentVariable("VEDOMIR_PG"))
-        , name_(QStringLiteral("%1_%2")
+        , name_(QStringLiteral("%1_%2%3")
                     .arg(QCoreApplication::applicationName())
-                    .arg(QCoreApplication::applicationPid())) {
+                    .arg(QCoreApplication::applicationPid())
+                    .arg(suffix)) {
         if (server_.isEmpty()) return;
         pg::Connection admin(server_);
         admin.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(name_));
-        admin.exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(name_));
+        admin.exec(QStringLiteral("CREATE DATABASE \"%1\" %2").arg(name_, options));
     }
     ~PgTestDatabase() {
         if (server_.isEmpty()) return;
@@ -40,6 +42,15 @@ public:
     // of the program that puts its tables on the server uses this one.
     static const PgTestDatabase& shared() {
         static const PgTestDatabase database;
+        return database;
+    }
+
+    // A database whose own order of texts is Russian (ICU), as an office's server may be made: its texts
+    // order neither as their bytes nor as the program's keys.
+    static const PgTestDatabase& russian() {
+        static const PgTestDatabase database(
+            QStringLiteral("_ru"),
+            QStringLiteral("TEMPLATE template0 LOCALE_PROVIDER icu ICU_LOCALE 'ru-RU'"));
         return database;
     }
 
@@ -64,10 +75,12 @@ private:
 };
 
 // Readies `folder` (which must exist) for a case of the given engine: on the "server" engine its tables
-// are to live on this program's database on the tests' server. False when that engine has no server.
+// are to live on this program's database on the tests' server, on "server ru" on its database of a
+// Russian locale. False when that engine has no server.
 inline bool useEngine(const QString& engine, const QString& folder) {
-    if (engine != u"server") return true;
-    const PgTestDatabase& server = PgTestDatabase::shared();
+    if (engine != u"server" && engine != u"server ru") return true;
+    const PgTestDatabase& server =
+        engine == u"server ru" ? PgTestDatabase::russian() : PgTestDatabase::shared();
     if (!server.available()) return false;
     server.useIn(folder);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // Key texts where an index order goes wrong first: ё beside е, case, digits against letters, Latin
-// against Cyrillic, empty text, prefixes, other scripts, punctuation and characters beyond the BMP; and
+// against Cyrillic, empty text, prefixes, other scripts, punctuation, characters beyond the BMP and a
+// text pasted with the byte order mark before it (which a UTF-8 decoder may drop); and
 // a fixed pseudo-random mix of them, so that every pair of neighbours meets somewhere.
 
 #include <QRandomGenerator>
@@ -62,7 +63,9 @@ inline QStringList handPickedKeys() {
             QStringLiteral("😀а"),
             QStringLiteral("№ 5"),
             QStringLiteral("«Ромашка»"),
-            QStringLiteral("ООО «Ромашка»")};
+            QStringLiteral("ООО «Ромашка»"),
+            QStringLiteral("\uFEFFб"),
+            QStringLiteral("\uFEFF")};
 }
 
 // The hand-picked keys and `extra` texts of one to four characters drawn from an alphabet of the same

@@ -1,13 +1,16 @@
 // The server keeps a key index in the table files' order: the tricky keys stored with their sort keys in
 // an indexed bytea column come back, row by row, in the order SQLite gives them under the key collation,
 // whole and move by move (first, next, last, prior, nearest), each move one indexed keyset statement.
+// The server's key function gives the client's key of every text, byte for byte.
 
 #include "Collation.h"
 #include "PgConnection.h"
+#include "PgKeyFunction.h"
 #include "PgStatement.h"
 #include "PgTestDatabase.h"
 #include "PgTransaction.h"
 #include "SortKey.h"
+#include "StoredText.h"
 #include "TrickyKeys.h"
 
 #include <QTest>
@@ -48,8 +51,8 @@ public:
         if (!param.isNull()) sqlite3_bind_text(s, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
         QStringList out;
         while (sqlite3_step(s) == SQLITE_ROW)
-            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
-                                     sqlite3_column_bytes(s, 0));
+            out << storedText(QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                                             sqlite3_column_bytes(s, 0)));
         sqlite3_finalize(s);
         return out;
     }
@@ -69,6 +72,7 @@ private slots:
     void movesAreKeysetStatements();
     void nearestKey_data();
     void nearestKey();
+    void keyFunctionGivesTheClientsKeys();
 
 private:
     QStringList keys_;
@@ -93,6 +97,7 @@ void TestPgSortOrder::initTestCase() {
         conn_->prepare(QStringLiteral("INSERT INTO k (t, key) VALUES ($1, $2)"), {Type::Text, Type::Bytea});
     for (const QString& key : keys_)
         insert.exec(Params().text(key).bytes(collation::sortKey(key)));
+    pg::keyfunction::install(*conn_);
     tx.commit();
     conn_->exec(QStringLiteral("ANALYZE k"));
 }
@@ -180,6 +185,28 @@ void TestPgSortOrder::nearestKey() {
         conn_->exec(QStringLiteral("SELECT rowid, t FROM k WHERE key >= $1 ORDER BY key, rowid LIMIT 1"),
                     Params().bytes(collation::sortKey(bound)));
     QCOMPARE(rows(r), expected);
+}
+
+// Every tricky key, every code point of the first plane alone (but the surrogates, which no text on the
+// server holds, and the zero, which none holds either) and every 251st beyond it, and NULL.
+void TestPgSortOrder::keyFunctionGivesTheClientsKeys() {
+    const pg::Result keys = conn_->exec(QStringLiteral("SELECT t, vedomir_sortkey(t) FROM k"));
+    for (int r = 0; r < keys.rows(); ++r)
+        QCOMPARE(keys.bytes(r, 1).toHex(' '), collation::sortKey(keys.text(r, 0)).toHex(' '));
+    const pg::Result each = conn_->exec(
+        QStringLiteral("SELECT i, vedomir_sortkey(chr(i)) FROM generate_series(1, 1114111) i WHERE i NOT "
+                       "BETWEEN 55296 AND 57343 AND (i < 65536 OR i % 251 = 0)"));
+    QVERIFY(each.rows() > 0xFFFF - 0x800);
+    for (int r = 0; r < each.rows(); ++r) {
+        const char32_t c = char32_t(each.integer(r, 0));
+        const QByteArray expected = collation::sortKey(QStringView(QChar::fromUcs4(c)).toString());
+        if (each.bytes(r, 1) != expected)
+            QFAIL(qPrintable(QStringLiteral("U+%1: %2, not %3")
+                                 .arg(uint(c), 4, 16, QLatin1Char('0'))
+                                 .arg(QString::fromLatin1(each.bytes(r, 1).toHex(' ')),
+                                      QString::fromLatin1(expected.toHex(' ')))));
+    }
+    QVERIFY(conn_->exec(QStringLiteral("SELECT vedomir_sortkey(NULL)")).isNull(0, 0));
 }
 
 QTEST_GUILESS_MAIN(TestPgSortOrder)

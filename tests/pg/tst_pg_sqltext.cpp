@@ -1,6 +1,9 @@
 // The stored query texts in the server's dialect: parameters numbered as SQLite numbers them, quoted
-// names folded to the server's lower case, and nothing changed inside quoted text or comments.
+// names folded to the server's lower case, texts under the key collation ordered and compared by the
+// server's key function, blanks placed in an ORDER BY where SQLite places them, and nothing changed
+// inside quoted text or comments.
 
+#include "DbError.h"
 #include "SqlText.h"
 
 #include <QTest>
@@ -10,6 +13,8 @@ class TestSqlText : public QObject {
 private slots:
     void translate_data();
     void translate();
+    void keyOrderRefused_data();
+    void keyOrderRefused();
 };
 
 void TestSqlText::translate_data() {
@@ -34,6 +39,34 @@ void TestSqlText::translate_data() {
                                          << "SELECT \"date\", \"nom_a\" FROM \"j2.db\"" << QStringList{};
     QTest::newRow("a Cyrillic name") << "WHERE a = :Дата"
                                      << "WHERE a = $1" << QStringList{":Дата"};
+    QTest::newRow("blanks first ascending, last descending")
+        << "SELECT a FROM t ORDER BY a, b ASC, c DESC LIMIT 5"
+        << "SELECT a FROM t ORDER BY a NULLS FIRST, b ASC NULLS FIRST, c DESC NULLS LAST LIMIT 5"
+        << QStringList{};
+    QTest::newRow("a term placing its blanks itself")
+        << "ORDER BY a NULLS LAST, b DESC NULLS FIRST;"
+        << "ORDER BY a NULLS LAST, b DESC NULLS FIRST;" << QStringList{};
+    QTest::newRow("ordered under the key collation")
+        << "SELECT Nom FROM \"J3.DB\" J3 ORDER BY J3.Isp COLLATE RU_KEY DESC, Nom"
+        << "SELECT Nom FROM \"j3.db\" J3 ORDER BY vedomir_sortkey(J3.Isp) DESC NULLS LAST, Nom NULLS FIRST"
+        << QStringList{};
+    QTest::newRow("compared under the key collation, either side")
+        << "WHERE Isp COLLATE RU_KEY >= :I AND :J < \"Fio\" COLLATE \"RU_KEY\""
+        << "WHERE vedomir_sortkey(Isp) >= vedomir_sortkey($1) AND vedomir_sortkey($2) < "
+           "vedomir_sortkey(\"fio\")"
+        << QStringList{":I", ":J"};
+    QTest::newRow("both sides under the key collation")
+        << "WHERE a COLLATE ru_key<>'Ёж' COLLATE RU_KEY"
+        << "WHERE vedomir_sortkey(a)<>vedomir_sortkey('Ёж')" << QStringList{};
+    QTest::newRow("calls, parentheses and inner orders")
+        << "SELECT (SELECT max(x) FROM u ORDER BY y) FROM t ORDER BY lower(a) COLLATE RU_KEY, (b || c) "
+           "COLLATE RU_KEY DESC"
+        << "SELECT (SELECT max(x) FROM u ORDER BY y NULLS FIRST) FROM t ORDER BY vedomir_sortkey(lower(a)) "
+           "NULLS FIRST, vedomir_sortkey((b || c)) DESC NULLS LAST"
+        << QStringList{};
+    QTest::newRow("orders in quoted text and comments untouched")
+        << "SELECT 'ORDER BY x COLLATE RU_KEY' -- ORDER BY y\n/* ORDER BY z */"
+        << "SELECT 'ORDER BY x COLLATE RU_KEY' -- ORDER BY y\n/* ORDER BY z */" << QStringList{};
 }
 
 void TestSqlText::translate() {
@@ -43,6 +76,21 @@ void TestSqlText::translate() {
     const pg::SqlText text = pg::fromSqlite(sqlite);
     QCOMPARE(text.text, server);
     QCOMPARE(text.parameters, parameters);
+}
+
+// Where the key function cannot keep the meaning of the key collation, the text is refused rather than
+// run with another meaning.
+void TestSqlText::keyOrderRefused_data() {
+    QTest::addColumn<QString>("sqlite");
+    QTest::newRow("BETWEEN") << "WHERE Isp COLLATE RU_KEY BETWEEN :A AND :B";
+    QTest::newRow("IN") << "WHERE Isp COLLATE RU_KEY IN ('а', 'б')";
+    QTest::newRow("LIKE") << "WHERE Isp COLLATE RU_KEY LIKE 'Ив%'";
+    QTest::newRow("NOT") << "WHERE Isp COLLATE RU_KEY NOT IN ('а')";
+}
+
+void TestSqlText::keyOrderRefused() {
+    QFETCH(QString, sqlite);
+    QVERIFY_THROWS_EXCEPTION(DbError, pg::fromSqlite(sqlite));
 }
 
 QTEST_GUILESS_MAIN(TestSqlText)

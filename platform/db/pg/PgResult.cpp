@@ -1,5 +1,7 @@
 #include "PgResult.h"
 
+#include "StoredText.h"
+
 #include <libpq-fe.h>
 
 #include <utility>
@@ -59,7 +61,7 @@ QByteArray Result::raw(int row, int column) const {
 }
 
 QString Result::text(int row, int column) const {
-    return isNull(row, column) ? QString() : QString::fromUtf8(raw(row, column));
+    return isNull(row, column) ? QString() : storedText(raw(row, column));
 }
 
 qint64 Result::integer(int row, int column) const {

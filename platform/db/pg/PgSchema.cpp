@@ -4,6 +4,7 @@
 #include "Engine.h"
 #include "PgConnection.h"
 #include "PgError.h"
+#include "PgKeyFunction.h"
 #include "PgTransaction.h"
 #include "SortKey.h"
 #include "TableSchema.h"
@@ -97,15 +98,10 @@ void bindRow(Params& params, const RowInsert& insert, const QList<FieldDef>& fie
 
 namespace {
 
+// Texts and dates (ISO text) compare and order as their bytes, as the table files' columns do (SQLite's
+// BINARY), whatever the database's locale: a stored text's comparison or ORDER BY gives the same rows.
 QString columnType(FieldType type) {
-    switch (type) {
-    case FieldType::AutoInc:
-        return QStringLiteral("bigint");
-    case FieldType::Date:
-        return QStringLiteral("text COLLATE \"C\"");
-    default:
-        return QStringLiteral("text");
-    }
+    return type == FieldType::AutoInc ? QStringLiteral("bigint") : QStringLiteral("text COLLATE \"C\"");
 }
 
 QStringList orderColumns(const TableDef& def, const QStringList& fields) {
@@ -226,6 +222,7 @@ void create(Connection& connection, const QList<TableDef>& defs) {
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name text PRIMARY KEY, number int4 NOT NULL "
                        "UNIQUE, layout int4 NOT NULL)")
             .arg(QLatin1String(registerTable)));
+    keyfunction::install(connection);
     for (const TableDef& def : defs) {
         for (const QString& statement : statements(def))
             connection.exec(statement);

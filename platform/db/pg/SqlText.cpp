@@ -1,5 +1,7 @@
 #include "SqlText.h"
 
+#include "SqlOrder.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -68,6 +70,7 @@ public:
             }
             i = end;
         }
+        out_.text = orderAsTheFiles(out_.text);
         return out_;
     }
 
