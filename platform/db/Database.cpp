@@ -55,18 +55,6 @@ sqlite::Connection& Database::connection() {
     return files().connection();
 }
 
-qint64 Database::nextNumber(const TableDef& def) {
-    const QString schema = attach(def);
-    try {
-        sqlite::Statement seq(
-            connection(), QStringLiteral("SELECT seq FROM %1.sqlite_sequence WHERE name = ?1").arg(schema));
-        seq.bind(1, def.fileName);
-        return seq.step() ? seq.columnInt(0) + 1 : 1;
-    } catch (const sqlite::Failure& f) {
-        throw DbError(QStringLiteral("Ошибка чтения таблицы «%1»: %2").arg(def.fileName, f.message));
-    }
-}
-
 void Database::createTableFile(const QString& folder, const TableDef& def) {
     const QString path = QDir(folder).filePath(def.fileName);
     if (QFileInfo::exists(path))

@@ -39,8 +39,6 @@ public:
     // under (see SqliteEngine).
     QString attach(const TableDef& def);
     sqlite::Connection& connection();
-    // The number a table file numbered by its key gives its next record: past every number it has given.
-    qint64 nextNumber(const TableDef& def);
 
     // Writes a new empty table file with its indexes (for the base tool and for tests).
     static void createTableFile(const QString& folder, const TableDef& def);

@@ -97,4 +97,6 @@ public:
     // The engine's plan for a query text, one line a step.
     virtual QStringList plan(const QString& sql) = 0;
     virtual std::unique_ptr<BulkEngine> bulkLoad(const TableDef& def) = 0;
+    // The number a table numbered by its key gives its next record: past every number it has given.
+    virtual qint64 nextNumber(const TableDef& def) = 0;
 };

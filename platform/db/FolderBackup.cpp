@@ -60,6 +60,7 @@ QList<Copied> run(const QString& folder, const QString& destination, const QList
     if (QFileInfo(folder).canonicalFilePath() == QFileInfo(destination).canonicalFilePath())
         throw DbError(
             QStringLiteral("Копию нельзя положить в саму папку базы данных «%1»").arg(shown(folder)));
+    const bool newFolder = !QFileInfo::exists(destination);
     if (!QDir().mkpath(destination))
         throw DbError(QStringLiteral("Не удалось создать папку «%1»").arg(shown(destination)));
     QStringList present;
@@ -111,6 +112,7 @@ QList<Copied> run(const QString& folder, const QString& destination, const QList
             QFile::remove(f);
             QFile::remove(f + QStringLiteral("-journal"));
         }
+        if (newFolder) QDir().rmdir(destination);
         throw;
     }
     return copied;

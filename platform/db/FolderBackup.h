@@ -14,7 +14,7 @@ struct Copied {
 };
 
 // `destination` is made when missing and must not hold any of the tables already. Throws DbError;
-// on failure the destination holds none of the copies.
+// on failure the destination holds none of the copies, and one made for them is removed.
 QList<Copied> run(const QString& folder, const QString& destination, const QList<TableDef>& tables);
 
 } // namespace folderbackup

@@ -283,3 +283,15 @@ QStringList SqliteEngine::plan(const QString& sql) {
 std::unique_ptr<BulkEngine> SqliteEngine::bulkLoad(const TableDef& def) {
     return std::make_unique<SqliteBulkLoad>(*this, def);
 }
+
+qint64 SqliteEngine::nextNumber(const TableDef& def) {
+    const QString schema = attach(def);
+    try {
+        sqlite::Statement seq(
+            *connection_, QStringLiteral("SELECT seq FROM %1.sqlite_sequence WHERE name = ?1").arg(schema));
+        seq.bind(1, def.fileName);
+        return seq.step() ? seq.columnInt(0) + 1 : 1;
+    } catch (const sqlite::Failure& f) {
+        throw DbError(QStringLiteral("Ошибка чтения таблицы «%1»: %2").arg(def.fileName, f.message));
+    }
+}

@@ -150,6 +150,17 @@ QString inMaintenance(const QString& shown) {
         .arg(shown);
 }
 
+QString openInACopy(const QString& shown) {
+    return QStringLiteral("Таблицу «%1» открыла другая копия программы: закройте все копии и повторите")
+        .arg(shown);
+}
+
+QString unknownField(const QString& shown, const QString& field) {
+    return QStringLiteral(
+               "В таблице «%1» есть поле «%2», которого программа не знает: обновление остановлено")
+        .arg(shown, field);
+}
+
 QString upgradeUnfinished(const QString& folder) {
     return QStringLiteral("Обновление базы в папке «%1» не закончено: запустите %2 ещё раз")
         .arg(folder, runTool(QStringLiteral("upgrade")));

@@ -35,6 +35,10 @@ QString newerLayout(const QString& shown, int found, int current);
 QString missingField(const QString& shown, const QString& field);
 QString busy(const QString& shown);
 QString inMaintenance(const QString& shown);
+// An upgrade refused because a copy of the program has the table open.
+QString openInACopy(const QString& shown);
+// An upgrade stopped at a field of the table that no definition declares.
+QString unknownField(const QString& shown, const QString& field);
 QString upgradeUnfinished(const QString& folder);
 
 enum class Right { Read, Write };

@@ -3,6 +3,8 @@
 #include "Collation.h"
 #include "DbError.h"
 #include "FileLocks.h"
+#include "PgUpgrade.h"
+#include "ServerConf.h"
 #include "Sqlite.h"
 #include "TableFile.h"
 #include "TableSchema.h"
@@ -164,10 +166,7 @@ void rebuild(const FileState& file, const QList<LayoutStep>& steps) {
                 column.name.compare(def.identityColumn, Qt::CaseInsensitive) == 0)
                 continue;
             const FieldDef* f = def.find(column.name);
-            if (!f)
-                throw DbError(QStringLiteral("В таблице «%1» есть поле «%2», которого программа не знает: "
-                                             "обновление остановлено")
-                                  .arg(shown(file.path), column.name));
+            if (!f) throw DbError(tablefile::unknownField(shown(file.path), column.name));
             from << quoted(column.name);
             to << quoted(f->name);
         }
@@ -230,10 +229,7 @@ Locked lockAll(const QString& folder, const QList<TableDef>& tables) {
             if (QString problem = tablefile::missingRight(path, false, right); !problem.isEmpty())
                 throw DbError(problem);
         auto locks = std::make_unique<FileLocks>(path);
-        if (!locks->lockExclusive())
-            throw DbError(QStringLiteral("Таблицу «%1» открыла другая копия программы: закройте все копии и "
-                                         "повторите")
-                              .arg(shown(path)));
+        if (!locks->lockExclusive()) throw DbError(tablefile::openInACopy(shown(path)));
         held.locks.push_back(std::move(locks));
         held.paths << path;
     }
@@ -250,6 +246,7 @@ Result run(const QString& folder, const QList<TableDef>& tables, const QList<Lay
            const std::function<void(const QString&)>& afterTable) {
     if (!QFileInfo(folder).isDir())
         throw DbError(QStringLiteral("Папка базы данных «%1» не найдена").arg(shown(folder)));
+    if (const auto conf = pg::readServerConf(folder)) return pg::upgrade(*conf, tables, steps, afterTable);
     using tablefile::Right;
     for (Right right : {Right::Read, Right::Write})
         if (QString problem = tablefile::missingRight(folder, true, right); !problem.isEmpty())

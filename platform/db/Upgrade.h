@@ -52,7 +52,8 @@ struct Result {
 };
 
 // Takes the exclusive maintenance lock of every table (refused while any copy has one open), undoes an
-// interrupted upgrade, then rebuilds what is not current. Throws DbError; on any failure the folder is
+// interrupted upgrade, then rebuilds what is not current. A folder whose tables live on a server is
+// upgraded there, in one transaction (PgUpgrade.h). Throws DbError; on any failure the folder is
 // left as it was. `afterTable` is called after each table file has been rebuilt.
 Result run(const QString& folder, const QList<TableDef>& tables, const QList<LayoutStep>& steps,
            const std::function<void(const QString& fileName)>& afterTable = {});

@@ -1,10 +1,13 @@
-// vedomir-base check, backup and the collation extension, run as the administrator runs them: the real
-// tool and the stock sqlite3 shell in processes of their own, beside a copy of the program that saves.
+// vedomir-base check, backup, copy and the collation extension, run as the administrator runs them: the
+// real tool and the stock sqlite3 shell in processes of their own, beside a copy of the program that saves,
+// on table files and on the tests' server.
 
+#include "Database.h"
+#include "DbFixture.h"
 #include "DemoData.h"
+#include "Engine.h"
 #include "Peer.h"
-#include "PgTestDatabase.h"
-#include "RawSqlite.h"
+#include "RawTables.h"
 #include "TDM.h"
 
 #include <QFile>
@@ -87,7 +90,10 @@ private slots:
     void everyCommandIsDocumented();
     void checkNamesTheDamagedTable_data();
     void checkNamesTheDamagedTable();
+    void backupWhileACopySavesRestoresToASoundBase_data();
     void backupWhileACopySavesRestoresToASoundBase();
+    void backupRefusedOrFailedLeavesNothing_data();
+    void backupRefusedOrFailedLeavesNothing();
     void copyTakesTheFolderToTheServer();
     void sqliteShellReadsTheTablesWithTheExtension_data();
     void sqliteShellReadsTheTablesWithTheExtension();
@@ -179,9 +185,16 @@ void TestBaseTool::checkNamesTheDamagedTable() {
         if (other != table) QVERIFY2(reportOf(check.out, other).contains("в порядке"), qPrintable(check.out));
 }
 
+void TestBaseTool::backupWhileACopySavesRestoresToASoundBase_data() {
+    engines::only();
+}
+
 void TestBaseTool::backupWhileACopySavesRestoresToASoundBase() {
+    QFETCH(QString, engine);
     QTemporaryDir dir;
     const QString folder = dir.path() + "/base", copy = dir.path() + "/copy";
+    QVERIFY(QDir().mkpath(folder));
+    if (!useEngine(engine, folder)) QSKIP(NO_PG_SERVER);
     demodata::fill(folder, QDate(2026, 12, 22));
     Peer writer;
     QCOMPARE(writer.ask("open " + folder), QStringLiteral("ok"));
@@ -199,6 +212,8 @@ void TestBaseTool::backupWhileACopySavesRestoresToASoundBase() {
     files.sort(Qt::CaseInsensitive);
     QCOMPARE(files,
              (QStringList{"Icx.DB", "Isp.db", "J1.DB", "J2.db", "J3.db", "Org.db", "Rez.db", "Tip.db"}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"base", "copy"}));
     // Restored as the base of an office: the check passes and the program opens it.
     const QString restored = dir.path() + "/restored";
     QDir().mkpath(restored);
@@ -209,57 +224,133 @@ void TestBaseTool::backupWhileACopySavesRestoresToASoundBase() {
     TDM dm(restored);
     QVERIFY(dm.Table3.recordCount() >= 40 + acknowledged);
     QVERIFY(dm.Table3.locate("Nom", QString::number(acknowledged)));
+    // The saves taken are the first ones, without a gap: the journal at one moment.
+    QSet<int> posted;
+    for (dm.Table3.first(); !dm.Table3.eof(); dm.Table3.next())
+        if (dm.Table3.fieldByName("Fabula").asString() == QString(300, u'ж'))
+            posted << dm.Table3.fieldByName("Nom").asString().toInt();
+    QVERIFY(posted.size() >= acknowledged);
+    for (int i = 1; i <= posted.size(); ++i)
+        QVERIFY2(posted.contains(i), qPrintable(QString::number(i)));
+}
+
+void TestBaseTool::backupRefusedOrFailedLeavesNothing_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("trouble");
+    QTest::addColumn<QString>("words");
+    engines::each([](auto row) {
+        row("the copy's folder holds a table") << "table there"
+                                               << "уже есть таблицы (J2.db); копия не сделана";
+        row("a table cannot be read") << "unreadable"
+                                      << "J2.db»";
+    });
+}
+
+// A backup that cannot be made writes nothing: no copy's folder, no table, nothing half-written beside it.
+void TestBaseTool::backupRefusedOrFailedLeavesNothing() {
+    QFETCH(QString, engine);
+    QFETCH(QString, trouble);
+    QFETCH(QString, words);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/base", copy = dir.path() + "/copy";
+    QVERIFY(QDir().mkpath(folder));
+    if (!useEngine(engine, folder)) QSKIP(NO_PG_SERVER);
+    demodata::fill(folder, QDate(2026, 12, 22));
+    if (trouble == "table there") {
+        QVERIFY(QDir().mkpath(copy));
+        QFile table(copy + "/J2.db");
+        QVERIFY(table.open(QIODevice::WriteOnly));
+        table.write("not a backup");
+    }
+    // J2 is copied after the decree journal: the failure comes with one table already written.
+    if (trouble == "unreadable") {
+        if (const auto conninfo = raw::server(folder))
+            raw::serverRows(*conninfo, "ALTER TABLE \"j2.db\" DROP COLUMN zaiav CASCADE");
+        else
+            QVERIFY(QFile::resize(folder + "/J2.db", 100));
+    }
+    const QStringList before = raw::snapshot(dir.path()) + raw::snapshot(folder);
+    const Run backup = base({"backup", folder, copy});
+    QCOMPARE(backup.code, 1);
+    QVERIFY2(backup.out.contains(words), qPrintable(backup.out));
+    QCOMPARE(raw::snapshot(dir.path()) + raw::snapshot(folder), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (trouble == "table there" ? QStringList{"base", "copy"} : QStringList{"base"}));
 }
 
 // The demo folder copied to the tests' server: every table with the same records in the same order, the
 // program opening the server's folder as any other; a server that holds the tables refuses a second copy.
+// Backed up from the server into table files, the records and the numbers to come are the folder's again.
 void TestBaseTool::copyTakesTheFolderToTheServer() {
-    PgTestDatabase server;
-    if (!server.available()) QSKIP(NO_PG_SERVER);
     QTemporaryDir dir;
-    const QString files = dir.path() + "/base", onServer = dir.path() + "/server";
-    demodata::fill(files, QDate(2026, 12, 22));
+    const QString files = dir.path() + "/base", onServer = dir.path() + "/server",
+                  back = dir.path() + "/back";
     QVERIFY(QDir().mkpath(onServer));
-    QFile conf(onServer + "/server.conf");
-    QVERIFY(conf.open(QIODevice::WriteOnly));
-    conf.write(server.conninfo().toUtf8());
-    conf.close();
+    if (!useEngine("server", onServer)) QSKIP(NO_PG_SERVER);
+    demodata::fill(files, QDate(2026, 12, 22));
+    {
+        // The last executor deleted: the next one is not numbered after the highest number left.
+        TDM dm(files);
+        dm.Table4.last();
+        dm.Table4.remove();
+    }
     const Run copy = base({"copy", files, onServer});
     QVERIFY2(copy.code == 0, qPrintable(copy.out));
     QCOMPARE(base({"info", onServer}).out.section(u'\n', 1), base({"info", files}).out.section(u'\n', 1));
-    TDM from(files), to(onServer);
-    for (auto [a, b] : {std::pair{&from.Table3, &to.Table3},
-                        {&from.Table2, &to.Table2},
-                        {&from.Table6, &to.Table6},
-                        {&from.Table7, &to.Table7}}) {
-        QCOMPARE(b->recordCount(), a->recordCount());
-        for (a->first(), b->first(); !a->eof(); a->next(), b->next())
-            QCOMPARE(b->currentRecord().values, a->currentRecord().values);
-    }
     const Run again = base({"copy", files, onServer});
     QCOMPARE(again.code, 1);
     QVERIFY2(again.out.contains("уже есть таблицы"), qPrintable(again.out));
-    QCOMPARE(to.Table3.recordCount(), from.Table3.recordCount());
-    // What works on the table files themselves refuses the server's folder, naming why.
-    for (const QStringList& args :
-         {QStringList{"upgrade", onServer}, QStringList{"backup", onServer, dir.path() + "/bk"}}) {
-        const Run refused = base(args);
-        QCOMPARE(refused.code, 1);
-        QVERIFY2(refused.out.contains("на сервере базы данных: команда " + args.first()),
-                 qPrintable(refused.out));
+    const Run upgrade = base({"upgrade", onServer});
+    QVERIFY2(upgrade.code == 0 && upgrade.out.count("обновлять не нужно") == 8, qPrintable(upgrade.out));
+    const Run backup = base({"backup", onServer, back});
+    QVERIFY2(backup.code == 0, qPrintable(backup.out));
+    QVERIFY(!raw::server(back));
+    const Run checked = base({"check", back});
+    QVERIFY2(checked.code == 0, qPrintable(checked.out));
+
+    {
+        TDM from(files), to(onServer), restored(back);
+        for (auto [a, b, c] : {std::tuple{&from.Table3, &to.Table3, &restored.Table3},
+                               {&from.Table2, &to.Table2, &restored.Table2},
+                               {&from.Table4, &to.Table4, &restored.Table4},
+                               {&from.Table6, &to.Table6, &restored.Table6},
+                               {&from.Table7, &to.Table7, &restored.Table7},
+                               {&from.Table8, &to.Table8, &restored.Table8}}) {
+            QCOMPARE(b->recordCount(), a->recordCount());
+            QCOMPARE(c->recordCount(), a->recordCount());
+            for (a->first(), b->first(), c->first(); !a->eof(); a->next(), b->next(), c->next()) {
+                QCOMPARE(b->currentRecord().values, a->currentRecord().values);
+                QCOMPARE(c->currentRecord().values, a->currentRecord().values);
+            }
+        }
     }
+    for (const TableDef& def : tables::all()) {
+        if (!def.autoIncKey()) continue;
+        Database a(files), b(onServer), c(back);
+        QCOMPARE(b.engine().nextNumber(def), a.engine().nextNumber(def));
+        QCOMPARE(c.engine().nextNumber(def), a.engine().nextNumber(def));
+    }
+    qint64 next = 0;
+    for (const QString& folder : {files, back}) {
+        TDM dm(folder);
+        dm.Table4.insert();
+        dm.Table4.fieldByName("Fio").setValue(QStringLiteral("Новиков"));
+        dm.Table4.post();
+        if (next == 0) next = dm.Table4.fieldByName("Nom").value().toLongLong();
+        QCOMPARE(dm.Table4.fieldByName("Nom").value().toLongLong(), next);
+    }
+
     // The check on the server passes, and names the journal once a key no longer agrees with its number.
     const Run sound = base({"check", onServer});
     QVERIFY2(sound.code == 0, qPrintable(sound.out));
-    pg::Connection(server.conninfo())
-        .exec(QStringLiteral(
-            "UPDATE \"j3.db\" SET _key_nom = '\\x00' WHERE _id = (SELECT min(_id) FROM \"j3.db\")"));
+    raw::serverRows(*raw::server(onServer),
+                    "UPDATE \"j3.db\" SET _key_nom = '\\x00' WHERE _id = (SELECT min(_id) FROM \"j3.db\")");
     const Run damaged = base({"check", onServer});
     QCOMPARE(damaged.code, 1);
     QVERIFY2(reportOf(damaged.out, "J3.db").contains("ключи 1 записей не совпадают с их полями"),
              qPrintable(damaged.out));
     QCOMPARE(reportOf(damaged.out, "J2.db"),
-             QStringLiteral("J2.db     в порядке, записей: %1").arg(from.Table2.recordCount()));
+             QStringLiteral("J2.db     в порядке, записей: %1").arg(TDM(files).Table2.recordCount()));
 }
 
 void TestBaseTool::sqliteShellReadsTheTablesWithTheExtension_data() {

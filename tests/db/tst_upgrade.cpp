@@ -1,18 +1,19 @@
-// The upgrade of a folder to the current layout: from each older layout to the current one with every
-// record kept, and a folder left exactly as it was when the upgrade is refused, fails or is killed.
+// The upgrade of a folder to the current layout, its tables in files or on the server: from each older
+// layout to the current one with every record kept, and a folder left exactly as it was when the upgrade
+// is refused, fails or is killed.
 
 #include "BaseFolder.h"
 #include "Database.h"
 #include "DbError.h"
+#include "DbFixture.h"
 #include "LayoutSteps.h"
-#include "RawSqlite.h"
+#include "PgSchema.h"
+#include "RawTables.h"
 #include "Table.h"
 #include "TableFile.h"
 #include "Tables.h"
 #include "UpgradeLayouts.h"
 
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,24 +23,14 @@ namespace {
 
 const QStringList names{"Иванов", "Петров", "Сидоров"};
 
-// Every file under the folder with a digest of its bytes.
-QStringList snapshot(const QString& folder) {
-    QStringList out;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        out << QDir(folder).relativeFilePath(path) + u' ' +
-                   QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5).toHex();
-    }
-    out.sort();
-    return out;
-}
-
 // T1 holds three records; T2 held three, of which the last was deleted, so its next number is 4.
 void makeTable(const QString& folder, const TableDef& def) {
-    Database::createTableFile(folder, def);
+    if (const auto conninfo = raw::server(folder)) {
+        pg::Connection server(*conninfo);
+        pg::schema::create(server, {def});
+    } else {
+        Database::createTableFile(folder, def);
+    }
     Database db(folder);
     Table t(QStringLiteral("T"), db, def);
     t.open();
@@ -64,6 +55,16 @@ QString pathOf(const QTemporaryDir& dir, const QString& file) {
     return QDir(dir.path()).filePath(file);
 }
 
+// How the upgrade's messages name a table: by the path of its file, or by its name on the server.
+QString named(const QTemporaryDir& dir, const QString& engine, const QString& file) {
+    return engine == u"server" ? file : QDir::toNativeSeparators(pathOf(dir, file));
+}
+
+// Each record's number and key, in the order of the numbers.
+QStringList numbered(const QTemporaryDir& dir) {
+    return raw::column(dir.path(), "T1.db", "SELECT _id || ' ' || Nom FROM \"T1.db\" ORDER BY _id");
+}
+
 } // namespace
 
 class TestUpgrade : public QObject {
@@ -71,6 +72,7 @@ class TestUpgrade : public QObject {
 private slots:
     void upgradesToTheCurrentLayout_data();
     void upgradesToTheCurrentLayout();
+    void programFolderGetsItsMissingIndex_data();
     void programFolderGetsItsMissingIndex();
     void refusedOrFailedLeavesTheFolderAsItWas_data();
     void refusedOrFailedLeavesTheFolderAsItWas();
@@ -79,34 +81,43 @@ private slots:
 };
 
 void TestUpgrade::upgradesToTheCurrentLayout_data() {
+    QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("t1"); // the layout T1 is made in, "2-index" without its index, "2-number"
                                      // without its record-number column
     QTest::addColumn<QString>("t2"); // the same for T2
     QTest::addColumn<QStringList>("rebuilt"); // the tables the upgrade must rebuild
-    QTest::newRow("layout 1") << "1"
-                              << "1" << QStringList{"T1.db", "T2.db"};
-    QTest::newRow("T1 of layout 1, T2 current") << "1"
-                                                << "2" << QStringList{"T1.db"};
-    QTest::newRow("current layout without an index") << "2-index"
-                                                     << "2" << QStringList{"T1.db"};
-    QTest::newRow("current layout without the record number") << "2-number"
-                                                              << "2" << QStringList{"T1.db"};
-    QTest::newRow("current") << "2"
-                             << "2" << QStringList{};
+    engines::each([](auto row) {
+        row("layout 1") << "1"
+                        << "1" << QStringList{"T1.db", "T2.db"};
+        row("T1 of layout 1, T2 current") << "1"
+                                          << "2" << QStringList{"T1.db"};
+        row("current layout without an index") << "2-index"
+                                               << "2" << QStringList{"T1.db"};
+        row("current") << "2"
+                       << "2" << QStringList{};
+    });
+    // Every table on the server has its record number.
+    QTest::newRow("files: current layout without the record number") << "files"
+                                                                     << "2-number"
+                                                                     << "2" << QStringList{"T1.db"};
 }
 
 void TestUpgrade::upgradesToTheCurrentLayout() {
+    QFETCH(QString, engine);
     QFETCH(QString, t1);
     QFETCH(QString, t2);
     QFETCH(QStringList, rebuilt);
     QTemporaryDir dir;
+    if (!useEngine(engine, dir.path())) QSKIP(NO_PG_SERVER);
     TableDef one1 = (t1 == "1" ? layouts::first() : layouts::second())[0];
     if (t1 == "2-number") one1.identityColumn.clear();
     makeTable(dir.path(), one1);
     makeTable(dir.path(), (t2 == "1" ? layouts::first() : layouts::second())[1]);
-    if (t1 == "2-index") rawColumn(pathOf(dir, "T1.db"), "DROP INDEX \"T1.db.fio\"");
-    const QStringList rowids = rawColumn(pathOf(dir, "T1.db"), "SELECT rowid || ' ' || Nom FROM \"T1.db\"");
-    const QStringList before = snapshot(dir.path());
+    if (t1 == "2-index") raw::dropIndex(dir.path(), "T1.db", "_key_Fio");
+    const QString rowid = engine == u"server" ? "_id" : "rowid";
+    const QString numbers = QStringLiteral("SELECT %1 || ' ' || Nom FROM \"T1.db\" ORDER BY %1").arg(rowid);
+    const QStringList rowids = raw::column(dir.path(), "T1.db", numbers);
+    const QStringList before = raw::snapshot(dir.path());
 
     const upgrade::Result result = upgrade::run(dir.path(), layouts::second(), layouts::steps());
 
@@ -115,14 +126,13 @@ void TestUpgrade::upgradesToTheCurrentLayout() {
         if (t.rebuilt) done << t.fileName;
     QCOMPARE(done, rebuilt);
     QVERIFY(!result.restored);
-    if (rebuilt.isEmpty()) QCOMPARE(snapshot(dir.path()), before);
+    if (rebuilt.isEmpty()) QCOMPARE(raw::snapshot(dir.path()), before);
     QVERIFY(!upgrade::unfinished(dir.path()));
     QVERIFY(!QDir(dir.path()).exists(upgrade::copyFolder));
-    QCOMPARE(rawColumn(pathOf(dir, "T1.db"), "SELECT rowid || ' ' || Nom FROM \"T1.db\""), rowids);
+    QCOMPARE(raw::column(dir.path(), "T1.db", numbers), rowids);
     // Each record keeps its number, now in a column that never hands a number on.
-    QCOMPARE(rawColumn(pathOf(dir, "T1.db"), "SELECT _id || ' ' || Nom FROM \"T1.db\""), rowids);
-    QCOMPARE(rawColumn(pathOf(dir, "T1.db"), "SELECT name FROM pragma_index_list('T1.db') ORDER BY name"),
-             (QStringList{"T1.db.fio", "T1.db.primary"}));
+    QCOMPARE(numbered(dir), rowids);
+    QCOMPARE(raw::indexColumns(dir.path(), "T1.db"), (QStringList{"_key_fio,_key_nom", "_key_nom"}));
 
     // The program's view: every table opens with the current definitions and holds what it held.
     Database db(dir.path());
@@ -136,6 +146,8 @@ void TestUpgrade::upgradesToTheCurrentLayout() {
     one.setIndexName("fio");
     one.last();
     QCOMPARE(one.fieldByName("Fio").asString(), QStringLiteral("Сидоров"));
+    one.findNearest(QStringLiteral("петр"));
+    QCOMPARE(one.fieldByName("Fio").asString(), QStringLiteral("Петров"));
     Table two(QStringLiteral("T2"), db, layouts::second()[1]);
     two.open();
     QCOMPARE(two.recordCount(), qint64(2));
@@ -146,10 +158,18 @@ void TestUpgrade::upgradesToTheCurrentLayout() {
     QCOMPARE(two.fieldByName("Tel").asString(), QString());
 }
 
+void TestUpgrade::programFolderGetsItsMissingIndex_data() {
+    engines::only();
+}
+
 void TestUpgrade::programFolderGetsItsMissingIndex() {
+    QFETCH(QString, engine);
     QTemporaryDir dir;
+    if (!useEngine(engine, dir.path())) QSKIP(NO_PG_SERVER);
     basefolder::create(dir.path());
-    rawColumn(pathOf(dir, "J2.db"), "DROP INDEX \"J2.db.Fam\"");
+    const QStringList indexes = raw::indexColumns(dir.path(), "J2.db");
+    raw::dropIndex(dir.path(), "J2.db", "_key_Zaiav"); // the index Fam
+    QCOMPARE(raw::indexColumns(dir.path(), "J2.db").size(), indexes.size() - 1);
     const upgrade::Result result = upgrade::run(dir.path(), tables::all(), tables::layoutSteps());
     QStringList done;
     for (const upgrade::TableResult& t : result.tables) {
@@ -157,39 +177,55 @@ void TestUpgrade::programFolderGetsItsMissingIndex() {
         if (t.rebuilt) done << t.fileName;
     }
     QCOMPARE(done, QStringList{"J2.db"});
-    QVERIFY(
-        rawColumn(pathOf(dir, "J2.db"), "SELECT name FROM pragma_index_list('J2.db')").contains("J2.db.Fam"));
+    QCOMPARE(raw::indexColumns(dir.path(), "J2.db"), indexes);
 }
 
 void TestUpgrade::refusedOrFailedLeavesTheFolderAsItWas_data() {
+    QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("trouble");
-    QTest::addColumn<QString>("error"); // T1 and T2 stand for the paths of the files
-    QTest::newRow("newer layout") << "newer"
-                                  << "Таблица «T2» записана более новой версией программы (версия формата 3, "
-                                     "эта программа знает до 2): работайте с базой новой версией программы";
-    QTest::newRow("a field nobody declares")
-        << "extra field"
-        << "В таблице «T2» есть поле «Extra», которого программа не знает: обновление остановлено; папка "
-           "оставлена как была";
-    QTest::newRow("failure after the first table") << "fail"
-                                                   << "сбой диска; папка оставлена как была";
-    QTest::newRow("open in another copy") << "open"
-                                          << "Таблицу «T1» открыла другая копия программы: закройте все "
-                                             "копии и повторите";
-    QTest::newRow("damaged table") << "damaged"
-                                   << "Файл таблицы «T2» повреждён: он обрезан; восстановите таблицу из "
-                                      "резервной копии";
+    QTest::addColumn<QString>("error"); // T1 and T2 stand for the tables as the messages name them
+    engines::each([](auto row) {
+        row("newer layout") << "newer"
+                            << "Таблица «T2» записана более новой версией программы (версия формата 3, "
+                               "эта программа знает до 2): работайте с базой новой версией программы";
+        row("a field nobody declares")
+            << "extra field"
+            << "В таблице «T2» есть поле «Extra», которого программа не знает: обновление остановлено; папка "
+               "оставлена как была";
+        row("failure after the first table") << "fail"
+                                             << "сбой диска; папка оставлена как была";
+        row("open in another copy") << "open"
+                                    << "Таблицу «T1» открыла другая копия программы: закройте все "
+                                       "копии и повторите";
+    });
+    QTest::newRow("files: damaged table") << "files"
+                                          << "damaged"
+                                          << "Файл таблицы «T2» повреждён: он обрезан; восстановите таблицу "
+                                             "из резервной копии";
 }
 
 void TestUpgrade::refusedOrFailedLeavesTheFolderAsItWas() {
+    QFETCH(QString, engine);
     QFETCH(QString, trouble);
     QFETCH(QString, error);
     QTemporaryDir dir;
+    if (!useEngine(engine, dir.path())) QSKIP(NO_PG_SERVER);
     for (const TableDef& def : layouts::first())
         makeTable(dir.path(), def);
     const QString t2 = pathOf(dir, "T2.db");
-    if (trouble == "newer") rawColumn(t2, "PRAGMA user_version = 3");
-    if (trouble == "extra field") rawColumn(t2, "ALTER TABLE \"T2.db\" ADD COLUMN Extra TEXT");
+    const auto server = raw::server(dir.path());
+    if (trouble == "newer") {
+        if (server)
+            raw::serverRows(*server, "UPDATE vedomir_tables SET layout = 3 WHERE name = 't2.db'");
+        else
+            rawColumn(t2, "PRAGMA user_version = 3");
+    }
+    if (trouble == "extra field") {
+        if (server)
+            raw::serverRows(*server, "ALTER TABLE \"t2.db\" ADD COLUMN \"Extra\" text");
+        else
+            rawColumn(t2, "ALTER TABLE \"T2.db\" ADD COLUMN Extra TEXT");
+    }
     if (trouble == "damaged") QFile::resize(t2, QFileInfo(t2).size() - 100);
     std::unique_ptr<Database> other;
     std::unique_ptr<Table> open;
@@ -198,7 +234,7 @@ void TestUpgrade::refusedOrFailedLeavesTheFolderAsItWas() {
         open = std::make_unique<Table>(QStringLiteral("T1"), *other, layouts::first()[0]);
         open->open();
     }
-    const QStringList before = snapshot(dir.path());
+    const QStringList before = raw::snapshot(dir.path());
     auto failing = [&](const QString&) {
         if (trouble == "fail") throw DbError(QStringLiteral("сбой диска"));
     };
@@ -207,25 +243,30 @@ void TestUpgrade::refusedOrFailedLeavesTheFolderAsItWas() {
         QFAIL("the upgrade went through");
     } catch (const DbError& e) {
         QString expected = error;
-        expected.replace("«T1»", u'«' + QDir::toNativeSeparators(pathOf(dir, "T1.db")) + u'»');
-        expected.replace("«T2»", u'«' + QDir::toNativeSeparators(t2) + u'»');
+        expected.replace("«T1»", u'«' + named(dir, engine, "T1.db") + u'»');
+        expected.replace("«T2»", u'«' + named(dir, engine, "T2.db") + u'»');
         QCOMPARE(e.message(), expected);
     }
-    QCOMPARE(snapshot(dir.path()), before);
+    QCOMPARE(raw::snapshot(dir.path()), before);
 }
 
 void TestUpgrade::killedMidUpgradeLeavesTheFolderAsItWas_data() {
-    QTest::addColumn<QString>("after"); // the table file after whose rebuild the upgrade is killed
-    QTest::newRow("after the first table") << "T1.db";
-    QTest::newRow("after the last table") << "T2.db";
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("after"); // the table after whose rebuild the upgrade is killed
+    engines::each([](auto row) {
+        row("after the first table") << "T1.db";
+        row("after the last table") << "T2.db";
+    });
 }
 
 void TestUpgrade::killedMidUpgradeLeavesTheFolderAsItWas() {
+    QFETCH(QString, engine);
     QFETCH(QString, after);
     QTemporaryDir dir;
+    if (!useEngine(engine, dir.path())) QSKIP(NO_PG_SERVER);
     for (const TableDef& def : layouts::first())
         makeTable(dir.path(), def);
-    const QStringList before = snapshot(dir.path());
+    const QStringList before = raw::snapshot(dir.path());
 
     QProcess peer;
     peer.start(QStringLiteral(VEDOMIR_UPGRADEPEER), {"upgrade", dir.path()});
@@ -240,22 +281,27 @@ void TestUpgrade::killedMidUpgradeLeavesTheFolderAsItWas() {
     ::kill(pid_t(peer.processId()), SIGKILL);
     peer.waitForFinished();
 
-    QVERIFY(upgrade::unfinished(dir.path()));
-    try {
-        Database db(dir.path());
-        QFAIL("the folder opened");
-    } catch (const DbError& e) {
-        QCOMPARE(e.message(), tablefile::upgradeUnfinished(QDir::toNativeSeparators(dir.path())));
+    if (engine == u"server") {
+        // The server rolled the upgrade's one transaction back with the killed session.
+        QCOMPARE(raw::snapshot(dir.path()), before);
+    } else {
+        QVERIFY(upgrade::unfinished(dir.path()));
+        try {
+            Database db(dir.path());
+            QFAIL("the folder opened");
+        } catch (const DbError& e) {
+            QCOMPARE(e.message(), tablefile::upgradeUnfinished(QDir::toNativeSeparators(dir.path())));
+        }
+        // Undone under the first layout: nothing left to rebuild, every byte as before.
+        const upgrade::Result undone = upgrade::run(dir.path(), layouts::first(), {});
+        QVERIFY(undone.restored);
+        for (const upgrade::TableResult& t : undone.tables)
+            QVERIFY(!t.rebuilt);
+        QCOMPARE(raw::snapshot(dir.path()), before);
     }
-    // Undone under the first layout: nothing left to rebuild, every byte as before.
-    const upgrade::Result undone = upgrade::run(dir.path(), layouts::first(), {});
-    QVERIFY(undone.restored);
-    for (const upgrade::TableResult& t : undone.tables)
-        QVERIFY(!t.rebuilt);
-    QCOMPARE(snapshot(dir.path()), before);
     // And the upgrade run again goes through.
     upgrade::run(dir.path(), layouts::second(), layouts::steps());
-    QCOMPARE(rawColumn(pathOf(dir, "T1.db"), "SELECT Fio FROM \"T1.db\" ORDER BY rowid"), names);
+    QCOMPARE(raw::column(dir.path(), "T1.db", "SELECT Fio FROM \"T1.db\" ORDER BY _id"), names);
 }
 
 QTEST_GUILESS_MAIN(TestUpgrade)

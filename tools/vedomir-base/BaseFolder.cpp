@@ -13,8 +13,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace basefolder {
+namespace {
+
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
 
 QStringList existingTables(const QString& folder) {
     QStringList found;
@@ -34,9 +43,9 @@ void create(const QString& folder) {
     const QStringList existing = existingTables(folder);
     if (!existing.isEmpty())
         throw DbError(QStringLiteral("В папке «%1» уже есть таблицы (%2); она не изменена")
-                          .arg(QDir::toNativeSeparators(folder), existing.join(QStringLiteral(", "))));
+                          .arg(shown(folder), existing.join(QStringLiteral(", "))));
     if (!QDir().mkpath(folder))
-        throw DbError(QStringLiteral("Не удалось создать папку «%1»").arg(QDir::toNativeSeparators(folder)));
+        throw DbError(QStringLiteral("Не удалось создать папку «%1»").arg(shown(folder)));
     QStringList made;
     try {
         for (const TableDef& t : tables::all()) {
@@ -50,31 +59,25 @@ void create(const QString& folder) {
     }
 }
 
-QList<Copied> copyToServer(const QString& from, const QString& to) {
-    if (!pg::readServerConf(to))
-        throw DbError(
-            QStringLiteral("В папке «%1» нет файла %2: не указан сервер, на который копировать базу")
-                .arg(QDir::toNativeSeparators(to), QLatin1String(pg::serverConfName)));
-    Database source(from);
-    if (source.onServer())
-        throw DbError(QStringLiteral("Таблицы базы «%1» уже на сервере: копируется папка файлов таблиц")
-                          .arg(QDir::toNativeSeparators(from)));
-    Database target(to);
-    pg::Connection& server = static_cast<pg::PgEngine&>(target.engine()).connection();
-    pg::Transaction transaction(server);
-    pg::schema::create(server, tables::all());
+namespace {
+
+// Every table of `from` into the empty tables of `to` through the engine's bulk load, record by record
+// in the order of their numbers: the records keep their numbers, and each table numbered by its key goes
+// on after every number it has given.
+QList<Copied> copyTables(Database& from, Database& to) {
     QList<Copied> copied;
     for (const TableDef& def : tables::all()) {
         QStringList columns;
         for (const FieldDef& f : def.storedFields())
             columns << Database::quoted(f.name);
-        Query rows(QStringLiteral("Copy"), source);
+        Query rows(QStringLiteral("Copy"), from);
         rows.setTables({def});
         rows.setFieldDefsDeclared(def.storedFields());
-        rows.setSql({QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                         .arg(columns.join(u','), Database::quoted(def.fileName))});
+        rows.setSql({QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                         .arg(columns.join(u','), Database::quoted(def.fileName),
+                              from.onServer() ? pg::schema::rowidColumn(def) : QStringLiteral("rowid"))});
         rows.open();
-        BulkLoad load(target, def);
+        BulkLoad load(to, def);
         Copied table{def.fileName, 0};
         for (rows.first(); !rows.isEmpty() && !rows.eof(); rows.next()) {
             if (!load.add(rows.currentRecord().values))
@@ -83,12 +86,92 @@ QList<Copied> copyToServer(const QString& from, const QString& to) {
             ++table.records;
             if (rows.recordCount() == table.records) break;
         }
-        if (def.autoIncKey()) load.keepNextAutoIncrement(source.nextNumber(def));
+        if (def.autoIncKey()) load.keepNextAutoIncrement(from.engine().nextNumber(def));
         load.commit();
         copied << table;
     }
+    return copied;
+}
+
+pg::Connection& serverOf(Database& database) {
+    return static_cast<pg::PgEngine&>(database.engine()).connection();
+}
+
+// The server's tables as one snapshot, written as table files into a new folder beside the destination,
+// moved into place once every table is complete.
+QList<Copied> backupServer(const QString& folder, const QString& destination) {
+    Database source(folder);
+    const QFileInfo target(destination);
+    if (QFileInfo::exists(target.filePath()) && !target.isDir())
+        throw DbError(QStringLiteral("«%1» — не папка").arg(shown(destination)));
+    if (pg::readServerConf(destination))
+        throw DbError(QStringLiteral("В папке «%1» есть файл %2: копия в ней не видна программе; копия не "
+                                     "сделана")
+                          .arg(shown(destination), QLatin1String(pg::serverConfName)));
+    if (const QStringList present = existingTables(destination); !present.isEmpty())
+        throw DbError(QStringLiteral("В папке «%1» уже есть таблицы (%2); копия не сделана")
+                          .arg(shown(destination), present.join(QStringLiteral(", "))));
+    if (!QDir().mkpath(target.absolutePath()))
+        throw DbError(QStringLiteral("Не удалось создать папку «%1»").arg(shown(target.absolutePath())));
+    QTemporaryDir built(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                        QStringLiteral(".backup-XXXXXX"));
+    if (!built.isValid())
+        throw DbError(
+            QStringLiteral("Не удалось создать временную папку рядом с «%1»").arg(shown(destination)));
+    create(built.path());
+    QList<Copied> copied;
+    {
+        Database files(built.path());
+        pg::Transaction snapshot(serverOf(source), pg::Transaction::Kind::Snapshot);
+        copied = copyTables(source, files);
+        snapshot.commit();
+    }
+    moveIntoPlace(built.path(), destination);
+    if (!QFileInfo::exists(built.path())) built.setAutoRemove(false);
+    return copied;
+}
+
+} // namespace
+
+QList<Copied> copyToServer(const QString& from, const QString& to) {
+    if (!pg::readServerConf(to))
+        throw DbError(
+            QStringLiteral("В папке «%1» нет файла %2: не указан сервер, на который копировать базу")
+                .arg(shown(to), QLatin1String(pg::serverConfName)));
+    Database source(from);
+    if (source.onServer())
+        throw DbError(QStringLiteral("Таблицы базы «%1» уже на сервере: копируется папка файлов таблиц")
+                          .arg(shown(from)));
+    Database target(to);
+    pg::Transaction transaction(serverOf(target));
+    pg::schema::create(serverOf(target), tables::all());
+    const QList<Copied> copied = copyTables(source, target);
     transaction.commit();
     return copied;
+}
+
+QList<Copied> backup(const QString& folder, const QString& destination) {
+    if (pg::readServerConf(folder)) return backupServer(folder, destination);
+    return folderbackup::run(folder, destination, tables::all());
+}
+
+void moveIntoPlace(const QString& built, const QString& target) {
+    if (!QFileInfo::exists(target)) {
+        if (!QDir().rename(built, target))
+            throw DbError(
+                QStringLiteral("Не удалось переименовать «%1» в «%2»").arg(shown(built), shown(target)));
+        return;
+    }
+    const QDir from(built), to(target);
+    QStringList moved;
+    for (const QString& f : from.entryList(QDir::Files | QDir::Hidden)) {
+        if (!QFile::rename(from.filePath(f), to.filePath(f))) {
+            for (const QString& m : moved)
+                QFile::rename(to.filePath(m), from.filePath(m));
+            throw DbError(QStringLiteral("Не удалось перенести «%1» в папку «%2»").arg(f, shown(target)));
+        }
+        moved << f;
+    }
 }
 
 } // namespace basefolder

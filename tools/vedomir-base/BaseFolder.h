@@ -1,5 +1,8 @@
 #pragma once
-// The database folder as a whole: making a new empty one, and copying one to a database server.
+// The database folder as a whole: making a new empty one, copying one to a database server, taking a
+// backup of one, and moving a folder of new tables into place.
+
+#include "FolderBackup.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,13 +16,21 @@ QStringList existingTables(const QString& folder);
 // refused when the server holds any of them. Throws DbError; on failure nothing it made is left behind.
 void create(const QString& folder);
 
-struct Copied {
-    QString fileName;
-    qint64 records = 0;
-};
+using Copied = folderbackup::Copied;
 // Copies every table of the folder `from` (table files) to the database server named by the server.conf
 // of the folder `to`, in one transaction: the server gets all of them or nothing, and refuses when it
 // already holds any. Record numbers are kept, and no number a table file has given is given again.
 QList<Copied> copyToServer(const QString& from, const QString& to);
+
+// A consistent copy of every table of the folder into `destination` as table files that the program
+// opens as they are, while copies of the program work on the folder: of table files, each table as it
+// stood between two saves (folderbackup::run); of a server, every table as it stood at one moment (one
+// snapshot of the server), with the record numbers and each table's next number kept. The destination
+// is made when missing and must hold none of the tables; on failure it is left as it was.
+QList<Copied> backup(const QString& folder, const QString& destination);
+
+// Moves the finished tables of the folder `built` into `target`: the whole folder when the target does
+// not exist yet, else file by file, taking back what was moved when a move fails. Throws DbError.
+void moveIntoPlace(const QString& built, const QString& target);
 
 } // namespace basefolder

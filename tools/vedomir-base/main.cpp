@@ -12,10 +12,8 @@
 #include "DatabaseFolder.h"
 #include "DbError.h"
 #include "DemoData.h"
-#include "FolderBackup.h"
 #include "FolderCheck.h"
 #include "LayoutSteps.h"
-#include "ServerConf.h"
 #include "TDM.h"
 #include "Tables.h"
 #include "Upgrade.h"
@@ -58,16 +56,7 @@ void info(const QString& folder, QTextStream& out) {
         out << "  " << t->definition().fileName.leftJustified(8) << "  записей: " << t->recordCount() << "\n";
 }
 
-// The commands that work on the table files themselves refuse a folder whose tables live on a server.
-void refuseServer(const QString& folder, const char* command) {
-    if (pg::readServerConf(folder))
-        throw DbError(QStringLiteral("Таблицы базы «%1» на сервере базы данных: команда %2 работает только с "
-                                     "папкой файлов таблиц")
-                          .arg(QDir::toNativeSeparators(folder), QLatin1String(command)));
-}
-
 void upgradeFolder(const QString& folder, QTextStream& out) {
-    refuseServer(folder, "upgrade");
     const upgrade::Result result = upgrade::run(folder, tables::all(), tables::layoutSteps());
     out << "База данных: " << QDir::toNativeSeparators(folder) << "\n";
     if (result.restored) out << "  прерванное обновление отменено: таблицы возвращены из копии\n";
@@ -108,11 +97,10 @@ int check(const QString& folder, QTextStream& out) {
 }
 
 void backup(const QString& folder, const QString& destination, QTextStream& out) {
-    refuseServer(folder, "backup");
-    const QList<folderbackup::Copied> copied = folderbackup::run(folder, destination, tables::all());
+    const QList<basefolder::Copied> copied = basefolder::backup(folder, destination);
     out << "Копия базы " << QDir::toNativeSeparators(folder) << " сделана в "
         << QDir::toNativeSeparators(destination) << "\n";
-    for (const folderbackup::Copied& t : copied)
+    for (const basefolder::Copied& t : copied)
         out << "  " << t.fileName.leftJustified(8) << "  записей: " << t.records << "\n";
 }
 

@@ -152,28 +152,7 @@ qint32 PgEngine::attach(const TableDef& def) {
     revive();
     const QString key = def.fileName.toLower();
     if (auto it = attached_.find(key); it != attached_.end()) return it->second;
-    const QString server = connection_->serverName();
-    Result found = [&] {
-        try {
-            return connection_->exec(QStringLiteral("SELECT number, layout FROM %1 WHERE name = $1")
-                                         .arg(QLatin1String(schema::registerTable)),
-                                     Params().text(key));
-        } catch (const ServerError& e) {
-            // A clerk outside the group may see no register at all (a schema not granted) or be denied it.
-            if (e.sqlState() != u"42P01" && e.sqlState() != u"42501") throw;
-            if (const QString why = schema::outsider(*connection_); !why.isEmpty()) throw DbError(why);
-            if (e.sqlState() != u"42P01") throw;
-            throw DbError(
-                QStringLiteral(
-                    "На сервере базы данных %1 нет таблиц программы: создайте их командой %2 create")
-                    .arg(server, QLatin1String(tablefile::tool)));
-        }
-    }();
-    if (found.rows() == 0)
-        throw DbError(
-            QStringLiteral("Не найдена таблица «%1» на сервере базы данных %2").arg(def.fileName, server));
-    const qint32 number = qint32(found.integer(0, 0));
-    const int layout = int(found.integer(0, 1));
+    const auto [number, layout] = schema::registered(*connection_, def);
     if (layout < def.layout) throw DbError(tablefile::olderLayout(def.fileName, layout, def.layout));
     if (layout > def.layout) throw DbError(tablefile::newerLayout(def.fileName, layout, def.layout));
     const Result columns = connection_->exec(
@@ -228,6 +207,18 @@ QStringList PgEngine::plan(const QString& sql) {
 
 std::unique_ptr<BulkEngine> PgEngine::bulkLoad(const TableDef& def) {
     return guarded([&]() -> std::unique_ptr<BulkEngine> { return std::make_unique<PgBulkLoad>(*this, def); });
+}
+
+qint64 PgEngine::nextNumber(const TableDef& def) {
+    attach(def);
+    // The sequence's last number belongs to no transaction's snapshot: it is at least every number a
+    // record of the table has, one saved after the snapshot began included.
+    return connection_
+        ->exec(
+            QStringLiteral(
+                "SELECT coalesce(pg_sequence_last_value(pg_get_serial_sequence($1, $2)::regclass), 0) + 1"),
+            Params().text(schema::table(def)).text(def.primaryKey.first().toLower()))
+        .integer(0, 0);
 }
 
 } // namespace pg

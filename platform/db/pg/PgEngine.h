@@ -36,6 +36,7 @@ public:
     std::unique_ptr<QueryEngine> prepareQuery(const QString& sql) override;
     QStringList plan(const QString& sql) override;
     std::unique_ptr<BulkEngine> bulkLoad(const TableDef& def) override;
+    qint64 nextNumber(const TableDef& def) override;
 
 private:
     void keepWaitLimit();

@@ -51,6 +51,25 @@ QString clerks(const Connection& connection);
 // Why the connection's role cannot work with the tables: the message naming the role, the group and the
 // server when the role is not in the group of clerks (nor the server's superuser); empty when it is.
 QString outsider(Connection& connection);
+// The column of a stored field and the key column of an index field, as CREATE TABLE and ALTER TABLE ADD
+// COLUMN take them.
+QString fieldColumn(const TableDef& def, const FieldDef& field);
+QString keyColumnDefinition(const TableDef& def, const QString& field);
+// The indexes of a table besides its primary key constraint: their quoted columns in order.
+struct Index {
+    QStringList columns;
+    bool unique = false;
+};
+QList<Index> indexes(const TableDef& def);
+QString createIndex(const TableDef& def, const Index& index);
+
+// A table's entry in the register: the number of its locks and its layout. Throws DbError naming the
+// server when the server holds no tables of the program, or not this one.
+struct Registered {
+    qint32 number = 0;
+    int layout = 0;
+};
+Registered registered(Connection& connection, const TableDef& def);
 
 // The tables of the definitions in one transaction (or in the one open on the connection), refused (nothing
 // made) when the server already holds any of them, and granted to the group of clerks (made when the

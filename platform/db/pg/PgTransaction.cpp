@@ -7,9 +7,11 @@
 
 namespace pg {
 
-Transaction::Transaction(Connection& connection)
+Transaction::Transaction(Connection& connection, Kind kind)
     : connection_(connection) {
-    connection_.exec(QStringLiteral("BEGIN"));
+    connection_.exec(kind == Kind::Snapshot
+                         ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY")
+                         : QStringLiteral("BEGIN"));
 }
 
 Transaction::~Transaction() {

@@ -8,7 +8,13 @@ class Connection;
 
 class Transaction {
 public:
-    explicit Transaction(Connection& connection);
+    enum class Kind {
+        Write,
+        // Reads only, every statement seeing the database as it stood at the first one: a consistent
+        // snapshot of every table, while other sessions go on saving.
+        Snapshot,
+    };
+    explicit Transaction(Connection& connection, Kind kind = Kind::Write);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
