@@ -2,17 +2,22 @@
 // RTF summaries byte for byte; a base is never overwritten; a failure leaves nothing behind.
 
 #include "Database.h"
+#include "DbFixture.h"
+#include "Engine.h"
 #include "Import.h"
 #include "OfficeTables.h"
 #include "ParadoxWriter.h"
+#include "PgSchema.h"
+#include "Query.h"
+#include "RawTables.h"
 #include "Rtf.h"
-#include "Sqlite.h"
 #include "TDM.h"
 #include "Tables.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -35,19 +40,25 @@ Run runImport(const QStringList& args) {
     return run;
 }
 
+// Every stored field of every record, in the order of the records' numbers, as the engines store them.
 QList<QVariantList> storedRows(const QString& folder, const TableDef& def) {
     Database db(folder);
-    const QString table = db.attach(def) + u'.' + Database::quoted(def.fileName);
     QStringList columns;
     for (const FieldDef& f : def.storedFields())
         columns << Database::quoted(f.name);
-    sqlite::Statement select(
-        db.connection(), QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(columns.join(u','), table));
+    Query select(QStringLiteral("Rows"), db);
+    select.setTables({def});
+    select.setFieldDefsDeclared(def.storedFields());
+    select.setSql({QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                       .arg(columns.join(u','), Database::quoted(def.fileName),
+                            db.onServer() ? pg::schema::rowidColumn(def) : QStringLiteral("rowid"))});
+    select.open();
     QList<QVariantList> rows;
-    while (select.step()) {
+    const QList<FieldDef> fields = def.storedFields();
+    for (qint64 i = 0; i < select.recordCount(); ++i, select.next()) {
         QVariantList row;
-        for (int i = 0; i < columns.size(); ++i)
-            row << select.column(i);
+        for (int f = 0; f < fields.size(); ++f)
+            row << storedForm(fields[f].type, select.currentRecord().values.value(f));
         rows << row;
     }
     return rows;
@@ -111,11 +122,19 @@ class TestImport : public QObject {
     Q_OBJECT
 
 private slots:
+    void wholeOffice_data() { engines::only(); }
+
+    // Into a new folder of table files, or onto the server an existing folder's server.conf names.
     void wholeOffice() {
+        QFETCH(QString, engine);
         QTemporaryDir work;
         const QString old = work.filePath("old");
         const QString base = work.filePath("Tavrix/base");
         QVERIFY(QDir().mkpath(old));
+        if (engine == u"server") {
+            QVERIFY(QDir().mkpath(base));
+            if (!useEngine(engine, base)) QSKIP(NO_PG_SERVER);
+        }
         QMap<QString, QList<QVariantList>> expected;
         for (const OldTable& t : officeTables())
             expected[t.def.fileName] = office::writeTable(old, t.def, t.layout, t.count);
@@ -171,47 +190,74 @@ private slots:
 
         // A second import into the same folder is refused and changes nothing.
         const QStringList before = entries(base);
-        QFile j3(QDir(base).filePath("J3.db"));
-        QVERIFY(j3.open(QIODevice::ReadOnly));
-        const QByteArray j3Before = j3.readAll();
-        j3.close();
+        const QStringList tablesBefore = raw::snapshot(base);
         const Run again = runImport({old, base});
         QCOMPARE(again.code, 1);
         QVERIFY2(again.err.contains(QStringLiteral("уже есть таблицы базы")), qPrintable(again.err));
         QCOMPARE(entries(base), before);
-        QVERIFY(j3.open(QIODevice::ReadOnly));
-        QCOMPARE(j3.readAll(), j3Before);
+        QCOMPARE(raw::snapshot(base), tablesBefore);
         QCOMPARE(entries(work.filePath("Tavrix")), QStringList{"base"});
     }
 
-    // A damaged table stops the import with its message; no base and no temporary folder are left.
+    // A damaged table stops the import with its message, and so does a server that refuses the last
+    // table: no base, no table on the server and no temporary folder are left.
     void failureLeavesNothing_data() {
+        QTest::addColumn<QString>("engine");
         QTest::addColumn<bool>("targetExists");
-        QTest::newRow("new folder") << false;
-        QTest::newRow("existing empty folder") << true;
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<QString>("words");
+        const QString cut = QStringLiteral("Файл «ICX.mb»: запись");
+        QTest::newRow("files: new folder") << "files" << false << "memo cut" << cut;
+        QTest::newRow("files: existing empty folder") << "files" << true << "memo cut" << cut;
+        QTest::newRow("server: memo cut") << "server" << true << "memo cut" << cut;
+        QTest::newRow("server: the last table refused")
+            << "server" << true << "refused" << QStringLiteral("Не удалось записать таблицу «J1.DB»");
     }
 
     void failureLeavesNothing() {
+        QFETCH(QString, engine);
         QFETCH(bool, targetExists);
+        QFETCH(QString, trouble);
+        QFETCH(QString, words);
         QTemporaryDir work;
         const QString old = work.filePath("old");
         QVERIFY(QDir().mkpath(old));
         for (const OldTable& t : officeTables())
             office::writeTable(old, t.def, t.layout, t.count);
-        // The outgoing register's memo file loses its end: its last summaries cannot be read.
-        QFile mb(QDir(old).filePath("ICX.mb"));
-        QVERIFY(mb.open(QIODevice::ReadWrite));
-        QVERIFY(mb.resize(mb.size() - 5000));
-        mb.close();
         const QString base = work.filePath("base");
         if (targetExists) QVERIFY(QDir().mkpath(base));
+        if (!useEngine(engine, base)) QSKIP(NO_PG_SERVER);
+        if (trouble == "memo cut") {
+            // The outgoing register's memo file loses its end: its last summaries cannot be read.
+            QFile mb(QDir(old).filePath("ICX.mb"));
+            QVERIFY(mb.open(QIODevice::ReadWrite));
+            QVERIFY(mb.resize(mb.size() - 5000));
+            mb.close();
+        }
+        const auto server = raw::server(base);
+        auto dropTrap = qScopeGuard([&] {
+            if (server) raw::serverRows(*server, "DROP EVENT TRIGGER IF EXISTS trap");
+        });
+        if (trouble == "refused")
+            // The administration journal, copied last, refuses every record: the tables before it are
+            // on the server by then, in the transaction that is to be rolled back.
+            raw::serverRows(
+                *server,
+                "CREATE FUNCTION trap() RETURNS event_trigger LANGUAGE plpgsql AS $$ BEGIN IF EXISTS "
+                "(SELECT 1 FROM pg_event_trigger_ddl_commands() WHERE command_tag = 'CREATE TABLE' "
+                "AND object_identity LIKE '%j1.db%') THEN EXECUTE 'ALTER TABLE \"j1.db\" ADD CHECK "
+                "(false)'; END IF; END $$; CREATE EVENT TRIGGER trap ON ddl_command_end EXECUTE "
+                "FUNCTION trap()");
+        // On the server: no table, no register, nothing else of ours.
+        const QStringList before =
+            raw::snapshot(work.path()) + (targetExists ? raw::snapshot(base) : QStringList());
 
         const Run run = runImport({old, base});
         QCOMPARE(run.code, 1);
-        QVERIFY2(run.err.contains(QStringLiteral("Файл «ICX.mb»: запись")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(words), qPrintable(run.err));
         QVERIFY2(run.err.contains(QStringLiteral("Новая база не создана")), qPrintable(run.err));
         QCOMPARE(entries(work.path()), targetExists ? QStringList({"base", "old"}) : QStringList{"old"});
-        if (targetExists) QVERIFY(entries(base).isEmpty());
+        QCOMPARE(raw::snapshot(work.path()) + (targetExists ? raw::snapshot(base) : QStringList()), before);
     }
 
     // Records the new tables cannot take are listed with the reason; the rest come across. A date the

@@ -1,9 +1,13 @@
 #include "Import.h"
 
+#include "BaseFolder.h"
 #include "Database.h"
 #include "DbError.h"
 #include "FileNames.h"
 #include "ParadoxTable.h"
+#include "PgConnection.h"
+#include "PgSchema.h"
+#include "ServerConf.h"
 #include "TableImport.h"
 #include "Tables.h"
 #include "TextCheck.h"
@@ -22,34 +26,19 @@ QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
+// The tables of ours the folder already holds: its table files, or the tables on the server its
+// server.conf names.
 QStringList tablesIn(const QString& folder) {
+    if (const auto conf = pg::readServerConf(folder)) {
+        pg::Connection server(*conf);
+        return pg::schema::existing(server, tables::all());
+    }
     QStringList found;
     for (const TableDef& t : tables::all()) {
         const QString path = paradox::findFileNoCase(folder, t.fileName);
         if (!path.isEmpty()) found << QFileInfo(path).fileName();
     }
     return found;
-}
-
-// Moves the finished tables from `built` into `target`: the whole folder when the target does not exist
-// yet, else file by file, taking back what was moved when a move fails.
-void moveIntoPlace(const QString& built, const QString& target) {
-    if (!QFileInfo::exists(target)) {
-        if (!QDir().rename(built, target))
-            throw DbError(
-                QStringLiteral("Не удалось переименовать «%1» в «%2»").arg(shown(built), shown(target)));
-        return;
-    }
-    const QDir from(built), to(target);
-    QStringList moved;
-    for (const QString& f : from.entryList(QDir::Files | QDir::Hidden)) {
-        if (!QFile::rename(from.filePath(f), to.filePath(f))) {
-            for (const QString& m : moved)
-                QFile::rename(to.filePath(m), from.filePath(m));
-            throw DbError(QStringLiteral("Не удалось перенести «%1» в папку «%2»").arg(f, shown(target)));
-        }
-        moved << f;
-    }
 }
 
 } // namespace
@@ -117,7 +106,11 @@ QList<TableReport> importBase(const Options& options, const Progress& progress) 
         throw DbError(
             QStringLiteral("В папке «%1» тем временем появились таблицы базы (%2); импорт не выполнен")
                 .arg(shown(target), present.join(QStringLiteral(", "))));
-    moveIntoPlace(built.path(), target);
+    // Onto a server in one transaction, which it takes whole or not at all; into a folder by renaming.
+    if (pg::readServerConf(target))
+        basefolder::copyToServer(built.path(), target);
+    else
+        basefolder::moveIntoPlace(built.path(), target);
     if (!QFileInfo::exists(built.path())) built.setAutoRemove(false);
     return reports;
 }

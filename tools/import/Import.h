@@ -1,7 +1,8 @@
 #pragma once
 // Bringing the office's old tables into a new database folder, complete or not at all: the eight tables
 // are found by name in the old folder, read through the table reader, written into a temporary folder
-// beside the target, and moved into place only when every table is done.
+// beside the target, and moved into place only when every table is done; into a folder whose server.conf
+// names a database server, copied onto that server then, in one transaction.
 
 #include <QList>
 #include <QString>
@@ -43,7 +44,7 @@ struct TableReport {
 
 struct Options {
     QString from;     // the folder of old tables
-    QString to;       // the new database folder; must not hold a base
+    QString to;       // the new database folder; must not hold a base (nor its server any of the tables)
     int codePage = 0; // the old tables' code page, 0 to go by each table's header
 };
 
