@@ -100,6 +100,10 @@ void TestUpgrade::upgradesToTheCurrentLayout_data() {
     QTest::newRow("files: current layout without the record number") << "files"
                                                                      << "2-number"
                                                                      << "2" << QStringList{"T1.db"};
+    // A server made before its texts compared as bytes and before the queries' key function.
+    QTest::newRow("server: current layout with the server's own text order") << "server"
+                                                                             << "2-collation"
+                                                                             << "2" << QStringList{"T1.db"};
 }
 
 void TestUpgrade::upgradesToTheCurrentLayout() {
@@ -114,6 +118,18 @@ void TestUpgrade::upgradesToTheCurrentLayout() {
     makeTable(dir.path(), one1);
     makeTable(dir.path(), (t2 == "1" ? layouts::first() : layouts::second())[1]);
     if (t1 == "2-index") raw::dropIndex(dir.path(), "T1.db", "_key_Fio");
+    const QString texts = "SELECT count(*) FROM information_schema.columns WHERE table_name = 't1.db' AND "
+                          "data_type = 'text' AND collation_name IS DISTINCT FROM 'C'";
+    const QString keyFunction = "SELECT count(*) FROM pg_proc WHERE proname = 'vedomir_sortkey'";
+    if (t1 == "2-collation") {
+        for (const char* column : {"nom", "fio", "adres"})
+            raw::serverRows(
+                *raw::server(dir.path()),
+                QStringLiteral("ALTER TABLE \"t1.db\" ALTER COLUMN %1 TYPE text COLLATE \"default\"")
+                    .arg(QLatin1String(column)));
+        raw::serverRows(*raw::server(dir.path()), "DROP FUNCTION vedomir_sortkey");
+        QCOMPARE(raw::column(dir.path(), "T1.db", texts), QStringList{"3"});
+    }
     const QString rowid = engine == u"server" ? "_id" : "rowid";
     const QString numbers = QStringLiteral("SELECT %1 || ' ' || Nom FROM \"T1.db\" ORDER BY %1").arg(rowid);
     const QStringList rowids = raw::column(dir.path(), "T1.db", numbers);
@@ -133,6 +149,10 @@ void TestUpgrade::upgradesToTheCurrentLayout() {
     // Each record keeps its number, now in a column that never hands a number on.
     QCOMPARE(numbered(dir), rowids);
     QCOMPARE(raw::indexColumns(dir.path(), "T1.db"), (QStringList{"_key_fio,_key_nom", "_key_nom"}));
+    if (engine == u"server") {
+        QCOMPARE(raw::column(dir.path(), "T1.db", texts), QStringList{"0"});
+        QCOMPARE(raw::column(dir.path(), "T1.db", keyFunction), QStringList{"1"});
+    }
 
     // The program's view: every table opens with the current definitions and holds what it held.
     Database db(dir.path());

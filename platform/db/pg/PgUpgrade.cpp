@@ -4,6 +4,7 @@
 #include "Engine.h"
 #include "PgConnection.h"
 #include "PgError.h"
+#include "PgKeyFunction.h"
 #include "PgSchema.h"
 #include "PgStatement.h"
 #include "PgTransaction.h"
@@ -33,6 +34,21 @@ QStringList columnsOf(Connection& c, const TableDef& def) {
     for (int row = 0; row < r.rows(); ++row)
         names << quoted(r.text(row, 0));
     return names;
+}
+
+// The text columns of the table's fields that do not compare as bytes (a table made before the server's
+// text columns were "C"), quoted.
+QStringList unorderedTexts(Connection& c, const TableDef& def) {
+    const Result r =
+        c.exec(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
+                              "table_schema = current_schema() AND table_name = $1 AND data_type = "
+                              "'text' AND coalesce(collation_name, '') <> 'C'"),
+               Params().text(def.fileName.toLower()));
+    QStringList found;
+    for (int row = 0; row < r.rows(); ++row)
+        for (const FieldDef& f : def.storedFields())
+            if (schema::column(f.name) == quoted(r.text(row, 0))) found << schema::column(f.name);
+    return found;
 }
 
 struct FoundIndex {
@@ -70,6 +86,7 @@ TableState inspect(Connection& c, const TableDef& def, int layout) {
         matches = matches && columns.contains(schema::column(f.name));
     for (const QString& f : tableschema::keyFields(def))
         matches = matches && columns.contains(schema::keyColumn(f));
+    matches = matches && unorderedTexts(c, def).isEmpty();
     const QList<FoundIndex> found = indexesOf(c, def);
     for (const schema::Index& index : schema::indexes(def))
         matches = matches && has(found, index);
@@ -135,6 +152,8 @@ void rebuild(Connection& c, const TableState& table, const QList<LayoutStep>& st
     for (const FieldDef& f : def.storedFields())
         if (!columns.contains(schema::column(f.name)))
             c.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t, schema::fieldColumn(def, f)));
+    for (const QString& column : unorderedTexts(c, def))
+        c.exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE text COLLATE \"C\"").arg(t, column));
 
     QStringList clientKeys;
     bool newKey = false;
@@ -191,6 +210,15 @@ upgrade::Result upgrade(const QString& conninfo, const QList<TableDef>& tables,
                                               !state.current};
     }
     try {
+        // The key function of the queries, made by this program's weights wherever a table is brought up
+        // to date, and on a server made before there was one.
+        bool changing = false;
+        for (const TableState& state : states)
+            changing = changing || !state.current;
+        if (changing || c.exec(QStringLiteral("SELECT to_regprocedure('%1(text)') IS NULL")
+                                   .arg(QLatin1String(keyfunction::name)))
+                            .boolean(0, 0))
+            keyfunction::install(c);
         for (const TableState& state : states) {
             if (state.current) continue;
             try {
