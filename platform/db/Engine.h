@@ -18,6 +18,7 @@ struct EngineFailure {
     enum class Kind {
         Busy,         // another copy holds what was needed longer than the wait allows
         KeyViolation, // the primary index already holds the key
+        Locked,       // the record's lock, lost with the link to the server, was taken by another copy
         Other,
     };
     Kind kind = Kind::Other;

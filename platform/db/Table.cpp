@@ -46,6 +46,8 @@ void Table::storeFailed(const EngineFailure& f, const QString& record) const {
     case EngineFailure::Kind::Busy:
         throw DbError(QStringLiteral("Таблица «%1» занята другим пользователем, запись не сохранена")
                           .arg(def_.fileName));
+    case EngineFailure::Kind::Locked:
+        throw DbError(lockedText(record));
     case EngineFailure::Kind::Other:
         break;
     }
@@ -223,9 +225,12 @@ void Table::lockRecord(const Record& record) {
     } catch (const EngineFailure& f) {
         readFailed(f);
     }
-    if (!locked)
-        throw DbError(QStringLiteral("Запись %1 таблицы «%2» заблокирована другим пользователем")
-                          .arg(recordName(record), def_.fileName));
+    if (!locked) throw DbError(lockedText(recordName(record)));
+}
+
+QString Table::lockedText(const QString& record) const {
+    return QStringLiteral("Запись %1 таблицы «%2» заблокирована другим пользователем")
+        .arg(record, def_.fileName);
 }
 
 void Table::unlockRecord(const Record& record) {

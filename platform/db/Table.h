@@ -60,6 +60,8 @@ private:
     bool sameRecord(const Record& shown, const Record& stored) const;
     // The record as the messages name it by its key: "«40 от 01.12.2026»", or "с пустым ключом".
     QString recordName(const Record& record) const;
+    // Another copy holds the record so named.
+    QString lockedText(const QString& record) const;
     [[noreturn]] void readFailed(const EngineFailure& f) const;
     [[noreturn]] void storeFailed(const EngineFailure& f, const QString& record) const;
     TableEngine& engine() const;

@@ -28,6 +28,7 @@ private slots:
     void busyTableLeavesNoLock();
     void busyRowsRefuseTheWriteOnTheServer_data();
     void busyRowsRefuseTheWriteOnTheServer();
+    void lostLinkKeepsTheEditForASecondSave_data();
     void lostLinkKeepsTheEditForASecondSave();
     void recordLocksOfLargeNumbers_data();
     void recordLocksOfLargeNumbers();
@@ -294,9 +295,28 @@ void TestCopies::busyRowsRefuseTheWriteOnTheServer() {
 }
 
 // The server ends the copy's session while a record is being edited: the save is refused with the lost
-// link named, the record stays on screen as typed, and once the server answers again the same save stores
-// it, with the record still held against the other copies until then.
+// link named and the record stays on screen as typed. The record's lock went with the session, so another
+// copy may take the record meanwhile; once the server answers again the same save stores the record only
+// if nobody took it and changed it: otherwise it is refused as a record locked by another copy, the edit
+// kept, and after the clerk cancels the record is edited again as stored.
+void TestCopies::lostLinkKeepsTheEditForASecondSave_data() {
+    QTest::addColumn<QStringList>("meanwhile"); // what another copy does while the link is lost
+    QTest::addColumn<QString>("error");         // the second save's; "" when it stores the record
+    QTest::addColumn<QString>("stored");        // Isp of the record afterwards
+    const QString locked = QStringLiteral("Запись «1» таблицы «J3.db» заблокирована другим пользователем");
+    QTest::newRow("nobody takes the record") << QStringList{} << ""
+                                             << "Петров";
+    QTest::newRow("another copy takes it and lets it go") << QStringList{"edit 1", "cancel"} << ""
+                                                          << "Петров";
+    QTest::newRow("another copy is editing it") << QStringList{"edit 1"} << locked << "Иванова";
+    QTest::newRow("another copy has changed it")
+        << QStringList{"edit 1", "set Isp Сидоров", "post"} << locked << "Сидоров";
+}
+
 void TestCopies::lostLinkKeepsTheEditForASecondSave() {
+    QFETCH(QStringList, meanwhile);
+    QFETCH(QString, error);
+    QFETCH(QString, stored);
     DbFixture db(QStringLiteral("server"));
     if (!db.ready) QSKIP(NO_PG_SERVER);
     Table& t = db.dm->Table3;
@@ -317,10 +337,29 @@ void TestCopies::lostLinkKeepsTheEditForASecondSave() {
     QCOMPARE(t.fieldByName("Isp").asString(), QStringLiteral("Петров"));
     Peer other;
     QCOMPARE(other.ask("open " + db.dir.path()), QStringLiteral("ok"));
-    t.post();
-    QCOMPARE(t.state(), Dataset::State::Browse);
-    QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Isp"), QStringList{"Петров"});
-    QCOMPARE(other.ask("edit 1"), QStringLiteral("ok"));
+    for (const QString& command : meanwhile)
+        QCOMPARE(other.ask(command), QStringLiteral("ok"));
+
+    QString refused;
+    try {
+        t.post();
+    } catch (const DbError& e) {
+        refused = e.message();
+    }
+    QCOMPARE(refused, error);
+    QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Isp"), QStringList{stored});
+    if (error.isEmpty()) {
+        QCOMPARE(t.state(), Dataset::State::Browse);
+        QCOMPARE(other.ask("edit 1"), QStringLiteral("ok"));
+        return;
+    }
+    QCOMPARE(t.state(), Dataset::State::Edit);
+    QCOMPARE(t.fieldByName("Isp").asString(), QStringLiteral("Петров"));
+    t.cancel();
+    QCOMPARE(other.ask("cancel"), QStringLiteral("ok"));
+    t.edit();
+    QCOMPARE(t.fieldByName("Isp").asString(), stored);
+    QVERIFY(other.ask("edit 1").contains("заблокирована другим пользователем"));
 }
 
 // Two records numbered as a long-kept journal on the server may number them: the lock of each holds the

@@ -65,10 +65,12 @@ void PgTable::live() {
         insert_.reset();
         update_.reset();
         erase_.reset();
+        lock_.reset();
         ownWrite_ = false;
         useIndex(index_);
-        for (qint64 rowid : locked_)
-            if (!engine_.connection().tryLock(recordKey(number_, rowid))) lockLost_.insert(rowid);
+        // A record another copy took and changed meanwhile is not ours to save, though free again.
+        for (const auto& [rowid, version] : locked_)
+            if (lockWithVersion(rowid) != std::pair{true, version}) lockLost_.insert(rowid);
         return 0;
     });
 }
@@ -251,12 +253,26 @@ qint64 PgTable::count() {
     return guarded([&] { return moves_->count->exec({}).integer(0, 0); });
 }
 
+std::pair<bool, QString> PgTable::lockWithVersion(qint64 rowid) {
+    const qint64 key = recordKey(number_, rowid);
+    if (!lock_)
+        lock_.emplace(engine_.connection().prepare(
+            QStringLiteral("SELECT pg_try_advisory_lock($1), (SELECT xmin::text FROM %1 WHERE %2 = $2)")
+                .arg(table_, rowid_),
+            {Type::Int8, Type::Int8}));
+    const Result result = lock_->exec(Params().integer(key).integer(rowid));
+    return {result.boolean(0, 0), result.isNull(0, 1) ? QString() : result.text(0, 1)};
+}
+
 bool PgTable::lockRecord(qint64 rowid) {
     live();
-    const qint64 key = recordKey(number_, rowid);
-    const bool locked = guarded([&] { return engine_.connection().tryLock(key); });
-    if (locked) locked_.insert(rowid);
+    const auto [locked, version] = guarded([&] { return lockWithVersion(rowid); });
+    if (locked) locked_[rowid] = version;
     return locked;
+}
+
+void PgTable::checkHeld(qint64 rowid) const {
+    if (lockLost_.count(rowid)) throw EngineFailure{EngineFailure::Kind::Locked, {}};
 }
 
 void PgTable::unlockRecord(qint64 rowid) {
@@ -271,10 +287,6 @@ void PgTable::unlockRecord(qint64 rowid) {
 
 void PgTable::beginWrite() {
     live();
-    if (!lockLost_.empty())
-        throw EngineFailure{
-            EngineFailure::Kind::Other,
-            QStringLiteral("пока связь с сервером прерывалась, запись заблокировал другой пользователь")};
     // A write inside a transaction of the connection's own (a bulk load) is part of that transaction.
     ownWrite_ = !engine_.connection().inTransaction();
     if (!ownWrite_) return;
@@ -317,6 +329,7 @@ qint64 PgTable::insert(const Record& record) {
 
 bool PgTable::update(const Record& record) {
     live();
+    checkHeld(record.rowid);
     if (!update_) {
         QStringList sets;
         std::vector<Type> types;
@@ -353,6 +366,7 @@ bool PgTable::update(const Record& record) {
 
 void PgTable::erase(qint64 rowid) {
     live();
+    checkHeld(rowid);
     if (!erase_)
         erase_.emplace(guarded([&] {
             return engine_.connection().prepare(

@@ -39,8 +39,13 @@ public:
 private:
     struct Moves;
     // Before each operation: after a lost link made anew, the statements prepared again and the records
-    // this table had locked locked again (one another copy took meanwhile is refused at its save).
+    // this table had locked locked again (one another copy holds now, or took and changed meanwhile, is
+    // refused at its save).
     void live();
+    // Tries the record's lock; with it, the version of the stored row (its xmin; empty: no such row).
+    std::pair<bool, QString> lockWithVersion(qint64 rowid);
+    // Throws the engine's Locked failure when the record's lock was lost to another copy.
+    void checkHeld(qint64 rowid) const;
     bool fetch(Result result, Record& out);
     void readRow(const Result& result, int row, Record& out) const;
     Params keyParams(const Record& from) const;
@@ -57,11 +62,12 @@ private:
     bool ownWrite_ = false;
     QString index_;
     int generation_ = 0;
-    std::set<qint64> locked_, lockLost_;
+    std::map<qint64, QString> locked_; // the records locked, with the version each had then
+    std::set<qint64> lockLost_;
     Moves* moves_ = nullptr;
     std::map<QString, std::unique_ptr<Moves>> cursors_; // by index name in lower case
     schema::RowInsert row_;
-    std::optional<Statement> insert_, update_, erase_;
+    std::optional<Statement> insert_, update_, erase_, lock_;
 };
 
 } // namespace pg
