@@ -1,12 +1,14 @@
 // Two copies of the program on one folder: record locks, changes seen after refresh, a record deleted
 // under another copy's eyes, a table held busy, and a copy killed in the middle of its work.
 
+#include "BulkLoad.h"
 #include "Database.h"
 #include "DbError.h"
 #include "DbFixture.h"
 #include "FolderCheck.h"
 #include "Peer.h"
 #include "PgEngine.h"
+#include "PgSchema.h"
 #include "Waiting.h"
 
 #include <QElapsedTimer>
@@ -30,6 +32,8 @@ private slots:
     void busyRowsRefuseTheWriteOnTheServer();
     void lostLinkKeepsTheEditForASecondSave_data();
     void lostLinkKeepsTheEditForASecondSave();
+    void lostLinkInABulkLoadKeepsNothing();
+    void lostLinkInACopyLeavesNoTable();
     void recordLocksOfLargeNumbers_data();
     void recordLocksOfLargeNumbers();
     void killedInMidStreamKeepsEveryPost_data() { engines::only(); }
@@ -109,6 +113,11 @@ void TestCopies::postSeenAfterRefresh() {
 
 namespace {
 
+void endSession(const QString& server, int pid) {
+    pg::Connection(server).exec(QStringLiteral("SELECT pg_terminate_backend($1::int4, 5000)"),
+                                pg::Params().integer(pid));
+}
+
 const QString deleted = QStringLiteral("Запись «40» таблицы «J3.db» удалена другим пользователем");
 const QString busy = QStringLiteral("Таблица «J3.db» занята другим пользователем");
 
@@ -135,6 +144,13 @@ QString refusal(Table& t, const QString& op, const QString& change) {
         return e.message();
     }
     return {};
+}
+
+// The server ends the session of the base's connection, as when the link to it is lost; the copy learns it
+// at its next statement.
+void endSession(Database& base) {
+    endSession(PgTestDatabase::shared().conninfo(),
+               static_cast<pg::PgEngine&>(base.engine()).connection().backendPid());
 }
 
 } // namespace
@@ -323,10 +339,7 @@ void TestCopies::lostLinkKeepsTheEditForASecondSave() {
     DbFixture::add(t, "1", {"Isp=Иванова"});
     t.edit();
     t.fieldByName("Isp").setValue("Петров");
-    auto& session = static_cast<pg::PgEngine&>(db.dm->database.engine()).connection();
-    pg::Connection(*pg::readServerConf(db.dir.path()))
-        .exec(QStringLiteral("SELECT pg_terminate_backend($1::int4, 5000)"),
-              pg::Params().integer(session.backendPid()));
+    endSession(db.dm->database);
     try {
         t.post();
         QFAIL("saved over a lost link");
@@ -360,6 +373,85 @@ void TestCopies::lostLinkKeepsTheEditForASecondSave() {
     t.edit();
     QCOMPARE(t.fieldByName("Isp").asString(), stored);
     QVERIFY(other.ask("edit 1").contains("заблокирована другим пользователем"));
+}
+
+// The link is lost in the middle of a bulk load (one table filled in one transaction, as a copy of a
+// folder fills each): the load fails naming the lost link, the table holds none of its records, and the
+// next load over the same base, its connection made anew, stores its own.
+void TestCopies::lostLinkInABulkLoadKeepsNothing() {
+    DbFixture db(QStringLiteral("server"));
+    if (!db.ready) QSKIP(NO_PG_SERVER);
+    Database& base = db.dm->database;
+    {
+        BulkLoad load(base, tables::executors());
+        QVERIFY(load.add({qint64(3), QStringLiteral("Третьякова")}));
+        QVERIFY(load.add({qint64(7), QStringLiteral("Седов")}));
+        endSession(base);
+        try {
+            load.add({qint64(9), QStringLiteral("Брошенный")});
+            load.commit();
+            QFAIL("loaded over a lost link");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().contains("Связь с сервером базы данных"), qPrintable(e.message()));
+        }
+    }
+    QCOMPARE(DbFixture::stored(base, tables::executors(), "Fio"), QStringList{});
+    {
+        BulkLoad load(base, tables::executors());
+        QVERIFY(load.add({qint64(5), QStringLiteral("Новикова")}));
+        load.commit();
+    }
+    QCOMPARE(DbFixture::stored(base, tables::executors(), "Fio"), QStringList{"Новикова"});
+}
+
+// The link of "vedomir-base copy" is lost while it loads the decrees: the copy fails naming the lost link
+// and leaves the server without any of its tables, so that it can be made again from the start.
+void TestCopies::lostLinkInACopyLeavesNoTable() {
+    QTemporaryDir dir;
+    const QString files = dir.path() + "/files", onServer = dir.path() + "/server";
+    QVERIFY(QDir().mkpath(onServer));
+    if (!useEngine(QStringLiteral("server"), onServer)) QSKIP(NO_PG_SERVER);
+    basefolder::create(files);
+    {
+        Database base(files);
+        BulkLoad load(base, tables::decrees());
+        QVariantList values(tables::decrees().storedFields().size());
+        for (int i = 1; i <= 5000; ++i) {
+            values[0] = QString::number(i);
+            QVERIFY(load.add(values));
+        }
+        load.commit();
+    }
+    const auto copy = [&] {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QStringLiteral(VEDOMIR_BASE), {"copy", files, onServer});
+        return p;
+    };
+    pg::Connection watch(PgTestDatabase::shared().conninfo());
+    const auto first = copy();
+    int loader = 0;
+    while (!loader && first->state() != QProcess::NotRunning) {
+        const pg::Result found = watch.exec(
+            QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND "
+                           "query LIKE 'INSERT INTO \"j3.db\"%ON CONFLICT DO NOTHING'"));
+        if (found.rows() > 0) loader = int(found.integer(0, 0));
+    }
+    QVERIFY2(loader, "the copy ended before it was seen loading the decrees");
+    endSession(PgTestDatabase::shared().conninfo(), loader);
+    QVERIFY(first->waitForFinished(20000));
+    const QString said = QString::fromUtf8(first->readAll());
+    QCOMPARE(first->exitCode(), 1);
+    QVERIFY2(said.contains("Связь с сервером базы данных"), qPrintable(said));
+    QCOMPARE(pg::schema::existing(watch, tables::all()), QStringList{});
+    QVERIFY(watch.exec(QStringLiteral("SELECT to_regclass('%1') IS NULL").arg(pg::schema::registerTable))
+                .boolean(0, 0));
+
+    const auto again = copy();
+    QVERIFY(again->waitForFinished(60000));
+    QVERIFY2(again->exitCode() == 0, again->readAll().constData());
+    TDM copied(onServer);
+    QCOMPARE(copied.Table3.recordCount(), qint64(5000));
 }
 
 // Two records numbered as a long-kept journal on the server may number them: the lock of each holds the
