@@ -13,6 +13,7 @@
 #include "PgEngine.h"
 #include "ServerConf.h"
 #include "SortKey.h"
+#include "SqlText.h"
 
 #include <QDir>
 #include <QFile>
@@ -211,15 +212,20 @@ void BM_SwitchIndex_Raw(benchmark::State& state) {
     }
 }
 
+// A new decree, numbered n, posted.
+void postDecree(Table& t, int n) {
+    t.insert();
+    t.fieldByName("Nom").setValue(QStringLiteral("bench-%1").arg(n));
+    t.fieldByName("Date").setValue(QDate::currentDate());
+    t.fieldByName("Isp").setValue(QStringLiteral("Петров"));
+    t.post();
+}
+
 void BM_InsertPost(benchmark::State& state) {
     Table& t = fixture().dm->Table3;
     int n = 0;
     for (auto _ : state) {
-        t.insert();
-        t.fieldByName("Nom").setValue(QStringLiteral("bench-%1").arg(++n));
-        t.fieldByName("Date").setValue(QDate::currentDate());
-        t.fieldByName("Isp").setValue(QStringLiteral("Петров"));
-        t.post();
+        postDecree(t, ++n);
         state.PauseTiming();
         t.remove();
         state.ResumeTiming();
@@ -253,14 +259,20 @@ QDate queryDay(int arg) {
     return arg == 0 ? benchjournal::firstControlDay : QDate(1999, 11, 30);
 }
 
+// Runs the query of the day and reads every row; the rows read.
+int64_t runQuery6(Query& q, int day) {
+    int64_t rows = 0;
+    q.run({{"D", queryDay(day)}});
+    for (q.first(); !q.eof(); q.next())
+        ++rows;
+    return rows;
+}
+
 void BM_RunQuery6(benchmark::State& state) {
     Query& q = fixture().dm->Query6;
     int64_t rows = 0;
-    for (auto _ : state) {
-        q.run({{"D", queryDay(int(state.range(0)))}});
-        for (q.first(); !q.eof(); q.next())
-            ++rows;
-    }
+    for (auto _ : state)
+        rows += runQuery6(q, int(state.range(0)));
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
 }
 // The stored text itself, bare, over the same file, stepped to its end.
@@ -308,46 +320,88 @@ Server* server() {
     return s.dm ? &s : nullptr;
 }
 
-// The bare statement on the server: the columns a dataset reads, one row, every value read; parameters
-// are the key of Nom (bytes), the text of Date, as the journal's primary index orders.
-const char* serverColumns =
-    "SELECT _id, nom, date, nom_a, date_a, tip, fabula, isp, arh, control, nom_isx, tip_control, isp1, isp2, "
-    "isp3, punkt, punkt1, punkt2, punkt3, kurator, _key_nom, _key_date FROM \"j3.db\" ";
-
+// The bare statement on the server, prepared once on the bench's own connection: every value of every row
+// read. Parameters of type bytea (a key) go as bytes, the others as text.
 struct PgRaw {
-    PgRaw(const std::string& tail, int params)
-        : name("raw" + std::to_string(++count)) {
-        const Oid types[] = {17, 25};
-        PQclear(PQprepare(server()->raw, name.c_str(), (serverColumns + tail).c_str(), params, types));
+    PgRaw(const std::string& sql, std::vector<Oid> parameterTypes = {})
+        : name("raw" + std::to_string(++count))
+        , types(std::move(parameterTypes)) {
+        expect(PQprepare(server()->raw, name.c_str(), sql.c_str(), int(types.size()), types.data()),
+               PGRES_COMMAND_OK);
     }
-    void run(const QByteArray& key = {}, const QByteArray& date = {}) {
-        const char* values[] = {key.constData(), date.constData()};
-        const int lengths[] = {int(key.size()), int(date.size())};
-        const int formats[] = {1, 0};
-        PGresult* r = PQexecPrepared(server()->raw, name.c_str(),
-                                     key.isNull()    ? 0
-                                     : date.isNull() ? 1
-                                                     : 2,
-                                     values, lengths, formats, 0);
-        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+    PGresult* exec(const std::vector<QByteArray>& params) {
+        std::vector<const char*> values;
+        std::vector<int> lengths, formats;
+        for (size_t i = 0; i < params.size(); ++i) {
+            values.push_back(params[i].constData());
+            lengths.push_back(int(params[i].size()));
+            formats.push_back(types[i] == 17 ? 1 : 0);
+        }
+        return PQexecPrepared(server()->raw, name.c_str(), int(params.size()), values.data(), lengths.data(),
+                              formats.data(), 0);
+    }
+    // The rows it gave.
+    int run(const std::vector<QByteArray>& params = {}) {
+        PGresult* r = exec(params);
+        const int rows = PQntuples(r);
+        for (int row = 0; row < rows; ++row)
+            for (int c = 0; c < PQnfields(r); ++c)
+                benchmark::DoNotOptimize(PQgetvalue(r, row, c));
+        expect(r, PGRES_TUPLES_OK);
+        return rows;
+    }
+    static void expect(PGresult* r, ExecStatusType status) {
+        if (PQresultStatus(r) != status) {
             fprintf(stderr, "libpq: %s\n", PQerrorMessage(server()->raw));
             std::abort();
         }
-        for (int c = 0; c < PQnfields(r); ++c)
-            benchmark::DoNotOptimize(PQgetvalue(r, 0, c));
         PQclear(r);
     }
     std::string name;
+    std::vector<Oid> types;
     static inline int count = 0;
 };
 
-// Runs a move of the dataset on the server's journal and counts the program's round trips per move.
-template <class Move> void serverMoves(benchmark::State& state, Move move) {
+// The columns a dataset reads, one row; the keys are those of Nom (bytes) and Date (text), as the
+// journal's primary index orders.
+std::string serverSelect(const char* tail) {
+    return std::string("SELECT _id, nom, date, nom_a, date_a, tip, fabula, isp, arh, control, nom_isx, "
+                       "tip_control, isp1, isp2, isp3, punkt, punkt1, punkt2, punkt3, kurator, _key_nom, "
+                       "_key_date FROM \"j3.db\" ") +
+           tail;
+}
+constexpr Oid bytea = 17, int8 = 20, text = 25;
+
+// The server's journal, or none (the benchmark skipped) without VEDOMIR_PG.
+Server* serverFor(benchmark::State& state) {
     Server* s = server();
-    if (!s) {
-        state.SkipWithError("no database server: set VEDOMIR_PG to a libpq connection string");
-        return;
+    if (!s) state.SkipWithError("no database server: set VEDOMIR_PG to a libpq connection string");
+    return s;
+}
+
+// Runs a step of the program on the server's journal, from its middle, and counts the program's round
+// trips per step (those of `step` alone: `untimed` runs outside the clock and outside the count).
+template <class Step, class Untimed> void onServer(benchmark::State& state, Step step, Untimed untimed) {
+    Server* s = serverFor(state);
+    if (!s) return;
+    TDM& dm = *s->dm;
+    dm.Table3.findNearest("5");
+    qint64 trips = 0;
+    for (auto _ : state) {
+        const qint64 before = s->roundTrips();
+        step(dm);
+        trips += s->roundTrips() - before;
+        state.PauseTiming();
+        untimed(dm);
+        state.ResumeTiming();
     }
+    state.counters["round_trips"] = benchmark::Counter(double(trips), benchmark::Counter::kAvgIterations);
+}
+
+template <class Move> void serverMoves(benchmark::State& state, Move move) {
+    // With nothing to do outside the clock, the moves run without pausing it.
+    Server* s = serverFor(state);
+    if (!s) return;
     Table& t = s->dm->Table3;
     t.findNearest("5");
     const qint64 before = s->roundTrips();
@@ -358,11 +412,7 @@ template <class Move> void serverMoves(benchmark::State& state, Move move) {
 }
 
 template <class Run> void serverRaw(benchmark::State& state, Run run) {
-    if (!server()) {
-        state.SkipWithError("no database server: set VEDOMIR_PG to a libpq connection string");
-        return;
-    }
-    run(state);
+    if (serverFor(state)) run(state);
 }
 
 void BM_Server_First(benchmark::State& state) {
@@ -370,7 +420,7 @@ void BM_Server_First(benchmark::State& state) {
 }
 void BM_Server_First_Raw(benchmark::State& state) {
     serverRaw(state, [](benchmark::State& st) {
-        PgRaw r("ORDER BY _key_nom, _key_date LIMIT 1", 0);
+        PgRaw r(serverSelect("ORDER BY _key_nom, _key_date LIMIT 1"));
         for (auto _ : st)
             r.run();
     });
@@ -381,7 +431,7 @@ void BM_Server_Last(benchmark::State& state) {
 }
 void BM_Server_Last_Raw(benchmark::State& state) {
     serverRaw(state, [](benchmark::State& st) {
-        PgRaw r("ORDER BY _key_nom DESC, _key_date DESC LIMIT 1", 0);
+        PgRaw r(serverSelect("ORDER BY _key_nom DESC, _key_date DESC LIMIT 1"));
         for (auto _ : st)
             r.run();
     });
@@ -392,10 +442,11 @@ void BM_Server_Next(benchmark::State& state) {
 }
 void BM_Server_Next_Raw(benchmark::State& state) {
     serverRaw(state, [](benchmark::State& st) {
-        PgRaw r("WHERE (_key_nom, _key_date) > ($1, $2) ORDER BY _key_nom, _key_date LIMIT 1", 2);
-        const QByteArray key = collation::sortKey("5");
+        PgRaw r(serverSelect("WHERE (_key_nom, _key_date) > ($1, $2) ORDER BY _key_nom, _key_date LIMIT 1"),
+                {bytea, text});
+        const std::vector<QByteArray> from{collation::sortKey("5"), "2010-01-01"};
         for (auto _ : st)
-            r.run(key, "2010-01-01");
+            r.run(from);
     });
 }
 
@@ -404,10 +455,12 @@ void BM_Server_Prior(benchmark::State& state) {
 }
 void BM_Server_Prior_Raw(benchmark::State& state) {
     serverRaw(state, [](benchmark::State& st) {
-        PgRaw r("WHERE (_key_nom, _key_date) < ($1, $2) ORDER BY _key_nom DESC, _key_date DESC LIMIT 1", 2);
-        const QByteArray key = collation::sortKey("5");
+        PgRaw r(serverSelect("WHERE (_key_nom, _key_date) < ($1, $2) ORDER BY _key_nom DESC, _key_date DESC "
+                             "LIMIT 1"),
+                {bytea, text});
+        const std::vector<QByteArray> from{collation::sortKey("5"), "2010-01-01"};
         for (auto _ : st)
-            r.run(key, "2010-01-01");
+            r.run(from);
     });
 }
 
@@ -418,13 +471,73 @@ void BM_Server_NearestKey(benchmark::State& state) {
 }
 void BM_Server_NearestKey_Raw(benchmark::State& state) {
     serverRaw(state, [](benchmark::State& st) {
-        PgRaw r("WHERE _key_nom >= $1 ORDER BY _key_nom, _key_date LIMIT 1", 1);
+        PgRaw r(serverSelect("WHERE _key_nom >= $1 ORDER BY _key_nom, _key_date LIMIT 1"), {bytea});
         std::vector<QByteArray> keys;
         for (const QString& s : searchTexts())
             keys.push_back(collation::sortKey(s));
         int i = 0;
         for (auto _ : st)
-            r.run(keys[size_t(i++ & 1023)]);
+            r.run({keys[size_t(i++ & 1023)]});
+    });
+}
+
+// As on the table files: each switch re-reads the record on the other index.
+void BM_Server_SwitchIndex(benchmark::State& state) {
+    bool na = false;
+    serverMoves(state, [&](Table& t) { t.setIndexName((na = !na) ? QStringLiteral("na") : QString()); });
+    if (server()) server()->dm->Table3.setIndexName(QString());
+}
+void BM_Server_SwitchIndex_Raw(benchmark::State& state) {
+    serverRaw(state, [](benchmark::State& st) {
+        PgRaw r(serverSelect("WHERE _id = $1"), {int8});
+        for (auto _ : st)
+            r.run({"500000"});
+    });
+}
+
+// A new decree posted; deleted again outside the clock.
+void BM_Server_InsertPost(benchmark::State& state) {
+    int n = 0;
+    onServer(
+        state, [&](TDM& dm) { postDecree(dm.Table3, ++n); }, [](TDM& dm) { dm.Table3.remove(); });
+}
+// The same row, its client-written keys with it (Nom's, and Nom_a's of empty text), in one statement.
+void BM_Server_InsertPost_Raw(benchmark::State& state) {
+    serverRaw(state, [](benchmark::State& st) {
+        PgRaw insert("INSERT INTO \"j3.db\" (nom, date, isp, _key_nom, _key_nom_a) VALUES ($1, '2026-12-22', "
+                     "'Петров', $2, $3) RETURNING _id",
+                     {text, bytea, bytea});
+        PgRaw erase("DELETE FROM \"j3.db\" WHERE _id = $1 RETURNING _id", {int8});
+        const QByteArray emptyKey = collation::sortKey(QString());
+        int n = 0;
+        for (auto _ : st) {
+            const QByteArray nom = "raw-" + QByteArray::number(++n);
+            PGresult* r = insert.exec({nom, collation::sortKey(QString::fromLatin1(nom)), emptyKey});
+            st.PauseTiming();
+            const QByteArray id = PQgetvalue(r, 0, 0);
+            PgRaw::expect(r, PGRES_TUPLES_OK);
+            erase.run({id});
+            st.ResumeTiming();
+        }
+    });
+}
+
+// Query6 as its dialog runs it on the server, read to its end (the days as on the table files).
+void BM_Server_RunQuery6(benchmark::State& state) {
+    int64_t rows = 0;
+    onServer(
+        state, [&](TDM& dm) { rows += runQuery6(dm.Query6, int(state.range(0))); }, [](TDM&) {});
+    state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+}
+// The stored text in the server's dialect, bare, prepared once and read to its end.
+void BM_Server_RunQuery6_Raw(benchmark::State& state) {
+    serverRaw(state, [](benchmark::State& st) {
+        PgRaw r(pg::fromSqlite(server()->dm->Query6.sqlText()).text.toStdString(), {text});
+        const QByteArray day = queryDay(int(st.range(0))).toString(Qt::ISODate).toUtf8();
+        int64_t rows = 0;
+        for (auto _ : st)
+            rows += r.run({day});
+        st.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
     });
 }
 } // namespace
@@ -457,4 +570,10 @@ BENCHMARK(BM_Server_Prior)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Server_Prior_Raw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Server_NearestKey)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Server_NearestKey_Raw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_SwitchIndex)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_SwitchIndex_Raw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_InsertPost)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_InsertPost_Raw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_RunQuery6)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Server_RunQuery6_Raw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
