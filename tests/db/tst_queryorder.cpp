@@ -8,6 +8,8 @@
 #include "Collation.h"
 #include "DbError.h"
 #include "DbFixture.h"
+#include "FolderCheck.h"
+#include "PgConnection.h"
 #include "Query.h"
 #include "TrickyKeys.h"
 
@@ -68,6 +70,7 @@ private slots:
     void initTestCase();
     void sameRowsOnBothEngines_data();
     void sameRowsOnBothEngines();
+    void checkNamesAServerOrderingItsOwnWay();
 
 private:
     std::map<QString, std::unique_ptr<Base>> bases_; // by engine
@@ -163,6 +166,36 @@ void TestQueryOrder::sameRowsOnBothEngines() {
     } else {
         QCOMPARE(server, files);
     }
+}
+
+// The check of a server folder names a text field the server compares by its own rules, and a key
+// function that is missing or gives other keys than the program (a server made before they were kept).
+void TestQueryOrder::checkNamesAServerOrderingItsOwnWay() {
+    PgTestDatabase own(QStringLiteral("_check"));
+    if (!own.available()) QSKIP(NO_PG_SERVER);
+    QTemporaryDir dir;
+    own.useIn(dir.path());
+    basefolder::create(dir.path());
+    fill(dir.path());
+    auto problems = [&] {
+        QStringList out;
+        for (const foldercheck::TableReport& t : foldercheck::run(dir.path(), tables::all()))
+            if (!t.problems.isEmpty()) out << t.fileName + QStringLiteral(": ") + t.problems.join(u';');
+        return out.join(u'\n');
+    };
+    QCOMPARE(problems(), QString());
+    pg::Connection c(own.conninfo());
+    c.exec(QStringLiteral("ALTER TABLE \"j3.db\" ALTER COLUMN isp TYPE text COLLATE \"default\""));
+    QVERIFY2(problems().contains(QStringLiteral("J3.db: поле «Isp» сравнивается по правилам сервера")),
+             qPrintable(problems()));
+    c.exec(QStringLiteral("ALTER TABLE \"j3.db\" ALTER COLUMN isp TYPE text COLLATE \"C\""));
+    c.exec(QStringLiteral("CREATE OR REPLACE FUNCTION vedomir_sortkey(t text) RETURNS bytea LANGUAGE sql "
+                          "IMMUTABLE STRICT AS $$ SELECT convert_to(t, 'UTF8') $$"));
+    QVERIFY2(problems().contains(QStringLiteral("J3.db: функция vedomir_sortkey сервера дала другие ключи")),
+             qPrintable(problems()));
+    c.exec(QStringLiteral("DROP FUNCTION vedomir_sortkey(text)"));
+    QVERIFY2(problems().contains(QStringLiteral("J3.db: на сервере нет функции ключевого порядка")),
+             qPrintable(problems()));
 }
 
 QTEST_GUILESS_MAIN(TestQueryOrder)

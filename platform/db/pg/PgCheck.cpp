@@ -3,9 +3,12 @@
 #include "Engine.h"
 #include "PgConnection.h"
 #include "PgError.h"
+#include "PgKeyFunction.h"
 #include "PgSchema.h"
 #include "TableFile.h"
 #include "TableSchema.h"
+
+#include <QMap>
 
 namespace pg {
 namespace {
@@ -23,12 +26,16 @@ void checkTable(Connection& c, const TableDef& def, foldercheck::TableReport& re
     const int layout = int(found.integer(0, 0));
     if (layout < def.layout) report.problems << tablefile::olderLayout(def.fileName, layout, def.layout);
     if (layout > def.layout) report.problems << tablefile::newerLayout(def.fileName, layout, def.layout);
-    const Result columns = c.exec(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
-                                                 "table_schema = current_schema() AND table_name = $1"),
-                                  Params().text(def.fileName.toLower()));
+    const Result columns =
+        c.exec(QStringLiteral("SELECT column_name, collation_name FROM information_schema.columns WHERE "
+                              "table_schema = current_schema() AND table_name = $1"),
+               Params().text(def.fileName.toLower()));
     QStringList names;
-    for (int r = 0; r < columns.rows(); ++r)
+    QMap<QString, QString> collations;
+    for (int r = 0; r < columns.rows(); ++r) {
         names << columns.text(r, 0);
+        collations.insert(columns.text(r, 0), columns.text(r, 1));
+    }
     for (const FieldDef& f : def.storedFields())
         if (!names.contains(f.name.toLower())) report.problems << QStringLiteral("нет поля «%1»").arg(f.name);
     QStringList keyed;
@@ -40,20 +47,45 @@ void checkTable(Connection& c, const TableDef& def, foldercheck::TableReport& re
                 keyed << f;
         }
     if (!report.problems.isEmpty()) return;
+    // Texts and dates compare as on the table files, as their bytes.
+    for (const FieldDef& f : def.storedFields())
+        if (f.type != FieldType::AutoInc && collations.value(f.name.toLower()) != u"C")
+            report.problems << QStringLiteral("поле «%1» сравнивается по правилам сервера, а не как в файлах "
+                                              "таблиц: обновите базу командой %2 upgrade")
+                                   .arg(f.name, QLatin1String(tablefile::tool));
     report.records = c.exec(QStringLiteral("SELECT count(*) FROM ") + schema::table(def)).integer(0, 0);
     if (keyed.isEmpty()) return;
+    // The server's key function must give the keys the clients write.
+    const bool function =
+        c.exec(QStringLiteral("SELECT to_regprocedure($1) IS NOT NULL"),
+               Params().text(QStringLiteral("%1(text)").arg(QLatin1String(keyfunction::name))))
+            .boolean(0, 0);
+    if (!function)
+        report.problems << QStringLiteral(
+                               "на сервере нет функции ключевого порядка %1: обновите базу командой "
+                               "%2 upgrade")
+                               .arg(QLatin1String(keyfunction::name), QLatin1String(tablefile::tool));
     QStringList select{schema::rowidColumn(def)};
     for (const QString& f : keyed)
-        select << schema::column(f) << schema::keyColumn(f);
+        select << schema::column(f) << schema::keyColumn(f)
+               << (function
+                       ? QStringLiteral("%1(%2)").arg(QLatin1String(keyfunction::name), schema::column(f))
+                       : QStringLiteral("NULL"));
     const Result rows =
         c.exec(QStringLiteral("SELECT %1 FROM %2").arg(select.join(u','), schema::table(def)));
-    qint64 wrong = 0;
+    qint64 wrong = 0, other = 0;
     for (int r = 0; r < rows.rows(); ++r)
         for (int k = 0; k < keyed.size(); ++k) {
             const FieldDef* f = def.find(keyed[k]);
-            const QVariant value = rows.isNull(r, 1 + 2 * k) ? QVariant() : QVariant(rows.text(r, 1 + 2 * k));
-            if (schema::key(storedForm(f ? f->type : FieldType::String, value)) == rows.bytes(r, 2 + 2 * k))
-                continue;
+            const int at = 1 + 3 * k;
+            const QVariant value = rows.isNull(r, at) ? QVariant() : QVariant(rows.text(r, at));
+            const QByteArray key = schema::key(storedForm(f ? f->type : FieldType::String, value));
+            // The function keys a blank as NULL, the key column as empty text.
+            if (function && !value.isNull() && rows.bytes(r, at + 2) != key && ++other <= detailLines)
+                report.details << QStringLiteral("запись %1: функция %2 дала для поля «%3» другой ключ")
+                                      .arg(rows.integer(r, 0))
+                                      .arg(QLatin1String(keyfunction::name), keyed[k]);
+            if (key == rows.bytes(r, at + 1)) continue;
             if (++wrong <= detailLines)
                 report.details << QStringLiteral("запись %1: ключ поля «%2» не тот")
                                       .arg(rows.integer(r, 0))
@@ -63,6 +95,13 @@ void checkTable(Connection& c, const TableDef& def, foldercheck::TableReport& re
         report.problems << QStringLiteral(
                                "ключи %1 записей не совпадают с их полями: их место в индексах неверно")
                                .arg(wrong);
+    if (other > 0)
+        report.problems << QStringLiteral(
+                               "функция %1 сервера дала другие ключи, чем программа, для %2 значений: "
+                               "обновите базу командой %3 upgrade")
+                               .arg(QLatin1String(keyfunction::name))
+                               .arg(other)
+                               .arg(QLatin1String(tablefile::tool));
 }
 
 } // namespace
