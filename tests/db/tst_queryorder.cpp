@@ -9,6 +9,7 @@
 #include "DbError.h"
 #include "DbFixture.h"
 #include "FolderCheck.h"
+#include "LayoutSteps.h"
 #include "PgConnection.h"
 #include "Query.h"
 #include "TrickyKeys.h"
@@ -169,7 +170,8 @@ void TestQueryOrder::sameRowsOnBothEngines() {
 }
 
 // The check of a server folder names a text field the server compares by its own rules, and a key
-// function that is missing or gives other keys than the program (a server made before they were kept).
+// function that is missing or gives other keys than the program (a server made before they were kept, or
+// by another version of the program); the upgrade it advises mends the function.
 void TestQueryOrder::checkNamesAServerOrderingItsOwnWay() {
     PgTestDatabase own(QStringLiteral("_check"));
     if (!own.available()) QSKIP(NO_PG_SERVER);
@@ -193,6 +195,9 @@ void TestQueryOrder::checkNamesAServerOrderingItsOwnWay() {
                           "IMMUTABLE STRICT AS $$ SELECT convert_to(t, 'UTF8') $$"));
     QVERIFY2(problems().contains(QStringLiteral("J3.db: функция vedomir_sortkey сервера дала другие ключи")),
              qPrintable(problems()));
+    // As the check advises, the upgrade makes the function anew, though every table is current.
+    upgrade::run(dir.path(), tables::all(), tables::layoutSteps());
+    QCOMPARE(problems(), QString());
     c.exec(QStringLiteral("DROP FUNCTION vedomir_sortkey(text)"));
     QVERIFY2(problems().contains(QStringLiteral("J3.db: на сервере нет функции ключевого порядка")),
              qPrintable(problems()));

@@ -19,6 +19,8 @@ inline constexpr const char* name = "vedomir_sortkey";
 QString definition();
 // Makes or remakes the function on the connection's database.
 void install(Connection& connection);
+// Whether the connection's database has the function as this program makes it.
+bool current(Connection& connection);
 
 } // namespace keyfunction
 } // namespace pg

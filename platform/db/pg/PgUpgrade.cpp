@@ -211,14 +211,11 @@ upgrade::Result upgrade(const QString& conninfo, const QList<TableDef>& tables,
     }
     try {
         // The key function of the queries, made by this program's weights wherever a table is brought up
-        // to date, and on a server made before there was one.
+        // to date, and on a server made before there was one or with another version of it.
         bool changing = false;
         for (const TableState& state : states)
             changing = changing || !state.current;
-        if (changing || c.exec(QStringLiteral("SELECT to_regprocedure('%1(text)') IS NULL")
-                                   .arg(QLatin1String(keyfunction::name)))
-                            .boolean(0, 0))
-            keyfunction::install(c);
+        if (changing || !keyfunction::current(c)) keyfunction::install(c);
         for (const TableState& state : states) {
             if (state.current) continue;
             try {
