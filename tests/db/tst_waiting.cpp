@@ -35,6 +35,10 @@ void TestWaiting::longWaitShowsTheWaitCursor() {
     ENGINE_FIXTURE(db);
     Table& t = db.dm->Table3;
     DbFixture::add(t, "40");
+    // Making the base may itself take longer than a moment on a busy machine; the program is back in its
+    // event loop before the clerk's next operation.
+    QCoreApplication::processEvents();
+    QVERIFY(!QGuiApplication::overrideCursor());
     Peer holder;
     QCOMPARE(holder.ask(QStringLiteral("holdfor %1 %2").arg(QDir(db.dir.path()).filePath("J3.db")).arg(held)),
              QStringLiteral("ok"));
