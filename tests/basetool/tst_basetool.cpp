@@ -217,6 +217,8 @@ void TestBaseTool::backupWhileACopySavesRestoresToASoundBase() {
     // Restored as the base of an office: the check passes and the program opens it.
     const QString restored = dir.path() + "/restored";
     QDir().mkpath(restored);
+    // The copy's folder is open to whom any new folder is, not to its maker alone.
+    QCOMPARE(QFileInfo(copy).permissions(), QFileInfo(restored).permissions());
     for (const QString& f : files)
         QVERIFY(QFile::copy(copy + u'/' + f, restored + u'/' + f));
     const Run check = base({"check", restored});

@@ -142,6 +142,8 @@ private slots:
         const Run run = runImport({old, base});
         QVERIFY2(run.code == 0, qPrintable(run.err));
         QVERIFY2(run.err.contains(QStringLiteral("100%  312 из 312 записей")), qPrintable(run.err));
+        // The new folder is open to whom any new folder is: the clerks' copies share it.
+        QCOMPARE(QFileInfo(base).permissions(), QFileInfo(old).permissions());
 
         for (const OldTable& t : officeTables()) {
             const QList<QVariantList> rows = storedRows(base, t.def);

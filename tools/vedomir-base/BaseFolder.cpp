@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 namespace basefolder {
 namespace {
@@ -157,7 +158,11 @@ QList<Copied> backup(const QString& folder, const QString& destination) {
 
 void moveIntoPlace(const QString& built, const QString& target) {
     if (!QFileInfo::exists(target)) {
-        if (!QDir().rename(built, target))
+        // A temporary folder is its maker's alone; the database folder is open to whom any new folder is,
+        // so that every clerk's copy reaches it.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        if (::chmod(QFile::encodeName(built).constData(), 0777 & ~mask) != 0 || !QDir().rename(built, target))
             throw DbError(
                 QStringLiteral("Не удалось переименовать «%1» в «%2»").arg(shown(built), shown(target)));
         return;

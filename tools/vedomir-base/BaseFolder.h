@@ -30,7 +30,8 @@ QList<Copied> copyToServer(const QString& from, const QString& to);
 QList<Copied> backup(const QString& folder, const QString& destination);
 
 // Moves the finished tables of the folder `built` into `target`: the whole folder when the target does
-// not exist yet, else file by file, taking back what was moved when a move fails. Throws DbError.
+// not exist yet (with the permissions of any new folder), else file by file, taking back what was moved
+// when a move fails. Throws DbError.
 void moveIntoPlace(const QString& built, const QString& target);
 
 } // namespace basefolder
