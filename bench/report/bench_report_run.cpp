@@ -251,25 +251,37 @@ void BM_ControlRegisterToPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_ControlRegisterToPdf)->Apply(decreeSizes)->Iterations(1)->Unit(benchmark::kSecond);
 
-// QR15 as its dialog button makes it: Query6 run for 1 January 2000, which finds the last 1,000 decrees;
-// the first page beside the bare statement reading every row it finds.
+// QR15 as its dialog button makes it: Query6 run for 1 January 2000, which finds the last 1,000 decrees
+// (every_decree:0), or for 1 January 2100, which finds every decree (every_decree:1); the first page
+// beside the bare statement reading every row it finds (the engine's own work before the register can
+// know its rows).
 void BM_ControlRegisterFirstPage(benchmark::State& state) {
     const int records = int(state.range(0));
+    const bool everyDecree = state.range(1) != 0;
+    const QDate day = everyDecree ? QDate(2100, 1, 1) : benchjournal::firstControlDay;
+    const QByteArray dayText = day.toString(Qt::ISODate).toLatin1();
     Program& p = program(records, false);
     QTemporaryDir dir;
     for (auto _ : state) {
+        QElapsedTimer sinceRun;
+        sinceRun.start();
         TimedPdf pdf(dir.filePath(QStringLiteral("QR15.pdf")), QPageLayout::Portrait);
-        p.DM->Query6.run({{QStringLiteral("D"), benchjournal::firstControlDay}});
-        runReport(*p.QR15, pdf, {runDay, true, {}});
-        const double seconds = pdf.finish();
-        state.SetIterationTime(seconds);
+        p.DM->Query6.run({{QStringLiteral("D"), day}});
+        // The run stops once its first page is out: what follows is the whole register's figure.
+        runReport(*p.QR15, pdf, {runDay, true, [&] { return pdf.firstMs >= 0; }});
+        pdf.finish();
+        state.SetIterationTime(pdf.firstMs / 1e3);
+        // The rest of the result goes on being read meanwhile (on the table files, other copies' saves
+        // wait for that read): from the run to the whole result.
+        benchmark::DoNotOptimize(p.DM->Query6.recordCount());
+        state.counters["whole_result_ms"] = double(sinceRun.nsecsElapsed()) / 1e6;
 
         QElapsedTimer clock;
         clock.start();
         sqlite3* db = benchjournal::openRaw(benchjournal::folder(records));
         sqlite3_stmt* s = nullptr;
         sqlite3_prepare_v2(db, p.DM->Query6.sqlText().toUtf8().constData(), -1, &s, nullptr);
-        sqlite3_bind_text(s, 1, "2000-01-01", -1, SQLITE_STATIC);
+        sqlite3_bind_text(s, 1, dayText.constData(), -1, SQLITE_STATIC);
         int rows = 0;
         while (sqlite3_step(s) == SQLITE_ROW) {
             for (int c = 0; c < 10; ++c)
@@ -280,16 +292,14 @@ void BM_ControlRegisterFirstPage(benchmark::State& state) {
         sqlite3_close(db);
         const double bareMs = double(clock.nsecsElapsed()) / 1e6;
         state.counters["rows"] = rows;
-        state.counters["pages"] = pdf.pages();
         state.counters["first_page_ms"] = pdf.firstMs;
         state.counters["bare_statement_ms"] = bareMs;
         state.counters["first_page_over_bare"] = pdf.firstMs / bareMs;
     }
 }
 BENCHMARK(BM_ControlRegisterFirstPage)
-    ->ArgNames({"decrees"})
-    ->Arg(10000)
-    ->Arg(1000000)
+    ->ArgNames({"decrees", "every_decree"})
+    ->ArgsProduct({{10000, 1000000}, {0, 1}})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

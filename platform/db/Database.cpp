@@ -36,6 +36,25 @@ Database::Database(const QString& folder)
 
 Database::~Database() = default;
 
+std::unique_ptr<Database> Database::takeReader() {
+    {
+        std::lock_guard lock(readersMutex_);
+        if (!readers_.empty()) {
+            std::unique_ptr<Database> reader = std::move(readers_.back());
+            readers_.pop_back();
+            return reader;
+        }
+    }
+    return std::make_unique<Database>(folder_);
+}
+
+void Database::giveBack(std::unique_ptr<Database> reader) {
+    // Two kept idle serve a register beside a control query; more would only hold connections open.
+    constexpr size_t keptIdle = 2;
+    std::lock_guard lock(readersMutex_);
+    if (readers_.size() < keptIdle) readers_.push_back(std::move(reader));
+}
+
 QString Database::findFile(const QString& fileName) const {
     return tablefile::find(folder_, fileName);
 }

@@ -8,6 +8,8 @@
 
 #include <QString>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace sqlite {
 class Connection;
@@ -34,6 +36,11 @@ public:
     // Whether the tables live on a database server rather than in the folder.
     bool onServer() const { return files_ == nullptr; }
 
+    // A connection of its own to the same tables, for reading a query's result on another thread; given
+    // back when the reading ends well, for the next one. Safe to call from any thread.
+    std::unique_ptr<Database> takeReader();
+    void giveBack(std::unique_ptr<Database> reader);
+
     // The table files' own connection and attachment, for the tools that work on the files themselves
     // (refused on a server). Makes the table file reachable and returns the schema name it is attached
     // under (see SqliteEngine).
@@ -52,4 +59,6 @@ private:
     QString folder_;
     std::unique_ptr<Engine> engine_;
     SqliteEngine* files_ = nullptr; // the engine, when it is the table files
+    std::mutex readersMutex_;
+    std::vector<std::unique_ptr<Database>> readers_; // idle, each used by one thread at a time
 };

@@ -4,7 +4,7 @@
 #include "DateFormat.h"
 #include "DbError.h"
 #include "Engine.h"
-#include "ResultSpool.h"
+#include "QueryReader.h"
 
 #include <QDate>
 
@@ -69,6 +69,8 @@ void Query::setParam(const QString& name, const QVariant& value) {
         QVariant v = value;
         if (value.typeId() == QMetaType::QDate) v = dateformat::isoText(value.toDate());
         stmt_->bind(i + 1, v);
+        bound_.removeIf([&](const auto& b) { return b.first == i + 1; });
+        bound_ << qMakePair(i + 1, v);
     }
     if (!known) fail(QStringLiteral("Параметр «%1» в запросе не найден").arg(name));
 }
@@ -81,38 +83,52 @@ void Query::run(const QList<QPair<QString, QVariant>>& params) {
     open();
 }
 
-// The whole result is read now and the statement reset at once: a statement left open part way would
-// hold the read lock on its tables, and every other copy's save would wait for it and fail.
+// The text runs again on a connection of the reader's, to its end, while the first rows are shown: a
+// statement of the clerk's own connection left open part way would hold the read lock on its tables, and
+// every other copy's save would wait for it and fail. Open waits for the first row, so a text that
+// cannot run fails here.
 void Query::engineOpen() {
     if (!stmt_) prepare();
-    rows_ = std::make_unique<ResultSpool>();
+    reader_ =
+        std::make_unique<QueryReader>(database_, QueryReader::Text{sqlText(), tables_, bound_, resultDefs_});
     try {
-        stmt_->run(*rows_, resultDefs_);
-    } catch (const EngineFailure& f) {
-        rows_.reset();
-        fail(QStringLiteral("Ошибка выполнения запроса: %1").arg(f.detail));
+        QVector<QVariant> first;
+        reader_->rows().row(0, first);
+    } catch (const ResultSpool::Failed& f) {
+        reader_.reset();
+        fail(f.message);
     } catch (const std::exception&) {
-        rows_.reset();
-        fail(QStringLiteral("Ошибка выполнения запроса: не удалось записать временный файл"));
+        reader_.reset();
+        fail(QStringLiteral("Ошибка выполнения запроса: не удалось прочитать временный файл"));
     }
 }
 
 void Query::engineClose() {
-    if (stmt_) stmt_->reset();
-    rows_.reset();
+    reader_.reset();
     // Parameters are set again by the next run; a closed query keeps its prepared text.
     stmt_.reset();
+    bound_.clear();
 }
 
 qint64 Query::recordCount() const {
-    return rows_ ? rows_->size() : 0;
+    try {
+        return reader_ ? reader_->rows().size() : 0;
+    } catch (const ResultSpool::Failed& f) {
+        fail(f.message);
+    }
+}
+
+qint64 Query::recordCountIfRead() const {
+    return reader_ ? reader_->rows().sizeIfWhole() : 0;
 }
 
 bool Query::readRow(qint64 index, Record& out) {
-    if (!rows_ || index < 0 || index >= rows_->size()) return false;
+    if (!reader_ || index < 0) return false;
     QVector<QVariant> values;
     try {
-        values = rows_->row(index);
+        if (!reader_->rows().row(index, values)) return false;
+    } catch (const ResultSpool::Failed& f) {
+        fail(f.message);
     } catch (const std::exception&) {
         fail(QStringLiteral("Ошибка выполнения запроса: не удалось прочитать временный файл"));
     }

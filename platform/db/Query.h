@@ -4,12 +4,13 @@
 
 #include "Dataset.h"
 
+#include <QPair>
 #include <QStringList>
 #include <memory>
 
 class Database;
 class QueryEngine;
-class ResultSpool;
+class QueryReader;
 
 class Query : public Dataset {
     Q_OBJECT
@@ -31,14 +32,16 @@ public:
     QStringList paramNames() const;
     // Fails for a name the text does not have. Dates are bound as dates, texts as texts.
     void setParam(const QString& name, const QVariant& value);
-    // Close, prepare, set every parameter by name, open. The statement runs once, to its end, while the
-    // query opens; the rows are read from what it gave.
+    // Close, prepare, set every parameter by name, open. The statement runs once, to its end, on a thread
+    // of its own; the query opens with the first row read, and a row further on waits until it is read.
     void run(const QList<QPair<QString, QVariant>>& params);
     // The engine's plan for the stored text (EXPLAIN QUERY PLAN put before it), one line a step: whether
     // the conditions are answered from an index or by reading the whole table.
     QStringList plan();
-    // Rows of the open result; 0 when closed.
+    // Rows of the open result, once it is read to its end; 0 when closed.
     qint64 recordCount() const;
+    // The same without waiting: -1 while the rest of the result is being read.
+    qint64 recordCountIfRead() const;
 
 protected:
     void engineOpen() override;
@@ -61,5 +64,6 @@ private:
     QList<FieldDef> resultDefs_;
     QList<TableDef> tables_;
     std::unique_ptr<QueryEngine> stmt_;
-    std::unique_ptr<ResultSpool> rows_; // of the open result; a record's row id is its row number
+    QList<QPair<int, QVariant>> bound_;   // the parameters' values by number, for the reader
+    std::unique_ptr<QueryReader> reader_; // of the open result; a record's row id is its row number
 };

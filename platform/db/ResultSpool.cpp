@@ -2,11 +2,13 @@
 
 #include <QTemporaryFile>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace {
 
-// A value: a 32-bit length of its text in UTF-16 units, -1 for null or -2 for an integer that follows.
+// A row: the number of its values, then each value: a 32-bit length of its text in UTF-8 bytes and the
+// text, -1 for null, or -2 and a 64-bit integer.
 constexpr qint32 nullValue = -1;
 constexpr qint32 integerValue = -2;
 constexpr qint64 readAhead = 256 << 10;
@@ -26,23 +28,69 @@ template <typename T> T take(const char*& p) {
 ResultSpool::ResultSpool() = default;
 ResultSpool::~ResultSpool() = default;
 
-void ResultSpool::append(const QVector<QVariant>& values) {
+void ResultSpool::beginRow(int values) {
+    row_.clear();
+    put<qint32>(row_, qint32(values));
+}
+
+void ResultSpool::addNull() {
+    put<qint32>(row_, nullValue);
+}
+
+void ResultSpool::addInteger(qint64 value) {
+    put<qint32>(row_, integerValue);
+    put<qint64>(row_, value);
+}
+
+void ResultSpool::addText(const char* utf8, qsizetype bytes) {
+    put<qint32>(row_, qint32(bytes));
+    row_.append(utf8, bytes);
+}
+
+void ResultSpool::endRow() {
+    std::lock_guard lock(mutex_);
+    if (abandoned_) throw Abandoned{};
     offsets_.push_back(fileBytes_ + memory_.size());
-    put<qint32>(memory_, qint32(values.size()));
-    for (const QVariant& v : values) {
-        if (v.isNull()) {
-            put<qint32>(memory_, nullValue);
-        } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
-            put<qint32>(memory_, integerValue);
-            put<qint64>(memory_, v.toLongLong());
-        } else {
-            const QString text = v.toString();
-            put<qint32>(memory_, qint32(text.size()));
-            memory_.append(reinterpret_cast<const char*>(text.utf16()),
-                           text.size() * qsizetype(sizeof(char16_t)));
-        }
-    }
+    memory_.append(row_);
     if (memory_.size() > memoryLimit) spill();
+    if (waiting_) grown_.notify_all();
+}
+
+void ResultSpool::finish(const QString& failure) {
+    std::lock_guard lock(mutex_);
+    whole_ = true;
+    failure_ = failure;
+    grown_.notify_all();
+}
+
+void ResultSpool::abandon() {
+    std::lock_guard lock(mutex_);
+    abandoned_ = true;
+}
+
+void ResultSpool::waitFor(std::unique_lock<std::mutex>& lock, qint64 index) const {
+    while (!whole_ && index >= qint64(offsets_.size())) {
+        waiting_ = true;
+        grown_.wait(lock);
+    }
+    waiting_ = false;
+}
+
+void ResultSpool::waitForStart() const {
+    std::unique_lock lock(mutex_);
+    waitFor(lock, 0);
+}
+
+qint64 ResultSpool::size() const {
+    std::unique_lock lock(mutex_);
+    waitFor(lock, std::numeric_limits<qint64>::max());
+    if (!failure_.isEmpty()) throw Failed{failure_};
+    return qint64(offsets_.size());
+}
+
+qint64 ResultSpool::sizeIfWhole() const {
+    std::lock_guard lock(mutex_);
+    return whole_ && failure_.isEmpty() ? qint64(offsets_.size()) : -1;
 }
 
 void ResultSpool::spill() {
@@ -58,7 +106,8 @@ void ResultSpool::spill() {
 
 QByteArray ResultSpool::bytesOf(qint64 index) const {
     const qint64 start = offsets_[size_t(index)];
-    const qint64 end = index + 1 < size() ? offsets_[size_t(index + 1)] : fileBytes_ + memory_.size();
+    const qint64 end =
+        index + 1 < qint64(offsets_.size()) ? offsets_[size_t(index + 1)] : fileBytes_ + memory_.size();
     // A row is never split between the file and memory: the memory goes to the file only after a row.
     if (start >= fileBytes_)
         return QByteArray::fromRawData(memory_.constData() + (start - fileBytes_), end - start);
@@ -72,18 +121,24 @@ QByteArray ResultSpool::bytesOf(qint64 index) const {
     return QByteArray::fromRawData(block_.constData() + (start - blockStart_), end - start);
 }
 
-QVector<QVariant> ResultSpool::row(qint64 index) const {
+bool ResultSpool::row(qint64 index, QVector<QVariant>& out) const {
+    std::unique_lock lock(mutex_);
+    waitFor(lock, index);
+    if (index >= qint64(offsets_.size())) {
+        if (!failure_.isEmpty()) throw Failed{failure_};
+        return false;
+    }
     const QByteArray bytes = bytesOf(index);
     const char* p = bytes.constData();
-    QVector<QVariant> values(take<qint32>(p));
-    for (QVariant& v : values) {
+    out = QVector<QVariant>(take<qint32>(p));
+    for (QVariant& v : out) {
         const qint32 n = take<qint32>(p);
         if (n == integerValue) {
             v = QVariant(take<qint64>(p));
         } else if (n >= 0) {
-            v = QString(reinterpret_cast<const QChar*>(p), n);
-            p += n * qsizetype(sizeof(char16_t));
+            v = QString::fromUtf8(p, n);
+            p += n;
         }
     }
-    return values;
+    return true;
 }

@@ -2,6 +2,7 @@
 // A thin RAII wrapper over the SQLite C API, private to the database layer: no SQLite type leaves
 // platform/db.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -51,6 +52,9 @@ public:
     QVariant column(int column) const; // text, integer, real or null
     qint64 columnInt(int column) const;
     bool columnIsNull(int column) const;
+    bool columnIsInteger(int column) const;
+    // The value as text in UTF-8, the engine's own bytes, valid until the next step.
+    QByteArrayView columnUtf8(int column) const;
 
 private:
     Connection& connection_;

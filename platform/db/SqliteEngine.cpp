@@ -45,14 +45,19 @@ public:
     void bind(int index, const QVariant& value) override { stmt_.bind(index, value); }
     void run(ResultSpool& rows, const QList<FieldDef>& types) override {
         try {
-            QVector<QVariant> values(types.size());
             while (stmt_.step()) {
+                rows.beginRow(int(types.size()));
                 for (int i = 0; i < types.size(); ++i) {
-                    QVariant v = stmt_.column(i);
-                    if (!v.isNull() && types[i].type != FieldType::AutoInc) v = v.toString();
-                    values[i] = std::move(v);
+                    if (stmt_.columnIsNull(i)) {
+                        rows.addNull();
+                    } else if (types[i].type == FieldType::AutoInc && stmt_.columnIsInteger(i)) {
+                        rows.addInteger(stmt_.columnInt(i));
+                    } else {
+                        const QByteArrayView text = stmt_.columnUtf8(i);
+                        rows.addText(text.data(), text.size());
+                    }
                 }
-                rows.append(values);
+                rows.endRow();
             }
             stmt_.reset();
         } catch (const sqlite::Failure& f) {

@@ -1,6 +1,7 @@
 #include "Waiting.h"
 
 #include <QRandomGenerator>
+#include <atomic>
 #include <chrono>
 #include <sqlite3.h>
 #include <thread>
@@ -14,7 +15,7 @@ std::function<void()>& hook() {
     static std::function<void()> h;
     return h;
 }
-int limitMs = 5000;
+std::atomic<int> limitMs = 5000;
 
 struct Wait {
     Clock::time_point start;
@@ -25,12 +26,14 @@ struct Wait {
 // Every waiting copy tries again within a few milliseconds of the table coming free, and the longer a copy
 // has waited the sooner it tries, so the copy that came first is served first as a rule; a growing
 // back-off would let later copies pass a copy that has waited long.
-int onBusy(void* state, int count) {
-    auto& wait = *static_cast<Wait*>(state);
+int onBusy(void*, int count) {
+    // One wait at a time on a thread, whichever connection it waits on: a connection may serve one
+    // thread and then another.
+    static thread_local Wait wait;
     const auto now = Clock::now();
     if (count == 0) wait = Wait{now, false};
     const auto waited = now - wait.start;
-    if (waited >= std::chrono::milliseconds(limitMs)) return 0;
+    if (waited >= std::chrono::milliseconds(limitMs.load())) return 0;
     if (!wait.told && waited >= moment) {
         wait.told = true;
         tell();
@@ -61,9 +64,7 @@ int limit() {
 }
 
 void install(sqlite3* db) {
-    // One wait at a time on a connection: the engine's calls on it are never nested.
-    static thread_local Wait wait;
-    sqlite3_busy_handler(db, onBusy, &wait);
+    sqlite3_busy_handler(db, onBusy, nullptr);
 }
 
 } // namespace waiting

@@ -65,9 +65,10 @@ public:
     }
 
 private:
-    // The count waits until the first page is out, so that it never delays what the clerk sees first.
+    // The count waits until the first page is out, so that it never delays what the clerk sees first, and
+    // is asked again while it is not known.
     void reportProgress(qint64 done) {
-        if (total_ == 0 && pagesMade_ > 0)
+        if (total_ <= 0 && pagesMade_ > 0)
             total_ = t_.recordCount ? t_.recordCount() : cursor_->recordCount();
         if (total_ > 0) sink_.progress(int(std::min<qint64>(100, done * 100 / total_)));
     }

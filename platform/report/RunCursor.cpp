@@ -31,7 +31,7 @@ Dataset& RunCursor::records() const {
 
 qint64 RunCursor::recordCount() const {
     if (copy_) return copy_->recordCount();
-    if (auto* query = qobject_cast<Query*>(&dataset_)) return query->recordCount();
+    if (auto* query = qobject_cast<Query*>(&dataset_)) return query->recordCountIfRead();
     return -1;
 }
 

@@ -23,7 +23,8 @@ public:
     // What the run steps through and its field elements of the report dataset read.
     Dataset& records() const;
     Dataset& reportDataset() const { return dataset_; }
-    // How many records there are, for the progress in percent; -1 when that is not known.
+    // How many records there are, for the progress in percent; -1 when that is not known (yet: a query's
+    // result still being read).
     qint64 recordCount() const;
     // Leaves the report dataset on its last record, where the run ended, with its windows showing it; a
     // record the clerk began to edit or insert meanwhile is left as it is.

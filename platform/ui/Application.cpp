@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -49,8 +50,10 @@ Application::Application(QObject* parent)
     current = this;
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) ui::installKitStyle();
     // A save or a read that waits for another copy longer than a moment shows the wait cursor, until the
-    // program is back in its event loop however the operation ended.
+    // program is back in its event loop however the operation ended. A query's reader waits on a thread of
+    // its own, unseen: the clerk waits only when a row they asked for is not read yet.
     waiting::setHook([] {
+        if (QThread::currentThread() != qApp->thread()) return;
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         QTimer::singleShot(0, qApp, [] { QGuiApplication::restoreOverrideCursor(); });
     });

@@ -55,6 +55,17 @@ public:
 
 const QDate today(2026, 12, 22);
 
+// Another copy opens the folder and saves a decree (without a control date) waiting for nothing.
+void otherCopySavesAtOnce(const QString& folder) {
+    Peer other;
+    QCOMPARE(other.ask("open " + folder), QStringLiteral("ok"));
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(other.ask("posts 1"), QStringLiteral("posted 1"));
+    QCOMPARE(other.answer(), QStringLiteral("ok"));
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QStringLiteral("the save took %1 ms").arg(clock.elapsed())));
+}
+
 } // namespace
 
 class TestQueryReads : public QObject {
@@ -89,14 +100,8 @@ private slots:
         for (int i = 0; i < moves; ++i)
             q.next();
 
-        Peer other;
-        QCOMPARE(other.ask("open " + folder.dir.path()), QStringLiteral("ok"));
-        QElapsedTimer clock;
-        clock.start();
-        QCOMPARE(other.ask("posts 1"), QStringLiteral("posted 1"));
-        QCOMPARE(other.answer(), QStringLiteral("ok"));
-        QVERIFY2(clock.elapsed() < 2000,
-                 qPrintable(QStringLiteral("the save took %1 ms").arg(clock.elapsed())));
+        otherCopySavesAtOnce(folder.dir.path());
+        QVERIFY(!QTest::currentTestFailed());
         QCOMPARE(q.fieldByName("Nom").asString(), current);
     }
 
@@ -133,6 +138,30 @@ private slots:
         QCOMPARE(listed.size(), 299);
         QCOMPARE(pages.pages, 300 / 20); // 20 bands of 13.5 mm a page
         QCOMPARE(dm.Query6.fieldByName("Nom").asString(), QStringLiteral("1300"));
+    }
+
+    // A long result opens with its first row while the rest is still being read; closed then, it stops
+    // the reading at once, and the other copy's save waits for nothing. Run again, it reads to its end.
+    void longResultOpensBeforeItIsRead_data() { engines::only(); }
+    void longResultOpensBeforeItIsRead() {
+        const int count = 30000;
+        ENGINE_FOLDER(folder, count, 0);
+        TDM dm(folder.dir.path());
+        Query& q = dm.Query6;
+        q.run({{"D", today}});
+        QCOMPARE(q.recordCountIfRead(), qint64(-1));
+        const int first = q.fieldByName("Nom").asString().toInt();
+        QVERIFY2(first >= 1001 && first < 1001 + count, qPrintable(QString::number(first)));
+        q.close();
+
+        otherCopySavesAtOnce(folder.dir.path());
+        QVERIFY(!QTest::currentTestFailed());
+
+        q.run({{"D", today}});
+        QCOMPARE(q.recordCount(), qint64(count)); // the saved decree has no control date
+        QCOMPARE(q.recordCountIfRead(), qint64(count));
+        q.last();
+        QVERIFY(!q.fieldByName("Nom").asString().isEmpty());
     }
 
     // More rows than are kept in memory: every row reads back whole, forwards and backwards. The rows come

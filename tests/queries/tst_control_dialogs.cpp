@@ -473,8 +473,12 @@ private slots:
                 << QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
             return 0;
         };
-        sqlite3* engine = fx->DM->database.connection().handle();
+        // The result is read on a reader connection of the database's: the one the press will take.
+        Database& database = fx->DM->database;
+        std::unique_ptr<Database> reader = database.takeReader();
+        sqlite3* engine = reader->connection().handle();
         sqlite3_trace_v2(engine, SQLITE_TRACE_STMT, trace, &started);
+        database.giveBack(std::move(reader));
         QString queryText, pdf = fx->dir.filePath("register.pdf");
         int pages = 0;
         whilePreviewing([&](PreviewWindow* preview) {
@@ -488,7 +492,10 @@ private slots:
             return true;
         });
         QTest::mouseClick(b, Qt::LeftButton);
+        reader = database.takeReader();
+        QCOMPARE(reader->connection().handle(), engine);
         sqlite3_trace_v2(engine, 0, nullptr, nullptr);
+        database.giveBack(std::move(reader));
         QVERIFY(!queryText.isEmpty());
         QVERIFY(pages > 1); // the later pages read the same result
         QVERIFY(QFileInfo(pdf).size() > 0);

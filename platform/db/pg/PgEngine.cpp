@@ -47,19 +47,23 @@ public:
         Params params;
         for (const QString& v : values_)
             params.text(v);
-        const Result result = guarded([&] { return stmt_.exec(params); });
-        QVector<QVariant> values(types.size());
-        for (int r = 0; r < result.rows(); ++r) {
-            for (int i = 0; i < types.size(); ++i) {
-                if (result.isNull(r, i))
-                    values[i] = QVariant();
-                else if (types[i].type == FieldType::AutoInc)
-                    values[i] = result.integer(r, i);
-                else
-                    values[i] = result.text(r, i);
-            }
-            rows.append(values);
-        }
+        guarded([&] {
+            stmt_.stream(params, [&](const Result& row) {
+                rows.beginRow(int(types.size()));
+                for (int i = 0; i < types.size(); ++i) {
+                    if (row.isNull(0, i)) {
+                        rows.addNull();
+                    } else if (types[i].type == FieldType::AutoInc) {
+                        rows.addInteger(row.integer(0, i));
+                    } else {
+                        const QByteArrayView text = row.utf8(0, i);
+                        rows.addText(text.data(), text.size());
+                    }
+                }
+                rows.endRow();
+            });
+            return 0;
+        });
     }
     void reset() override {}
 

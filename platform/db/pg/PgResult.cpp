@@ -60,6 +60,10 @@ QByteArray Result::raw(int row, int column) const {
     return QByteArray(PQgetvalue(result_, row, column), PQgetlength(result_, row, column));
 }
 
+QByteArrayView Result::utf8(int row, int column) const {
+    return QByteArrayView(PQgetvalue(result_, row, column), PQgetlength(result_, row, column));
+}
+
 QString Result::text(int row, int column) const {
     return isNull(row, column) ? QString() : storedText(raw(row, column));
 }

@@ -2,6 +2,7 @@
 // The rows of one statement's answer, owned (and freed) by this object; values read in libpq's text form.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 
@@ -27,7 +28,8 @@ public:
     QString command() const; // the command tag: "COMMIT", "ROLLBACK", "INSERT 0 1"
 
     bool isNull(int row, int column) const;
-    QString text(int row, int column) const; // a null QString for NULL
+    QString text(int row, int column) const;        // a null QString for NULL
+    QByteArrayView utf8(int row, int column) const; // the server's own bytes, valid while the result lives
     qint64 integer(int row, int column) const;
     bool boolean(int row, int column) const;
     QDate date(int row, int column) const;

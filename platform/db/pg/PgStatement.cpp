@@ -35,6 +35,37 @@ Result Statement::exec(const Params& params) {
                                                    params.values(), params.lengths(), params.formats(), 0));
 }
 
+void Statement::stream(const Params& params, const std::function<void(const Result& row)>& row) {
+    pg_conn* c = connection_->handle();
+    if (!PQsendQueryPrepared(c, name_.constData(), params.size(), params.values(), params.lengths(),
+                             params.formats(), 0))
+        connection_->checked(nullptr);
+    PQsetSingleRowMode(c);
+    // Every answer is taken before the connection serves another statement.
+    auto drain = [c] {
+        while (pg_result* rest = PQgetResult(c))
+            PQclear(rest);
+    };
+    try {
+        while (pg_result* r = PQgetResult(c)) {
+            if (PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
+                row(Result(r));
+                continue;
+            }
+            // The last answer: no rows, or the failure.
+            connection_->checked(r);
+        }
+    } catch (...) {
+        if (PGcancel* cancel = PQgetCancel(c)) {
+            char error[256];
+            PQcancel(cancel, error, int(sizeof error));
+            PQfreeCancel(cancel);
+        }
+        drain();
+        throw;
+    }
+}
+
 Result Statement::describe() {
     return connection_->answer(PQsendDescribePrepared(connection_->handle(), name_.constData()));
 }

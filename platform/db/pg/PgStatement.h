@@ -4,6 +4,7 @@
 #include "PgParams.h"
 #include "PgResult.h"
 
+#include <functional>
 #include <vector>
 
 namespace pg {
@@ -22,6 +23,10 @@ public:
 
     // `params` must match the types given at preparation, in number and order.
     Result exec(const Params& params);
+    // The same, its rows handed to `row` one at a time as they arrive (each a result of one row), so
+    // that a long answer is neither waited for whole nor held whole in memory. When `row` throws, the
+    // statement is cancelled on the server and the exception goes on.
+    void stream(const Params& params, const std::function<void(const Result& row)>& row);
     // The statement's parameters and result columns, as the server planned them (no rows).
     Result describe();
 
