@@ -1,5 +1,7 @@
 #include "ResultSpool.h"
 
+#include "StoredText.h"
+
 #include <QTemporaryFile>
 #include <cstring>
 #include <limits>
@@ -136,7 +138,7 @@ bool ResultSpool::row(qint64 index, QVector<QVariant>& out) const {
         if (n == integerValue) {
             v = QVariant(take<qint64>(p));
         } else if (n >= 0) {
-            v = QString::fromUtf8(p, n);
+            v = storedText(QByteArrayView(p, n));
             p += n;
         }
     }

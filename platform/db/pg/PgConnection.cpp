@@ -98,6 +98,34 @@ Result Connection::answer(int sent) {
     throw statementError(conn_, result);
 }
 
+void Connection::answerRows(int sent, const std::function<void(const Result& row)>& row) {
+    ++roundTrips_;
+    if (!sent) throw statementError(conn_, nullptr);
+    PQsetSingleRowMode(conn_);
+    if (!answeredWithin(int(waiting::moment.count()))) waiting::tell();
+    try {
+        while (pg_result* r = PQgetResult(conn_)) {
+            const ExecStatusType status = PQresultStatus(r);
+            Result owner(r);
+            if (status == PGRES_SINGLE_TUPLE)
+                row(owner);
+            else if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+                throw statementError(conn_, r);
+            if (PQstatus(conn_) == CONNECTION_BAD) break;
+        }
+    } catch (...) {
+        if (PGcancel* cancel = PQgetCancel(conn_)) {
+            char error[256];
+            PQcancel(cancel, error, int(sizeof error));
+            PQfreeCancel(cancel);
+        }
+        // Every answer is taken before the connection serves another statement.
+        while (pg_result* rest = PQgetResult(conn_))
+            PQclear(rest);
+        throw;
+    }
+}
+
 Result Connection::exec(const QString& sql) {
     return answer(PQsendQuery(conn_, sql.toUtf8().constData()));
 }

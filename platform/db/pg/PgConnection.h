@@ -7,6 +7,7 @@
 #include "PgResult.h"
 
 #include <QString>
+#include <functional>
 
 struct pg_conn;
 
@@ -55,6 +56,10 @@ public:
     // server has not answered within waiting::moment (it waits for another copy's lock, or works long) is
     // told through waiting's hook, as a wait for the table files is.
     Result answer(int sent);
+    // The same for rows that come one at a time (single-row mode): each is handed to `row` as it
+    // arrives, so that a long answer is neither waited for whole nor held whole in memory. When `row`
+    // throws, the statement is cancelled on the server and the exception goes on.
+    void answerRows(int sent, const std::function<void(const Result& row)>& row);
     // The answers waited for on this connection so far: one a statement, prepared or not.
     qint64 roundTrips() const { return roundTrips_; }
 

@@ -36,34 +36,9 @@ Result Statement::exec(const Params& params) {
 }
 
 void Statement::stream(const Params& params, const std::function<void(const Result& row)>& row) {
-    pg_conn* c = connection_->handle();
-    if (!PQsendQueryPrepared(c, name_.constData(), params.size(), params.values(), params.lengths(),
-                             params.formats(), 0))
-        connection_->checked(nullptr);
-    PQsetSingleRowMode(c);
-    // Every answer is taken before the connection serves another statement.
-    auto drain = [c] {
-        while (pg_result* rest = PQgetResult(c))
-            PQclear(rest);
-    };
-    try {
-        while (pg_result* r = PQgetResult(c)) {
-            if (PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
-                row(Result(r));
-                continue;
-            }
-            // The last answer: no rows, or the failure.
-            connection_->checked(r);
-        }
-    } catch (...) {
-        if (PGcancel* cancel = PQgetCancel(c)) {
-            char error[256];
-            PQcancel(cancel, error, int(sizeof error));
-            PQfreeCancel(cancel);
-        }
-        drain();
-        throw;
-    }
+    connection_->answerRows(PQsendQueryPrepared(connection_->handle(), name_.constData(), params.size(),
+                                                params.values(), params.lengths(), params.formats(), 0),
+                            row);
 }
 
 Result Statement::describe() {
