@@ -252,7 +252,8 @@ void BM_ControlRegisterToPdf(benchmark::State& state) {
 BENCHMARK(BM_ControlRegisterToPdf)->Apply(decreeSizes)->Iterations(1)->Unit(benchmark::kSecond);
 
 // QR15 as its dialog button makes it: Query6 run for 1 January 2000, which finds the last 1,000 decrees
-// (every_decree:0), or for 1 January 2100, which finds every decree (every_decree:1); the first page
+// (every_decree:0), or for 1 January 2100, which finds every decree (every_decree:1), with the table
+// window shown or not; the first page
 // beside the bare statement reading every row it finds (the engine's own work before the register can
 // know its rows).
 void BM_ControlRegisterFirstPage(benchmark::State& state) {
@@ -260,7 +261,7 @@ void BM_ControlRegisterFirstPage(benchmark::State& state) {
     const bool everyDecree = state.range(1) != 0;
     const QDate day = everyDecree ? QDate(2100, 1, 1) : benchjournal::firstControlDay;
     const QByteArray dayText = day.toString(Qt::ISODate).toLatin1();
-    Program& p = program(records, false);
+    Program& p = program(records, state.range(2) != 0);
     QTemporaryDir dir;
     for (auto _ : state) {
         QElapsedTimer sinceRun;
@@ -298,8 +299,8 @@ void BM_ControlRegisterFirstPage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ControlRegisterFirstPage)
-    ->ArgNames({"decrees", "every_decree"})
-    ->ArgsProduct({{10000, 1000000}, {0, 1}})
+    ->ArgNames({"decrees", "every_decree", "table_window"})
+    ->ArgsProduct({{10000, 1000000}, {0, 1}, {0, 1}})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
