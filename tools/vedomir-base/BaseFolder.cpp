@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <limits>
 #include <sys/stat.h>
 
 namespace basefolder {
@@ -64,28 +65,40 @@ namespace {
 
 // Every table of `from` into the empty tables of `to` through the engine's bulk load, record by record
 // in the order of their numbers: the records keep their numbers, and each table numbered by its key goes
-// on after every number it has given.
+// on after every number it has given. The records are read a page at a time, after the last one
+// copied, so that no engine holds the answer for a whole table at once.
 QList<Copied> copyTables(Database& from, Database& to) {
+    constexpr int page = 5000;
     QList<Copied> copied;
     for (const TableDef& def : tables::all()) {
-        QStringList columns;
+        const QString number = from.onServer() ? pg::schema::rowidColumn(def) : QStringLiteral("rowid");
+        QStringList columns{number};
         for (const FieldDef& f : def.storedFields())
             columns << Database::quoted(f.name);
         Query rows(QStringLiteral("Copy"), from);
         rows.setTables({def});
-        rows.setFieldDefsDeclared(def.storedFields());
-        rows.setSql({QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                         .arg(columns.join(u','), Database::quoted(def.fileName),
-                              from.onServer() ? pg::schema::rowidColumn(def) : QStringLiteral("rowid"))});
-        rows.open();
+        rows.setFieldDefsDeclared(QList<FieldDef>{{QStringLiteral("_number"), FieldType::AutoInc, 0, {}}} +
+                                  def.storedFields());
+        rows.setSql({QStringLiteral("SELECT %1 FROM %2 WHERE %3 > :after ORDER BY %3 LIMIT %4")
+                         .arg(columns.join(u','), Database::quoted(def.fileName), number)
+                         .arg(page)});
         BulkLoad load(to, def);
         Copied table{def.fileName, 0};
-        for (rows.first(); !rows.isEmpty() && !rows.eof(); rows.next()) {
-            if (!load.add(rows.currentRecord().values))
-                throw DbError(QStringLiteral("В таблице «%1» повторяется ключ записи; база не скопирована")
-                                  .arg(def.fileName));
-            ++table.records;
-            if (rows.recordCount() == table.records) break;
+        qint64 after = std::numeric_limits<qint64>::min();
+        qint64 read = page;
+        while (read == page) {
+            rows.run({{QStringLiteral("after"), after}});
+            read = rows.recordCount();
+            rows.first();
+            for (qint64 i = 0; i < read; ++i, rows.next()) {
+                const QVariantList& values = rows.currentRecord().values;
+                after = values.first().toLongLong();
+                if (!load.add(values.mid(1)))
+                    throw DbError(
+                        QStringLiteral("В таблице «%1» повторяется ключ записи; база не скопирована")
+                            .arg(def.fileName));
+            }
+            table.records += read;
         }
         if (def.autoIncKey()) load.keepNextAutoIncrement(from.engine().nextNumber(def));
         load.commit();
