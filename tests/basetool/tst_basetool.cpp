@@ -296,6 +296,10 @@ void TestBaseTool::copyTakesTheFolderToTheServer() {
         dm.Table4.last();
         dm.Table4.remove();
     }
+    // More organisations than the copy reads at once.
+    rawColumn(files + "/Org.db",
+              "WITH RECURSIVE i(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM i WHERE n < 12000) "
+              "INSERT INTO \"Org.db\" (Naim) SELECT 'Организация ' || n FROM i");
     const Run copy = base({"copy", files, onServer});
     QVERIFY2(copy.code == 0, qPrintable(copy.out));
     QCOMPARE(base({"info", onServer}).out.section(u'\n', 1), base({"info", files}).out.section(u'\n', 1));
