@@ -159,11 +159,12 @@ qint32 PgEngine::attach(const TableDef& def) {
     const auto [number, layout] = schema::registered(*connection_, def);
     if (layout < def.layout) throw DbError(tablefile::olderLayout(def.fileName, layout, def.layout));
     if (layout > def.layout) throw DbError(tablefile::newerLayout(def.fileName, layout, def.layout));
+    // From the catalogue itself: the information schema's view of it costs the server a few milliseconds
+    // a table, at every start of every copy.
     const Result columns = connection_->exec(
-        QStringLiteral(
-            "SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() AND "
-            "table_name = $1"),
-        Params().text(key));
+        QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = to_regclass($1) AND attnum > 0 AND "
+                       "NOT attisdropped"),
+        Params().text(schema::table(def)));
     QStringList names;
     for (int r = 0; r < columns.rows(); ++r)
         names << columns.text(r, 0);

@@ -31,15 +31,28 @@ qint64 recordKey(qint32 table, qint64 rowid) {
 
 } // namespace
 
+// One statement of the moves, prepared the first time it is run: a copy opens every table at start-up
+// and most of it moves in few ways, each preparation a round trip to the server.
+struct PgTable::Move {
+    QString sql;
+    std::vector<Type> types;
+    std::optional<Statement> statement;
+};
+
 // Each move once for one record and once for a group. A LIMIT given as a parameter is planned anew at
 // every run (the server finds its plan for any group far costlier than the plan for the one row it is
 // given), which doubles a single step; the one-record moves have theirs written in.
 struct PgTable::Moves {
     QStringList keyFields, keyColumns;
-    std::optional<Statement> first, last, next, prior;                     // LIMIT 1
-    std::optional<Statement> firstGroup, lastGroup, nextGroup, priorGroup; // LIMIT $n
-    std::optional<Statement> again, nearest, count;
+    Move first, last, next, prior;                     // LIMIT 1
+    Move firstGroup, lastGroup, nextGroup, priorGroup; // LIMIT $n
+    Move again, nearest, count;
 };
+
+Statement& PgTable::prepared(Move& move) {
+    if (!move.statement) move.statement.emplace(engine_.connection().prepare(move.sql, move.types));
+    return *move.statement;
+}
 
 PgTable::PgTable(PgEngine& engine, const TableDef& def, qint32 number)
     : engine_(engine)
@@ -126,31 +139,30 @@ void PgTable::useIndex(const QString& index) {
     const QString after = select + QStringLiteral("WHERE %1 > %2").arg(tuple, values) + orderBy(false);
     const QString before = select + QStringLiteral("WHERE %1 < %2").arg(tuple, values) + orderBy(true);
 
-    auto& c = engine_.connection();
-    guarded([&] {
-        auto made = std::make_unique<Moves>();
-        made->keyFields = keyFields_;
-        made->keyColumns = keyColumns_;
-        made->first.emplace(c.prepare(select + orderBy(false) + one, {}));
-        made->last.emplace(c.prepare(select + orderBy(true) + one, {}));
-        made->next.emplace(c.prepare(after + one, types));
-        made->prior.emplace(c.prepare(before + one, types));
-        made->firstGroup.emplace(
-            c.prepare(select + orderBy(false) + QStringLiteral(" LIMIT $1"), {Type::Int8}));
-        made->lastGroup.emplace(
-            c.prepare(select + orderBy(true) + QStringLiteral(" LIMIT $1"), {Type::Int8}));
-        made->nextGroup.emplace(c.prepare(after + limit, keyAndLimit));
-        made->priorGroup.emplace(c.prepare(before + limit, keyAndLimit));
-        made->again.emplace(c.prepare(select + QStringLiteral("WHERE %1 = $1").arg(rowid_), {Type::Int8}));
-        const QString nearestColumn = keyColumns_.isEmpty() ? rowid_ : keyColumns_.first();
-        made->nearest.emplace(c.prepare(select + QStringLiteral("WHERE %1 >= $1").arg(nearestColumn) +
-                                            orderBy(false) + QStringLiteral(" LIMIT 1"),
-                                        {types.front()}));
-        made->count.emplace(c.prepare(QStringLiteral("SELECT count(*) FROM ") + table_, {}));
-        moves_ = made.get();
-        cursors_[index.toLower()] = std::move(made);
-        return 0;
-    });
+    auto made = std::make_unique<Moves>();
+    made->keyFields = keyFields_;
+    made->keyColumns = keyColumns_;
+    const auto define = [](Move& move, const QString& sql, const std::vector<Type>& parameters) {
+        move.sql = sql;
+        move.types = parameters;
+    };
+    define(made->first, select + orderBy(false) + one, {});
+    define(made->last, select + orderBy(true) + one, {});
+    define(made->next, after + one, types);
+    define(made->prior, before + one, types);
+    define(made->firstGroup, select + orderBy(false) + QStringLiteral(" LIMIT $1"), {Type::Int8});
+    define(made->lastGroup, select + orderBy(true) + QStringLiteral(" LIMIT $1"), {Type::Int8});
+    define(made->nextGroup, after + limit, keyAndLimit);
+    define(made->priorGroup, before + limit, keyAndLimit);
+    define(made->again, select + QStringLiteral("WHERE %1 = $1").arg(rowid_), {Type::Int8});
+    const QString nearestColumn = keyColumns_.isEmpty() ? rowid_ : keyColumns_.first();
+    define(made->nearest,
+           select + QStringLiteral("WHERE %1 >= $1").arg(nearestColumn) + orderBy(false) +
+               QStringLiteral(" LIMIT 1"),
+           {types.front()});
+    define(made->count, QStringLiteral("SELECT count(*) FROM ") + table_, {});
+    moves_ = made.get();
+    cursors_[index.toLower()] = std::move(made);
 }
 
 bool PgTable::fetch(Result result, Record& out) {
@@ -204,12 +216,12 @@ std::vector<Record> PgTable::rows(const Record* from, int count, bool forward) {
     if (count <= 0) return {};
     Moves& m = *moves_;
     const bool group = count > 1;
-    Statement& move = from ? *(forward ? (group ? m.nextGroup : m.next) : (group ? m.priorGroup : m.prior))
-                           : *(forward ? (group ? m.firstGroup : m.first) : (group ? m.lastGroup : m.last));
+    Move& move = from ? (forward ? (group ? m.nextGroup : m.next) : (group ? m.priorGroup : m.prior))
+                      : (forward ? (group ? m.firstGroup : m.first) : (group ? m.lastGroup : m.last));
     Params params = from ? keyParams(*from) : Params();
     if (group) params.integer(count);
     return guarded([&] {
-        const Result result = move.exec(params);
+        const Result result = prepared(move).exec(params);
         std::vector<Record> found(size_t(result.rows()));
         for (int r = 0; r < result.rows(); ++r)
             readRow(result, r, found[size_t(r)]);
@@ -219,7 +231,7 @@ std::vector<Record> PgTable::rows(const Record* from, int count, bool forward) {
 
 bool PgTable::row(qint64 rowid, Record& out) {
     live();
-    return guarded([&] { return fetch(moves_->again->exec(Params().integer(rowid)), out); });
+    return guarded([&] { return fetch(prepared(moves_->again).exec(Params().integer(rowid)), out); });
 }
 
 bool PgTable::nearest(const QString& text, Record& out) {
@@ -231,7 +243,7 @@ bool PgTable::nearest(const QString& text, Record& out) {
         params.bytes(collation::sortKey(collation::lowerBound(text)));
     else
         params.text(collation::lowerBound(text));
-    return guarded([&] { return fetch(moves_->nearest->exec(params), out); });
+    return guarded([&] { return fetch(prepared(moves_->nearest).exec(params), out); });
 }
 
 bool PgTable::locate(int field, const QVariant& value, Record& out) {
@@ -250,7 +262,7 @@ bool PgTable::locate(int field, const QVariant& value, Record& out) {
 
 qint64 PgTable::count() {
     live();
-    return guarded([&] { return moves_->count->exec({}).integer(0, 0); });
+    return guarded([&] { return prepared(moves_->count).exec({}).integer(0, 0); });
 }
 
 std::pair<bool, QString> PgTable::lockWithVersion(qint64 rowid) {

@@ -37,7 +37,9 @@ public:
     void erase(qint64 rowid) override;
 
 private:
+    struct Move;
     struct Moves;
+    Statement& prepared(Move& move);
     // Before each operation: after a lost link made anew, the statements prepared again and the records
     // this table had locked locked again (one another copy holds now, or took and changed meanwhile, is
     // refused at its save).
