@@ -157,10 +157,6 @@ bool Connection::unlock(qint32 space, qint32 key, LockMode mode) {
     return exec(lockCall("pg_advisory_unlock", mode), Params().integer(space).integer(key)).boolean(0, 0);
 }
 
-bool Connection::tryLock(qint64 key) {
-    return exec(QStringLiteral("SELECT pg_try_advisory_lock($1)"), Params().integer(key)).boolean(0, 0);
-}
-
 bool Connection::unlock(qint64 key) {
     return exec(QStringLiteral("SELECT pg_advisory_unlock($1)"), Params().integer(key)).boolean(0, 0);
 }

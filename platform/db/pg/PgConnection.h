@@ -47,8 +47,8 @@ public:
     bool tryLock(qint32 space, qint32 key, LockMode mode = LockMode::Exclusive);
     // False when this connection did not hold the lock.
     bool unlock(qint32 space, qint32 key, LockMode mode = LockMode::Exclusive);
-    // The same on one 64-bit key; the server keeps these apart from every lock on two keys.
-    bool tryLock(qint64 key);
+    // A lock taken on one 64-bit key (pg_try_advisory_lock(bigint)), which the server keeps apart from
+    // every lock on two keys.
     bool unlock(qint64 key);
 
     // Waits for the answer to a statement sent on this connection (`sent`: what the PQsend... call
