@@ -313,26 +313,27 @@ void TestCopies::busyRowsRefuseTheWriteOnTheServer() {
 // The server ends the copy's session while a record is being edited: the save is refused with the lost
 // link named and the record stays on screen as typed. The record's lock went with the session, so another
 // copy may take the record meanwhile; once the server answers again the same save stores the record only
-// if nobody took it and changed it: otherwise it is refused as a record locked by another copy, the edit
-// kept, and after the clerk cancels the record is edited again as stored.
+// if nobody took it and changed it: otherwise it is refused as a record locked by another copy (or one it
+// deleted), the edit kept, and after the clerk cancels the record is edited again as stored.
 void TestCopies::lostLinkKeepsTheEditForASecondSave_data() {
     QTest::addColumn<QStringList>("meanwhile"); // what another copy does while the link is lost
     QTest::addColumn<QString>("error");         // the second save's; "" when it stores the record
-    QTest::addColumn<QString>("stored");        // Isp of the record afterwards
+    QTest::addColumn<QStringList>("stored");    // Isp of the stored records afterwards
     const QString locked = QStringLiteral("Запись «1» таблицы «J3.db» заблокирована другим пользователем");
-    QTest::newRow("nobody takes the record") << QStringList{} << ""
-                                             << "Петров";
-    QTest::newRow("another copy takes it and lets it go") << QStringList{"edit 1", "cancel"} << ""
-                                                          << "Петров";
-    QTest::newRow("another copy is editing it") << QStringList{"edit 1"} << locked << "Иванова";
+    const QString deleted = QStringLiteral("Запись «1» таблицы «J3.db» удалена другим пользователем");
+    QTest::newRow("nobody takes the record") << QStringList{} << "" << QStringList{"Петров"};
+    QTest::newRow("another copy takes it and lets it go")
+        << QStringList{"edit 1", "cancel"} << "" << QStringList{"Петров"};
+    QTest::newRow("another copy is editing it") << QStringList{"edit 1"} << locked << QStringList{"Иванова"};
     QTest::newRow("another copy has changed it")
-        << QStringList{"edit 1", "set Isp Сидоров", "post"} << locked << "Сидоров";
+        << QStringList{"edit 1", "set Isp Сидоров", "post"} << locked << QStringList{"Сидоров"};
+    QTest::newRow("another copy has deleted it") << QStringList{"delete 1"} << deleted << QStringList{};
 }
 
 void TestCopies::lostLinkKeepsTheEditForASecondSave() {
     QFETCH(QStringList, meanwhile);
     QFETCH(QString, error);
-    QFETCH(QString, stored);
+    QFETCH(QStringList, stored);
     DbFixture db(QStringLiteral("server"));
     if (!db.ready) QSKIP(NO_PG_SERVER);
     Table& t = db.dm->Table3;
@@ -360,7 +361,7 @@ void TestCopies::lostLinkKeepsTheEditForASecondSave() {
         refused = e.message();
     }
     QCOMPARE(refused, error);
-    QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Isp"), QStringList{stored});
+    QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Isp"), stored);
     if (error.isEmpty()) {
         QCOMPARE(t.state(), Dataset::State::Browse);
         QCOMPARE(other.ask("edit 1"), QStringLiteral("ok"));
@@ -370,8 +371,9 @@ void TestCopies::lostLinkKeepsTheEditForASecondSave() {
     QCOMPARE(t.fieldByName("Isp").asString(), QStringLiteral("Петров"));
     t.cancel();
     QCOMPARE(other.ask("cancel"), QStringLiteral("ok"));
+    if (stored.isEmpty()) return;
     t.edit();
-    QCOMPARE(t.fieldByName("Isp").asString(), stored);
+    QCOMPARE(t.fieldByName("Isp").asString(), stored.first());
     QVERIFY(other.ask("edit 1").contains("заблокирована другим пользователем"));
 }
 

@@ -81,9 +81,12 @@ void PgTable::live() {
         lock_.reset();
         ownWrite_ = false;
         useIndex(index_);
-        // A record another copy took and changed meanwhile is not ours to save, though free again.
-        for (const auto& [rowid, version] : locked_)
-            if (lockWithVersion(rowid) != std::pair{true, version}) lockLost_.insert(rowid);
+        // A record another copy took and changed meanwhile is not ours to save, though free again; one it
+        // deleted is told as deleted by the save itself.
+        for (const auto& [rowid, version] : locked_) {
+            const auto [held, now] = lockWithVersion(rowid);
+            if (!held || (now != version && !now.isEmpty())) lockLost_.insert(rowid);
+        }
         return 0;
     });
 }
