@@ -38,6 +38,7 @@ private slots:
     void failedStatementNamesTheServer();
     void busyRowIsTold();
     void lostLinkIsTold();
+    void linkLostInATransactionIsNotMadeAnewUnderIt();
 
 private:
     std::unique_ptr<PgTestDatabase> db_;
@@ -264,6 +265,27 @@ void TestPgConnection::lostLinkIsTold() {
                                         QStringLiteral(" потеряна")),
                  qPrintable(e.message()));
     }
+}
+
+// The session takes an open transaction's work with it: the link is not made anew while the transaction
+// is open, or the statements after the loss would run on their own, each kept at once.
+void TestPgConnection::linkLostInATransactionIsNotMadeAnewUnderIt() {
+    Connection admin(db_->conninfo());
+    {
+        pg::Transaction tx(*conn_);
+        conn_->exec(QStringLiteral("INSERT INTO t VALUES (1, 'a')"));
+        admin.exec(QStringLiteral("SELECT pg_terminate_backend($1::int4, 10000)"),
+                   Params().integer(conn_->backendPid()));
+        QVERIFY_THROWS_EXCEPTION(pg::ServerError, conn_->exec(QStringLiteral("SELECT 1")));
+        try {
+            conn_->restore();
+            QFAIL("the link was made anew under the transaction");
+        } catch (const pg::ServerError& e) {
+            QVERIFY2(e.isLinkLost(), qPrintable(e.message()));
+        }
+    }
+    QVERIFY(conn_->restore());
+    QCOMPARE(conn_->exec(QStringLiteral("SELECT count(*) FROM t")).integer(0, 0), 0);
 }
 
 QTEST_GUILESS_MAIN(TestPgConnection)

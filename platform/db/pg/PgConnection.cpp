@@ -39,6 +39,7 @@ void Connection::setUp() {
 
 bool Connection::restore() {
     if (PQstatus(conn_) == CONNECTION_OK) return false;
+    if (transactions_ > 0) throw statementError(conn_, nullptr);
     PQreset(conn_);
     if (PQstatus(conn_) != CONNECTION_OK) throw statementError(conn_, nullptr);
     setUp();

@@ -29,7 +29,9 @@ public:
     QString role() const;     // the role connected as
     int backendPid() const;
     // Makes the connection anew when the link was lost (the server's session, with its prepared statements
-    // and locks, is gone): true when it did; throws ServerError naming the server when it cannot.
+    // and locks, is gone): true when it did; throws ServerError naming the server when it cannot, and
+    // while a Transaction on it is open (its work went with the session; what followed would not be part
+    // of it).
     bool restore();
     // Whether a transaction is open on the connection (also one that failed and awaits its rollback).
     bool inTransaction() const;
@@ -64,6 +66,7 @@ public:
     qint64 roundTrips() const { return roundTrips_; }
 
 private:
+    friend class Transaction;
     void setUp();
     // Whether the answer has come within `ms` milliseconds (or the link failed, which the answer tells).
     bool answeredWithin(int ms);
@@ -71,6 +74,7 @@ private:
     pg_conn* conn_ = nullptr;
     int statements_ = 0;
     mutable qint64 roundTrips_ = 0;
+    int transactions_ = 0; // Transaction objects open on the connection
 };
 
 } // namespace pg

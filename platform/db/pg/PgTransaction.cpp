@@ -12,9 +12,11 @@ Transaction::Transaction(Connection& connection, Kind kind)
     connection_.exec(kind == Kind::Snapshot
                          ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY")
                          : QStringLiteral("BEGIN"));
+    ++connection_.transactions_;
 }
 
 Transaction::~Transaction() {
+    --connection_.transactions_;
     // Called while an exception may be on its way: a failed rollback (the link is gone) must not throw;
     // the server rolls back on its own when the session ends.
     if (open_) PQclear(PQexec(connection_.handle(), "ROLLBACK"));
