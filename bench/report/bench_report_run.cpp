@@ -53,6 +53,8 @@ Program& program(int records, bool tableWindow) {
     else
         p->Form27->hide();
     QCoreApplication::processEvents();
+    // The table window the clerk opened has been drawn before they press a button.
+    if (tableWindow) p->Form27->repaint();
     return *p;
 }
 
