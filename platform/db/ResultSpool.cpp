@@ -1,6 +1,7 @@
 #include "ResultSpool.h"
 
 #include "StoredText.h"
+#include "Waiting.h"
 
 #include <QTemporaryFile>
 #include <cstring>
@@ -70,10 +71,18 @@ void ResultSpool::abandon() {
     abandoned_ = true;
 }
 
+// A wait longer than a moment is told as the engines tell theirs (the wait cursor): the reader itself
+// waits for another copy on a thread the clerk does not see.
 void ResultSpool::waitFor(std::unique_lock<std::mutex>& lock, qint64 index) const {
+    bool told = false;
     while (!whole_ && index >= qint64(offsets_.size())) {
         waiting_ = true;
-        grown_.wait(lock);
+        if (grown_.wait_for(lock, waiting::moment) == std::cv_status::timeout && !told) {
+            told = true;
+            lock.unlock();
+            waiting::tell();
+            lock.lock();
+        }
     }
     waiting_ = false;
 }

@@ -10,12 +10,23 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+// The wait cursor is on (or not) after the operation, and off once the program is back in its event loop.
+static void cursorShownUntilTheEventLoop(bool cursor) {
+    const QCursor* shown = QGuiApplication::overrideCursor();
+    QCOMPARE(shown != nullptr, cursor);
+    if (shown) QCOMPARE(shown->shape(), Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
 class TestWaiting : public QObject {
     Q_OBJECT
 
 private slots:
     void longWaitShowsTheWaitCursor_data();
     void longWaitShowsTheWaitCursor();
+    void longWaitForAQueryShowsTheWaitCursor_data();
+    void longWaitForAQueryShowsTheWaitCursor();
 };
 
 void TestWaiting::longWaitShowsTheWaitCursor_data() {
@@ -49,12 +60,36 @@ void TestWaiting::longWaitShowsTheWaitCursor() {
     t.post();
     QVERIFY(clock.elapsed() < held + 2000);
     QCOMPARE(holder.answer(), QStringLiteral("released"));
-    const QCursor* shown = QGuiApplication::overrideCursor();
-    QCOMPARE(shown != nullptr, cursor);
-    if (shown) QCOMPARE(shown->shape(), Qt::WaitCursor);
+    cursorShownUntilTheEventLoop(cursor);
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Isp"), QStringList{"Петров"});
+}
+
+// A query's rows are read on a thread of their own; the clerk who waits for its first row while another
+// copy holds the journal file sees the wait cursor all the same. (On the server a read never waits.)
+void TestWaiting::longWaitForAQueryShowsTheWaitCursor_data() {
+    QTest::addColumn<int>("held");
+    QTest::addColumn<bool>("cursor");
+    QTest::newRow("a moment") << 30 << false;
+    QTest::newRow("longer") << 900 << true;
+}
+
+void TestWaiting::longWaitForAQueryShowsTheWaitCursor() {
+    QFETCH(int, held);
+    QFETCH(bool, cursor);
+    Application kit;
+    DbFixture db;
+    DbFixture::add(db.dm->Table3, "40", {"Control=01.12.2026"});
     QCoreApplication::processEvents();
     QVERIFY(!QGuiApplication::overrideCursor());
-    QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Isp"), QStringList{"Петров"});
+    Peer holder;
+    QCOMPARE(holder.ask(QStringLiteral("holdfor %1 %2").arg(QDir(db.dir.path()).filePath("J3.db")).arg(held)),
+             QStringLiteral("ok"));
+    db.dm->Query6.run({{"D", QDate(2026, 12, 22)}});
+    QCOMPARE(db.dm->Query6.fieldByName("Nom").asString(), QStringLiteral("40"));
+    QCOMPARE(holder.answer(), QStringLiteral("released"));
+    cursorShownUntilTheEventLoop(cursor);
+    QVERIFY(!QTest::currentTestFailed());
 }
 
 QTEST_MAIN(TestWaiting)
