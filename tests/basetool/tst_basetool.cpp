@@ -346,10 +346,23 @@ void TestBaseTool::copyTakesTheFolderToTheServer() {
         QCOMPARE(dm.Table4.fieldByName("Nom").value().toLongLong(), next);
     }
 
-    // The check on the server passes, and names the journal once a key no longer agrees with its number.
+    // The check on the server names a table whose right the clerks' group lost, until the upgrade gives it
+    // back; it passes then, and names the journal once a key no longer agrees with its number.
+    const QString conninfo = *raw::server(onServer);
+    raw::serverRows(conninfo,
+                    QStringLiteral("REVOKE INSERT ON \"j2.db\" FROM \"%1\"")
+                        .arg(raw::serverRows(conninfo, "SELECT current_database() || '_clerks'")[0]));
+    const Run ungranted = base({"check", onServer});
+    QCOMPARE(ungranted.code, 1);
+    QVERIFY2(reportOf(ungranted.out, "J2.db")
+                 .contains("нет прав INSERT ON \"j2.db\": дайте их командой vedomir-base upgrade"),
+             qPrintable(ungranted.out));
+    QVERIFY2(reportOf(ungranted.out, "J3.db").contains("в порядке"), qPrintable(ungranted.out));
+    const Run regranted = base({"upgrade", onServer});
+    QVERIFY2(regranted.code == 0, qPrintable(regranted.out));
     const Run sound = base({"check", onServer});
     QVERIFY2(sound.code == 0, qPrintable(sound.out));
-    raw::serverRows(*raw::server(onServer),
+    raw::serverRows(conninfo,
                     "UPDATE \"j3.db\" SET _key_nom = '\\x00' WHERE _id = (SELECT min(_id) FROM \"j3.db\")");
     const Run damaged = base({"check", onServer});
     QCOMPARE(damaged.code, 1);

@@ -3,8 +3,10 @@
 #include "DateFormat.h"
 #include "DbError.h"
 #include "DbFixture.h"
+#include "LayoutSteps.h"
 #include "Peer.h"
 #include "PgEngine.h"
+#include "Upgrade.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,6 +61,7 @@ private slots:
     void startupFailures();
     void serverStartupFailures_data();
     void serverStartupFailures();
+    void clerkOfTheGroupWorks_data();
     void clerkOfTheGroupWorks();
     void controlQueries_data();
     void controlQueries();
@@ -187,20 +190,52 @@ void TestDataModule::serverStartupFailures() {
     }
 }
 
-// A clerk's own login role, given the program's group of clerks by the administrator, works with every table
-// the administrator's `create` made: reads, new records (numbered by the tables' sequences), changes,
-// deletions and the control queries.
+// The server's tables as the administrator's `create` made them, or made before they were granted to the
+// group of clerks (their rights taken back, or no group at all), then upgraded by the administrator.
+void TestDataModule::clerkOfTheGroupWorks_data() {
+    QTest::addColumn<QString>("before");
+    QTest::newRow("made by create") << "";
+    QTest::newRow("rights taken back") << "REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %1; REVOKE ALL ON "
+                                          "ALL SEQUENCES IN SCHEMA public FROM %1; REVOKE ALL ON SCHEMA "
+                                          "public FROM %1";
+    QTest::newRow("no group") << "DROP OWNED BY %1; DROP ROLE %1";
+}
+
+// A clerk's own login role, given the program's group of clerks by the administrator, works with every table:
+// reads, new records (numbered by the tables' sequences), changes, deletions and the control queries. On
+// tables the group has no rights on the clerk is refused until the administrator's `upgrade` grants them.
 void TestDataModule::clerkOfTheGroupWorks() {
+    QFETCH(QString, before);
     DbFixture db(QStringLiteral("server"));
     if (!db.ready) QSKIP(NO_PG_SERVER);
     db.dm.reset();
     const QString conninfo = *pg::readServerConf(db.dir.path());
     pg::Connection admin(conninfo);
-    ClerkRole clerk(admin, true);
-    {
+    const auto use = [&](const QString& text) {
         QFile conf(QDir(db.dir.path()).filePath(QLatin1String(pg::serverConfName)));
         QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        conf.write((conninfo + QStringLiteral(" user=") + clerk.name).toUtf8());
+        conf.write(text.toUtf8());
+    };
+    if (!before.isEmpty()) admin.exec(before.arg(u'"' + clerksGroup(admin) + u'"'));
+    std::optional<ClerkRole> clerk;
+    if (!before.contains("DROP ROLE")) {
+        clerk.emplace(admin, true);
+        use(conninfo + QStringLiteral(" user=") + clerk->name);
+    }
+    if (!before.isEmpty()) {
+        if (clerk) {
+            try {
+                TDM dm(db.dir.path());
+                QFAIL("the data module opened");
+            } catch (const DbError& e) {
+                QVERIFY2(e.message().contains("обновить базу командой vedomir-base upgrade"),
+                         qPrintable(e.message()));
+            }
+        }
+        use(conninfo);
+        upgrade::run(db.dir.path(), tables::all(), tables::layoutSteps());
+        if (!clerk) clerk.emplace(admin, true);
+        use(conninfo + QStringLiteral(" user=") + clerk->name);
     }
     {
         TDM dm(db.dir.path());
@@ -208,7 +243,7 @@ void TestDataModule::clerkOfTheGroupWorks() {
                      .connection()
                      .exec(QStringLiteral("SELECT current_user"))
                      .text(0, 0),
-                 clerk.name);
+                 clerk->name);
         for (Table* t :
              {&dm.Table2, &dm.Table3, &dm.Table4, &dm.Table5, &dm.Table6, &dm.Table7, &dm.Table8}) {
             t->insert();

@@ -47,6 +47,7 @@ void checkTable(Connection& c, const TableDef& def, foldercheck::TableReport& re
                 keyed << f;
         }
     if (!report.problems.isEmpty()) return;
+    if (const QString why = schema::ungranted(c, def); !why.isEmpty()) report.problems << why;
     // Texts and dates compare as on the table files, as their bytes.
     for (const FieldDef& f : def.storedFields())
         if (f.type != FieldType::AutoInc && collations.value(f.name.toLower()) != u"C")

@@ -128,14 +128,22 @@ QStringList statements(const TableDef& def) {
     return out;
 }
 
-// The rights the program needs, given to the group of clerks: the schema, every table with its sequence,
-// and the register (read only: tables are made and changed by the administrator's tool).
+// The rights of the group of clerks on each table of the program.
+const QStringList tableRights{QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                              QStringLiteral("DELETE")};
+
+bool roleExists(Connection& connection, const QString& role) {
+    return connection
+               .exec(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = $1::name"), Params().text(role))
+               .rows() > 0;
+}
+
+} // namespace
+
 void grant(Connection& connection, const QList<TableDef>& defs) {
     const QString group = clerks(connection);
     const QString role = tableschema::quoted(group);
-    if (connection
-            .exec(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = $1::name"), Params().text(group))
-            .rows() == 0) {
+    if (!roleExists(connection, group)) {
         try {
             connection.exec(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(role));
         } catch (const ServerError& e) {
@@ -143,7 +151,7 @@ void grant(Connection& connection, const QList<TableDef>& defs) {
             throw DbError(
                 QStringLiteral("На сервере базы данных %1 нет группы «%2» пользователей программы, а "
                                "роль «%3» не может её создать: создайте её (CREATE ROLE \"%2\" "
-                               "NOLOGIN) и повторите; таблицы не созданы")
+                               "NOLOGIN) и повторите")
                     .arg(connection.serverName(), group, connection.role()));
         }
     }
@@ -158,13 +166,41 @@ void grant(Connection& connection, const QList<TableDef>& defs) {
     for (int c = 1; c < made.columns(); ++c)
         sequences << made.text(0, c);
     connection.exec(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2; GRANT SELECT ON %3 TO %2; "
-                                   "GRANT SELECT, INSERT, UPDATE, DELETE ON %4 TO %2; "
-                                   "GRANT USAGE ON SEQUENCE %5 TO %2")
+                                   "GRANT %6 ON %4 TO %2; GRANT USAGE ON SEQUENCE %5 TO %2")
                         .arg(made.text(0, 0), role, QLatin1String(registerTable),
-                             tables.join(QStringLiteral(", ")), sequences.join(QStringLiteral(", "))));
+                             tables.join(QStringLiteral(", ")), sequences.join(QStringLiteral(", ")),
+                             tableRights.join(QStringLiteral(", "))));
 }
 
-} // namespace
+QString ungranted(Connection& connection, const TableDef& def) {
+    const QString group = clerks(connection);
+    if (!roleExists(connection, group))
+        return QStringLiteral("на сервере нет группы «%1» пользователей программы: создайте её командой %2 "
+                              "upgrade")
+            .arg(group, QLatin1String(tablefile::tool));
+    const QString sequence = QStringLiteral("pg_get_serial_sequence($2, $3)");
+    QStringList held{
+        QStringLiteral("has_schema_privilege($1::name, current_schema(), 'USAGE')"),
+        QStringLiteral("has_table_privilege($1::name, '%1', 'SELECT')").arg(QLatin1String(registerTable))};
+    for (const QString& right : tableRights)
+        held << QStringLiteral("has_table_privilege($1::name, $2, '%1')").arg(right);
+    held << QStringLiteral("has_sequence_privilege($1::name, %1, 'USAGE')").arg(sequence);
+    const Result found = connection.exec(
+        QStringLiteral("SELECT quote_ident(current_schema()), %1, %2").arg(sequence, held.join(u',')),
+        Params().text(group).text(table(def)).text(rowidName(def)));
+    // Each right as GRANT names it, in the order of the columns above.
+    QStringList rights{QStringLiteral("USAGE ON SCHEMA ") + found.text(0, 0),
+                       QStringLiteral("SELECT ON ") + QLatin1String(registerTable)};
+    for (const QString& right : tableRights)
+        rights << right + QStringLiteral(" ON ") + table(def);
+    rights << QStringLiteral("USAGE ON SEQUENCE ") + found.text(0, 1);
+    QStringList lacking;
+    for (int k = 0; k < rights.size(); ++k)
+        if (!found.boolean(0, 2 + k)) lacking << rights[k];
+    if (lacking.isEmpty()) return {};
+    return QStringLiteral("у группы «%1» пользователей программы нет прав %2: дайте их командой %3 upgrade")
+        .arg(group, lacking.join(QStringLiteral(", ")), QLatin1String(tablefile::tool));
+}
 
 QString clerks(const Connection& connection) {
     return connection.database() + QStringLiteral("_clerks");
@@ -233,7 +269,18 @@ Registered registered(Connection& connection, const TableDef& def) {
             // A clerk outside the group may see no register at all (a schema not granted) or be denied it.
             if (e.sqlState() != u"42P01" && e.sqlState() != u"42501") throw;
             if (const QString why = outsider(connection); !why.isEmpty()) throw DbError(why);
-            if (e.sqlState() != u"42P01") throw;
+            // A clerk of a group without its rights (tables made before they were granted to it) may see
+            // no register either, though the database holds one.
+            if (e.sqlState() == u"42501" ||
+                connection
+                        .exec(QStringLiteral("SELECT 1 FROM pg_class WHERE relname = $1"),
+                              Params().text(QLatin1String(registerTable)))
+                        .rows() > 0)
+                throw DbError(
+                    QStringLiteral("У группы «%1» пользователей программы нет прав на таблицы "
+                                   "программы на сервере базы данных %2: попросите "
+                                   "администратора обновить базу командой %3 upgrade")
+                        .arg(clerks(connection), connection.serverName(), QLatin1String(tablefile::tool)));
             throw DbError(
                 QStringLiteral(
                     "На сервере базы данных %1 нет таблиц программы: создайте их командой %2 create")

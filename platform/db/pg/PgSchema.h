@@ -51,6 +51,13 @@ QString clerks(const Connection& connection);
 // Why the connection's role cannot work with the tables: the message naming the role, the group and the
 // server when the role is not in the group of clerks (nor the server's superuser); empty when it is.
 QString outsider(Connection& connection);
+// Grants the group of clerks (made when the server has none) every right the program needs: the schema,
+// every table of the definitions with its sequence, and the register (read only: tables are made and
+// changed by the administrator's tool). Throws DbError naming the server when the group cannot be made.
+void grant(Connection& connection, const QList<TableDef>& defs);
+// The rights of those the group of clerks lacks on the table, the schema or the register: the message
+// naming them (or the group, when the server has none) and advising the upgrade; empty when it holds all.
+QString ungranted(Connection& connection, const TableDef& def);
 // The column of a stored field and the key column of an index field, as CREATE TABLE and ALTER TABLE ADD
 // COLUMN take them.
 QString fieldColumn(const TableDef& def, const FieldDef& field);

@@ -226,6 +226,8 @@ upgrade::Result upgrade(const QString& conninfo, const QList<TableDef>& tables,
             }
             if (afterTable) afterTable(state.def->fileName);
         }
+        // Tables made before they were granted to the clerks' group, or whose rights were taken back.
+        schema::grant(c, tables);
         transaction.commit();
     } catch (const DbError& e) {
         throw DbError(e.message() + QStringLiteral("; папка оставлена как была"));
