@@ -49,8 +49,9 @@ std::unique_ptr<Database> Database::takeReader() {
 }
 
 void Database::giveBack(std::unique_ptr<Database> reader) {
-    // Two kept idle serve a register beside a control query; more would only hold connections open.
-    constexpr size_t keptIdle = 2;
+    // One kept idle serves the next query; more would hold connections open (on a server, each clerk's
+    // copy would take a share of its connections for nothing).
+    constexpr size_t keptIdle = 1;
     std::lock_guard lock(readersMutex_);
     if (readers_.size() < keptIdle) readers_.push_back(std::move(reader));
 }

@@ -100,4 +100,7 @@ public:
     virtual std::unique_ptr<BulkEngine> bulkLoad(const TableDef& def) = 0;
     // The number a table numbered by its key gives its next record: past every number it has given.
     virtual qint64 nextNumber(const TableDef& def) = 0;
+    // Whether a transaction is open on the engine's connection (a bulk load, a copy, a snapshot): a
+    // query run meanwhile must read inside it.
+    virtual bool inTransaction() const = 0;
 };

@@ -6,35 +6,48 @@
 
 QueryReader::QueryReader(Database& database, Text text)
     : database_(database)
-    , text_(std::move(text))
-    , thread_([this] { read(); }) {}
+    , text_(std::move(text)) {
+    // Inside a transaction of the database's own connection (a bulk load, a copy, a backup's snapshot)
+    // the text reads what that transaction sees: on that connection, here and now.
+    if (database_.engine().inTransaction())
+        rows_.finish(failureOf([&] { readOn(database_); }));
+    else
+        thread_ = std::thread([this] { read(); });
+}
 
 QueryReader::~QueryReader() {
     rows_.abandon();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
+}
+
+void QueryReader::readOn(Database& database) {
+    for (const TableDef& t : text_.tables)
+        database.engine().reach(t);
+    const std::unique_ptr<QueryEngine> stmt = database.engine().prepareQuery(text_.sql);
+    for (const auto& [index, value] : text_.values)
+        stmt->bind(index, value);
+    stmt->run(rows_, text_.types);
+}
+
+template <class F> QString QueryReader::failureOf(F&& read) {
+    try {
+        read();
+    } catch (const ResultSpool::Abandoned&) {
+    } catch (const EngineFailure& f) {
+        return QStringLiteral("Ошибка выполнения запроса: %1").arg(f.detail);
+    } catch (const Error& e) {
+        return QStringLiteral("Ошибка выполнения запроса: %1").arg(e.message());
+    } catch (const std::exception&) {
+        return QStringLiteral("Ошибка выполнения запроса: не удалось записать временный файл");
+    }
+    return {};
 }
 
 void QueryReader::read() {
-    QString failure;
-    try {
+    rows_.finish(failureOf([&] {
         std::unique_ptr<Database> reader = database_.takeReader();
-        for (const TableDef& t : text_.tables)
-            reader->engine().reach(t);
-        {
-            const std::unique_ptr<QueryEngine> stmt = reader->engine().prepareQuery(text_.sql);
-            for (const auto& [index, value] : text_.values)
-                stmt->bind(index, value);
-            stmt->run(rows_, text_.types);
-        }
+        readOn(*reader);
         // A connection that failed is not used again; one that read to the end serves the next query.
         database_.giveBack(std::move(reader));
-    } catch (const ResultSpool::Abandoned&) {
-    } catch (const EngineFailure& f) {
-        failure = QStringLiteral("Ошибка выполнения запроса: %1").arg(f.detail);
-    } catch (const Error& e) {
-        failure = QStringLiteral("Ошибка выполнения запроса: %1").arg(e.message());
-    } catch (const std::exception&) {
-        failure = QStringLiteral("Ошибка выполнения запроса: не удалось записать временный файл");
-    }
-    rows_.finish(failure);
+    }));
 }

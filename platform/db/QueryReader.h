@@ -1,8 +1,8 @@
 #pragma once
 // A query's result read to its end by a thread of its own, on a connection of its own to the same tables,
-// into a spool: the dataset shows the first rows as soon as they are read, a register draws its first
-// page while the rest comes in, and no statement of the clerk's own connection stays open while they
-// look at the result.
+// into a spool (inside a transaction of the database's own connection: there and at once): the dataset shows
+// the first rows as soon as they are read, a register draws its first page while the rest comes in, and no
+// statement of the clerk's own connection stays open while they look at the result.
 
 #include "ResultSpool.h"
 #include "TableDef.h"
@@ -34,6 +34,9 @@ public:
 
 private:
     void read();
+    void readOn(Database& database);
+    // What went wrong in `read`, as the clerk is told it; empty when nothing did.
+    template <class F> static QString failureOf(F&& read);
 
     Database& database_;
     Text text_;

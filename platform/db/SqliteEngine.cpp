@@ -300,3 +300,7 @@ qint64 SqliteEngine::nextNumber(const TableDef& def) {
         throw DbError(QStringLiteral("Ошибка чтения таблицы «%1»: %2").arg(def.fileName, f.message));
     }
 }
+
+bool SqliteEngine::inTransaction() const {
+    return sqlite3_get_autocommit(connection_->handle()) == 0;
+}

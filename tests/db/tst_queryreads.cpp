@@ -13,20 +13,22 @@
 
 namespace {
 
-// Decrees numbered from 1001 with control dates in 2026 and summaries of `summary` characters.
+// Decree 1001 + i, with a control date in 2026 and a summary of `summary` characters.
+QVariantList decree(int i, int summary = 20) {
+    QVariantList values(tables::decrees().storedFields().size());
+    values[0] = QString::number(1001 + i);
+    values[1] = QDate(2026, 1, 1);
+    values[5] = QStringLiteral("%1 ").arg(i) + QString(summary, u'ж');
+    values[6] = i % 2 ? QStringLiteral("Петров") : QStringLiteral("Иванова");
+    values[8] = QDate(2026, 1, 1).addDays(i % 300);
+    return values;
+}
+
 void fillDecrees(const QString& folder, int count, int summary = 20) {
     Database db(folder);
     BulkLoad load(db, tables::decrees());
-    const int fields = int(tables::decrees().storedFields().size());
-    for (int i = 0; i < count; ++i) {
-        QVariantList values(fields);
-        values[0] = QString::number(1001 + i);
-        values[1] = QDate(2026, 1, 1);
-        values[5] = QStringLiteral("%1 ").arg(i) + QString(summary, u'ж');
-        values[6] = i % 2 ? QStringLiteral("Петров") : QStringLiteral("Иванова");
-        values[8] = QDate(2026, 1, 1).addDays(i % 300);
-        load.add(values);
-    }
+    for (int i = 0; i < count; ++i)
+        load.add(decree(i, summary));
     load.commit();
 }
 
@@ -162,6 +164,25 @@ private slots:
         QCOMPARE(q.recordCountIfRead(), qint64(count));
         q.last();
         QVERIFY(!q.fieldByName("Nom").asString().isEmpty());
+    }
+
+    // While the database's own connection has a transaction open (a bulk load, a copy, a backup's
+    // snapshot) a query reads inside it: the rows loaded so far are in its result before the commit, and
+    // gone from it once the load is rolled back.
+    void queryInsideATransactionReadsWhatItSees_data() { engines::only(); }
+    void queryInsideATransactionReadsWhatItSees() {
+        ENGINE_FOLDER(folder, 0);
+        TDM dm(folder.dir.path());
+        {
+            BulkLoad load(dm.database, tables::decrees());
+            for (int i = 0; i < 3; ++i)
+                load.add(decree(i));
+            dm.Query6.run({{"D", today}});
+            QCOMPARE(dm.Query6.recordCount(), qint64(3));
+            dm.Query6.close();
+        }
+        dm.Query6.run({{"D", today}});
+        QCOMPARE(dm.Query6.recordCount(), qint64(0));
     }
 
     // More rows than are kept in memory: every row reads back whole, forwards and backwards. The rows come

@@ -226,4 +226,8 @@ qint64 PgEngine::nextNumber(const TableDef& def) {
         .integer(0, 0);
 }
 
+bool PgEngine::inTransaction() const {
+    return connection_->inTransaction();
+}
+
 } // namespace pg

@@ -37,6 +37,7 @@ public:
     QStringList plan(const QString& sql) override;
     std::unique_ptr<BulkEngine> bulkLoad(const TableDef& def) override;
     qint64 nextNumber(const TableDef& def) override;
+    bool inTransaction() const override;
 
 private:
     void keepWaitLimit();
