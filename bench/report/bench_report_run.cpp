@@ -239,7 +239,10 @@ void BM_ControlRegisterToPdf(benchmark::State& state) {
     QTemporaryDir dir;
     for (auto _ : state) {
         TimedPdf pdf(dir.filePath(QStringLiteral("QR15.pdf")), QPageLayout::Portrait);
+        QElapsedTimer run;
+        run.start();
         p.DM->Query6.run({{QStringLiteral("D"), QDate(2100, 1, 1)}});
+        state.counters["query_run_ms"] = double(run.nsecsElapsed()) / 1e6;
         runReport(*p.QR15, pdf, {runDay, true, {}});
         const double seconds = pdf.finish();
         int barePages = 0;
