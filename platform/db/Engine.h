@@ -73,7 +73,6 @@ public:
     virtual void bind(int index, const QVariant& value) = 0;
     // Runs the text to its end into the spool, every value but the numbers of `types` as text.
     virtual void run(ResultSpool& rows, const QList<FieldDef>& types) = 0;
-    virtual void reset() = 0;
 };
 
 // Filling one new table in one transaction; rolled back unless committed.

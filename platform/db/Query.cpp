@@ -68,7 +68,6 @@ void Query::setParam(const QString& name, const QVariant& value) {
         known = true;
         QVariant v = value;
         if (value.typeId() == QMetaType::QDate) v = dateformat::isoText(value.toDate());
-        stmt_->bind(i + 1, v);
         bound_.removeIf([&](const auto& b) { return b.first == i + 1; });
         bound_ << qMakePair(i + 1, v);
     }
@@ -83,29 +82,27 @@ void Query::run(const QList<QPair<QString, QVariant>>& params) {
     open();
 }
 
-// The text runs again on a connection of the reader's, to its end, while the first rows are shown: a
-// statement of the clerk's own connection left open part way would hold the read lock on its tables, and
-// every other copy's save would wait for it and fail. Open waits for the first row, so a text that
-// cannot run fails here.
+// The text runs again on a reader connection (see QueryReader), to its end, while the first rows are
+// shown: a statement of the clerk's own connection left open part way would hold the read lock on its
+// tables, and every other copy's save would wait for it and fail. Open waits for the first row, so a text
+// that cannot run fails here. The copy's own statement gives the result's columns and parameter names.
 void Query::engineOpen() {
     if (!stmt_) prepare();
     reader_ =
         std::make_unique<QueryReader>(database_, QueryReader::Text{sqlText(), tables_, bound_, resultDefs_});
     try {
-        QVector<QVariant> first;
-        reader_->rows().row(0, first);
-    } catch (const ResultSpool::Failed& f) {
+        Record first;
+        readRow(0, first);
+    } catch (...) {
         reader_.reset();
-        fail(f.message);
-    } catch (const std::exception&) {
-        reader_.reset();
-        fail(QStringLiteral("Ошибка выполнения запроса: не удалось прочитать временный файл"));
+        throw;
     }
 }
 
 void Query::engineClose() {
     reader_.reset();
-    // Parameters are set again by the next run; a closed query keeps its prepared text.
+    // The next run sets the parameters again and prepares the text anew (after a lost link to the server
+    // the connection may be another).
     stmt_.reset();
     bound_.clear();
 }

@@ -87,11 +87,6 @@ void ResultSpool::waitFor(std::unique_lock<std::mutex>& lock, qint64 index) cons
     waiting_ = false;
 }
 
-void ResultSpool::waitForStart() const {
-    std::unique_lock lock(mutex_);
-    waitFor(lock, 0);
-}
-
 qint64 ResultSpool::size() const {
     std::unique_lock lock(mutex_);
     waitFor(lock, std::numeric_limits<qint64>::max());

@@ -41,8 +41,6 @@ public:
 
     // The taking side.
     void abandon();
-    // Waits until the first row is read or the result has ended.
-    void waitForStart() const;
     // Waits until the row is read; false when the result ended before it. Throws std::runtime_error when
     // the temporary file cannot be read.
     bool row(qint64 index, QVector<QVariant>& out) const;

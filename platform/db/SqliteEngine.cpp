@@ -68,7 +68,6 @@ public:
             throw;
         }
     }
-    void reset() override { stmt_.reset(); }
 
 private:
     mutable sqlite::Statement stmt_;

@@ -65,7 +65,6 @@ public:
             return 0;
         });
     }
-    void reset() override {}
 
 private:
     SqlText text_;
