@@ -16,8 +16,10 @@
 #include "TDecreePage.h"
 #include "TLettersPage.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
@@ -341,6 +343,56 @@ BENCHMARK(BM_DecreeRegisterFirstPageOnScreen)
     ->Apply(decreeSizes)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+// The clerk's path to a printed register: "Реестр" on the decree page, the preview run to its end, then
+// "Печать" in the preview to a PDF file, and the preview closed. Times the preview's run, the print and
+// the whole path.
+void BM_DecreeRegisterPreviewThenPrint(benchmark::State& state) {
+    const int records = int(state.range(0));
+    Program& p = program(records, state.range(1) != 0);
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        p.DM->Table3.first();
+        p.QR7->printChoices = {};
+        p.QR7->printChoices.outputFile = dir.filePath(QStringLiteral("QR7.pdf"));
+        QElapsedTimer clock;
+        double previewS = -1, printS = -1;
+        int pages = 0;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* preview = qobject_cast<PreviewWindow*>(w);
+                if (!preview || !preview->isVisible()) continue;
+                QAction* print = preview->command(QStringLiteral("Print"));
+                if (!print->isEnabled()) continue; // the run has not ended yet
+                watch.stop();
+                previewS = double(clock.nsecsElapsed()) / 1e9;
+                pages = preview->pages().pageCount();
+                print->trigger();
+                printS = double(clock.nsecsElapsed()) / 1e9 - previewS;
+                preview->close();
+            }
+        });
+        watch.start();
+        clock.start();
+        p.Form1->DecreePage->BitBtn2->click();
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        if (printS < 0) state.SkipWithError("the preview was not printed");
+        state.SetIterationTime(seconds);
+        state.counters["pages"] = pages;
+        state.counters["preview_s"] = previewS;
+        state.counters["print_s"] = printS;
+        state.counters["pdf_mb"] = double(QFileInfo(p.QR7->printChoices.outputFile).size()) / 1e6;
+    }
+}
+BENCHMARK(BM_DecreeRegisterPreviewThenPrint)
+    ->ArgNames({"decrees", "table_window"})
+    ->Args({10000, 0})
+    ->Args({1000000, 0})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 

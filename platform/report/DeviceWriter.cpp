@@ -2,6 +2,7 @@
 
 #include "PageList.h"
 #include "PagePainter.h"
+#include "Units.h"
 
 #include <QCoreApplication>
 #include <QPagedPaintDevice>
@@ -58,15 +59,21 @@ QString setUpSheet(QPagedPaintDevice& device, QPageLayout::Orientation orientati
 
 DeviceWriter::DeviceWriter(QPagedPaintDevice& device, QPageLayout::Orientation orientation)
     : device_(device)
-    , setUpError_(setUpSheet(device, orientation)) {}
+    , setUpError_(setUpSheet(device, orientation)) {
+    const QPageLayout layout = device.pageLayout();
+    const QRectF full = layout.fullRect(QPageLayout::Millimeter);
+    sheet_ = full.size() * unitsPerMm;
+    // A printer's margins are its own minimum ones (setUpSheet); a PDF's are none.
+    const QRectF inked = full.marginsRemoved(layout.margins(QPageLayout::Millimeter));
+    printable_ = QRectF(inked.topLeft() * unitsPerMm, inked.size() * unitsPerMm);
+}
 
 DeviceWriter::~DeviceWriter() {
     finish();
 }
 
-void DeviceWriter::setRange(int fromPage, int toPage) {
-    from_ = fromPage;
-    to_ = toPage;
+QMarginsF DeviceWriter::borderMm() const {
+    return device_.pageLayout().margins(QPageLayout::Millimeter);
 }
 
 void DeviceWriter::addPage(Page&& page) {
@@ -74,20 +81,28 @@ void DeviceWriter::addPage(Page&& page) {
 }
 
 void DeviceWriter::add(const Page& page) {
-    ++seen_;
-    if (!setUpError_.isEmpty()) return;
-    if (from_ > 0 && (seen_ < from_ || (to_ > 0 && seen_ > to_))) return;
+    if (!setUpError_.isEmpty() || failed_) return;
     if (drawn_ == 0) {
-        if (!painter_.begin(&device_)) return;
+        // A printer that cannot be reached fails here: nothing is drawn, and finish() says so.
+        if (!painter_.begin(&device_)) {
+            failed_ = true;
+            return;
+        }
     } else {
         device_.newPage();
     }
     ++drawn_;
     setUnitTransform(painter_, device_.logicalDpiX(), device_.logicalDpiY());
+    if (scale_ != 1 || QSizeF(page.width, page.height) != sheet_) {
+        painter_.translate(sheet_.width() / 2, sheet_.height() / 2);
+        painter_.scale(scale_, scale_);
+        painter_.translate(-page.width / 2.0, -page.height / 2.0);
+    }
     paintPage(painter_, page);
 }
 
 bool DeviceWriter::finish() {
+    if (failed_) return false;
     if (!painter_.isActive()) return drawn_ == 0;
     return painter_.end();
 }

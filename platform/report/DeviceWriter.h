@@ -1,6 +1,7 @@
 #pragma once
 // Draws pages one after another onto a paged device, a printer or a PDF writer, taking positions from
-// the sheet's physical edge.
+// the sheet's physical edge; where the device prints less than the whole sheet, scaled into what it
+// prints (SheetFit.h).
 
 #include "PageSink.h"
 
@@ -26,20 +27,29 @@ public:
     ~DeviceWriter() override;
 
     const QString& setUpError() const { return setUpError_; }
+    // The sheet and the part of it the device prints, in units from the sheet's top-left corner.
+    QSizeF sheet() const { return sheet_; }
+    QRectF printable() const { return printable_; }
+    // The device's unprintable border, in millimetres.
+    QMarginsF borderMm() const;
 
     void addPage(Page&& page) override;
     bool keepsPages() const override { return false; }
+    // Each page is drawn with its centre on the sheet's centre, scaled by `scale` (1: as it is).
+    void setScale(double scale) { scale_ = scale; }
     void add(const Page& page);
-    // Only pages fromPage..toPage (1-based, counted as they arrive) are drawn; 0, 0 draws all.
-    void setRange(int fromPage, int toPage);
-    bool finish(); // ends the painter; false when the device failed
+    bool finish(); // ends the painter; false when the device failed, its first page included
     int pagesDrawn() const { return drawn_; }
 
 private:
     QPagedPaintDevice& device_;
     QPainter painter_;
     QString setUpError_;
-    int seen_ = 0, drawn_ = 0, from_ = 0, to_ = 0;
+    QSizeF sheet_;
+    QRectF printable_;
+    double scale_ = 1;
+    int drawn_ = 0;
+    bool failed_ = false;
 };
 
 // False when the sheet could not be set up or the device failed.

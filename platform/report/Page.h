@@ -70,4 +70,11 @@ struct Page {
 
 using PagePtr = std::shared_ptr<const Page>;
 
+// Where an operation may put ink, in units: the box of a line or shape, a text line's advance with a
+// quarter of its line height to either side (where glyphs reach past their advance), a rich text's box.
+// A white box puts none: the null rectangle.
+QRectF markBounds(const PageOp& op);
+// Every mark of the page: the union of its operations' mark bounds; null for a page without one.
+QRectF markExtent(const Page& page);
+
 } // namespace report

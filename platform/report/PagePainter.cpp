@@ -73,11 +73,7 @@ public:
     explicit Ink(const QPainter& p)
         : pixels_(2 / std::max(1e-9, std::abs(p.worldTransform().m11()))) {}
 
-    // Text reaches a quarter of its line height past its advance to either side.
-    void add(const PageOp& op) {
-        const double side = op.kind == OpKind::Text ? op.box.height() / 4.0 : 0;
-        add(QRectF(op.box).normalized().adjusted(-side, 0, side, 0));
-    }
+    void add(const PageOp& op) { add(markBounds(op)); }
     void add(const QRectF& drawn) {
         if (drawn.isNull()) return;
         const Place place{drawn.left() - pixels_, drawn.top() - pixels_, drawn.right() + pixels_,

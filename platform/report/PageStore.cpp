@@ -25,6 +25,19 @@ QString tr(const char* text) {
     return QCoreApplication::translate("report", text);
 }
 
+// Why the spool could not be written, in words for the clerk. Qt tells a full disk (and a full quota) by
+// its own error kind; the system's own words for the rest are in English, and name no remedy.
+QString spoolWriteError(const QFile& spool) {
+    const QString folder = QDir::toNativeSeparators(QFileInfo(spool.fileName()).absolutePath());
+    if (spool.error() == QFileDevice::ResourceError)
+        return tr("Не удаётся записать страницы отчёта во временный файл: на диске с папкой «%1» не осталось "
+                  "места. Освободите место на этом диске и постройте отчёт снова.")
+            .arg(folder);
+    return tr("Не удаётся записать страницы отчёта во временный файл в папке «%1»: диск не принимает запись. "
+              "Проверьте диск и права на эту папку и постройте отчёт снова.")
+        .arg(folder);
+}
+
 [[noreturn]] void fail(const QString& text, const QString& path) {
     throw ReportFileError(text.arg(QDir::toNativeSeparators(path)));
 }
@@ -46,6 +59,7 @@ void PageStore::clear() {
     offsets_.clear();
     cache_.clear();
     end_ = 0;
+    marks_ = {};
     file_->resize(0);
 }
 
@@ -54,10 +68,11 @@ void PageStore::addPage(Page&& page) {
     char head[recordHeader];
     qToBigEndian(quint32(bytes.size()), head);
     qToBigEndian(crc32(bytes.constData(), bytes.size()), head + 4);
-    if (!file_->seek(end_) || file_->write(head, recordHeader) != recordHeader ||
-        file_->write(bytes) != bytes.size())
-        throw ReportFileError(
-            tr("Не удаётся записать страницы отчёта во временный файл: %1.").arg(file_->errorString()));
+    // Reading a page moves the file's position; between two pages added it stays at the end.
+    if ((file_->pos() != end_ && !file_->seek(end_)) || file_->write(head, recordHeader) != recordHeader ||
+        file_->write(bytes) != bytes.size() || !file_->flush())
+        throw ReportFileError(spoolWriteError(*file_));
+    marks_ |= report::markExtent(page);
     offsets_.push_back(end_);
     end_ += recordHeader + bytes.size();
     cache_.insert(cache_.begin(), {int(offsets_.size() - 1), std::make_shared<const Page>(std::move(page))});
@@ -168,7 +183,7 @@ std::unique_ptr<PageStore> PageStore::load(const QString& path) {
     store->end_ = indexAt;
     try {
         for (int i = 0; i < int(count); ++i)
-            decodePage(store->readRecord(i));
+            store->marks_ |= report::markExtent(decodePage(store->readRecord(i)));
     } catch (const ReportFileError&) {
         fail(tr("Файл «%1» повреждён."), path);
     }

@@ -15,6 +15,8 @@ namespace report {
 class PageStore : public PageList, public PageSink {
 public:
     PageStore(); // an empty store spooling into a temporary file
+    // An empty store spooling into a file of the caller's, open for reading and writing.
+    explicit PageStore(std::unique_ptr<QFile> spool);
     ~PageStore() override;
     PageStore(const PageStore&) = delete;
     PageStore& operator=(const PageStore&) = delete;
@@ -22,6 +24,7 @@ public:
     void addPage(Page&& page) override;
     int pageCount() const override { return int(offsets_.size()); }
     PagePtr page(int index) const override;
+    QRectF markExtent() const override { return marks_; }
     void clear();
 
     void save(const QString& path) const; // throws ReportFileError
@@ -31,12 +34,12 @@ public:
     static constexpr int cacheSize = 8;
 
 private:
-    explicit PageStore(std::unique_ptr<QFile> file);
     QByteArray readRecord(int index) const;
 
     std::unique_ptr<QFile> file_;
     std::vector<qint64> offsets_;                        // where each page's record starts in file_
     qint64 end_ = 0;                                     // where the next record goes
+    QRectF marks_;                                       // markExtent of every page so far
     mutable std::vector<std::pair<int, PagePtr>> cache_; // most recent first
 };
 

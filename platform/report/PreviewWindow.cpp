@@ -10,11 +10,13 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -182,11 +184,15 @@ void PreviewWindow::printerSetup() {
     printer.setPageOrientation(c.orientation.value_or(t_.pageSetup.orientation));
     QPrintDialog dialog(&printer, this);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintShowPageSize);
+    // The dialog chooses; only "Печать" prints. Qt's own words would promise a print.
+    dialog.setWindowTitle(tr("Настройка принтера"));
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* accept = buttons->button(QDialogButtonBox::Ok)) accept->setText(tr("&Выбрать"));
     const int pageCount = std::max(1, store_->pageCount());
     dialog.setMinMax(1, pageCount);
-    if (c.fromPage > 0) {
+    if (!c.pages.isEmpty()) {
         printer.setPrintRange(QPrinter::PageRange);
-        printer.setFromTo(c.fromPage, c.toPage);
+        printer.setPageRanges(c.pages);
     } else {
         // All pages stay chosen; a range, once the clerk picks one, starts as the whole report.
         printer.setFromTo(1, pageCount);
@@ -196,16 +202,12 @@ void PreviewWindow::printerSetup() {
     c.outputFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     c.copies = printer.copyCount();
     c.orientation = printer.pageLayout().orientation();
-    const bool range = printer.printRange() == QPrinter::PageRange;
-    c.fromPage = range ? printer.fromPage() : 0;
-    c.toPage = range ? printer.toPage() : 0;
+    c.pages = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
 }
 
 void PreviewWindow::print() {
-    if (loaded_)
-        printPages(*store_, t_.printChoices, this);
-    else
-        printReport(t_, this);
+    // The pages shown are the pages printed: a run's, or a loaded file's.
+    printPages(*store_, t_.printChoices, this);
 }
 
 void PreviewWindow::closeEvent(QCloseEvent* e) {

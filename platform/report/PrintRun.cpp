@@ -1,12 +1,14 @@
 #include "PrintRun.h"
 
 #include "DeviceWriter.h"
-#include "PageList.h"
+#include "PageStore.h"
 #include "ReportErrors.h"
 #include "ReportRun.h"
 #include "ReportTemplate.h"
+#include "SheetFit.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -19,38 +21,21 @@ QString tr(const char* text) {
     return QCoreApplication::translate("report", text);
 }
 
-// Passes pages to the printer and shows how far the run is.
-class PrintingSink : public PageSink {
-public:
-    PrintingSink(DeviceWriter& writer, QProgressDialog& progress)
-        : writer_(writer)
-        , progress_(progress) {}
-    void addPage(Page&& page) override {
-        writer_.addPage(std::move(page));
-        progress_.setLabelText(tr("Печать страницы %1").arg(writer_.pagesDrawn()));
-    }
-    void progress(int percent) override {
-        if (percent >= 0) progress_.setValue(percent);
-    }
-    bool keepsPages() const override { return writer_.keepsPages(); }
-
-private:
-    DeviceWriter& writer_;
-    QProgressDialog& progress_;
-};
-
-QPageLayout::Orientation orientationOf(const PrintChoices& c, QPageLayout::Orientation own) {
-    return c.orientation.value_or(own);
-}
-
 bool failed() {
     showError(tr("Не удаётся напечатать отчёт: принтер недоступен."));
     return false;
 }
 
-bool refused(const DeviceWriter& writer) {
-    showError(writer.setUpError());
-    return false;
+QString printerName(const QPrinter& printer) {
+    return printer.printerName().isEmpty() ? tr("по умолчанию") : printer.printerName();
+}
+
+// The printer's border as the clerk reads it: "слева 6,4 мм, сверху 12,7 мм, ...".
+QString borderText(const QMarginsF& mm) {
+    const QLocale ru(QLocale::Russian);
+    const auto side = [&](double v) { return ru.toString(v, 'f', 1) + QStringLiteral(" мм"); };
+    return tr("слева %1, сверху %2, справа %3, снизу %4")
+        .arg(side(mm.left()), side(mm.top()), side(mm.right()), side(mm.bottom()));
 }
 
 // Qt's key for the options a CUPS job carries: a list of names and values, one after the other.
@@ -81,51 +66,55 @@ void preparePrinter(QPrinter& printer, const PrintChoices& choices) {
     printer.setDocName(QString());
 }
 
-bool printReport(ReportTemplate& t, QWidget* parent) {
-    if (t.running()) return false;
-    QPrinter printer(QPrinter::HighResolution);
-    preparePrinter(printer, t.printChoices);
-    DeviceWriter writer(printer, orientationOf(t.printChoices, t.pageSetup.orientation));
-    if (!writer.setUpError().isEmpty()) return refused(writer);
-    QProgressDialog progress(tr("Печать отчёта"), tr("Отмена"), 0, 100, parent);
-    progress.setWindowModality(Qt::NonModal);
-    progress.setMinimumDuration(0);
-    progress.setAutoClose(false);
-    progress.setValue(0);
-    writer.setRange(t.printChoices.fromPage, t.printChoices.toPage);
-    PrintingSink sink(writer, progress);
-    RunOptions options;
-    options.cancelled = [&] { return progress.wasCanceled(); };
-    const RunResult result = runReport(t, sink, options);
-    if (result == RunResult::Cancelled) {
-        printer.abort();
-        return false;
-    }
-    if (!writer.finish()) return failed();
-    return true;
-}
-
 bool printPages(const PageList& pages, const PrintChoices& choices, QWidget* parent) {
-    if (pages.pageCount() == 0) return true;
+    QList<int> listed;
+    for (int n = 1; n <= pages.pageCount(); ++n)
+        if (choices.pages.isEmpty() || choices.pages.contains(n)) listed << n - 1;
+    if (listed.isEmpty()) return true;
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer, choices);
-    const auto first = pages.page(0);
-    DeviceWriter writer(printer,
-                        first->width > first->height ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (!writer.setUpError().isEmpty()) return refused(writer);
-    QProgressDialog progress(tr("Печать отчёта"), tr("Отмена"), 0, pages.pageCount(), parent);
+    const PagePtr first = pages.page(0);
+    const QSizeF page(first->width, first->height);
+    const auto own = page.width() > page.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    DeviceWriter writer(printer, choices.orientation.value_or(own));
+    if (!writer.setUpError().isEmpty()) {
+        showError(writer.setUpError());
+        return false;
+    }
+    const double scale = fitScale(pages.markExtent(), page, writer.printable(), writer.sheet());
+    if (scale < smallestFit) {
+        showError(tr("Принтер «%1» печатает слишком малую часть листа (поля принтера: %2): отчёт на нём не "
+                     "уместится. Отчёт не напечатан; выберите другой принтер в настройке принтера.")
+                      .arg(printerName(printer), borderText(writer.borderMm())));
+        return false;
+    }
+    writer.setScale(scale);
+    QProgressDialog progress(tr("Печать отчёта"), tr("Отмена"), 0, int(listed.size()), parent);
     progress.setMinimumDuration(0);
-    for (int i = 0; i < pages.pageCount(); ++i) {
-        progress.setValue(i);
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        progress.setValue(int(i));
+        progress.setLabelText(tr("Печать страницы %1").arg(listed[i] + 1));
         QCoreApplication::processEvents();
         if (progress.wasCanceled()) {
             printer.abort();
             return false;
         }
-        writer.add(*pages.page(i));
+        writer.add(*pages.page(listed[i]));
     }
     if (!writer.finish()) return failed();
+    if (scale < 1)
+        showNote(tr("Принтер «%1» не печатает у самых краёв листа (поля принтера: %2): чтобы ничего не "
+                    "потерялось, страницы отчёта напечатаны уменьшенными до %3 %.")
+                     .arg(printerName(printer), borderText(writer.borderMm()))
+                     .arg(int(scale * 100)));
     return true;
+}
+
+bool printReport(ReportTemplate& t, QWidget* parent) {
+    if (t.running()) return false;
+    PageStore pages;
+    runReport(t, pages);
+    return printPages(pages, t.printChoices, parent);
 }
 
 } // namespace report

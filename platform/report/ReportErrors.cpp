@@ -8,4 +8,8 @@ void showError(const QString& message) {
     Application::showError(message);
 }
 
+void showNote(const QString& message) {
+    Application::showInformation(message);
+}
+
 } // namespace report

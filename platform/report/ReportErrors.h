@@ -7,5 +7,7 @@
 namespace report {
 
 void showError(const QString& message);
+// A note the clerk should read once, in the program's information box.
+void showNote(const QString& message);
 
 } // namespace report

@@ -35,9 +35,10 @@ private:
     QEventLoop& loop_;
 };
 
-void showBox(QMessageBox::Icon icon, const QString& caption, const QString& text) {
+void showBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+             const QString& name = QStringLiteral("ErrorBox")) {
     QMessageBox box(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
-    box.setObjectName(QStringLiteral("ErrorBox"));
+    box.setObjectName(name);
     ui::keepButtonCaptions(box);
     box.exec();
 }
@@ -78,6 +79,10 @@ void Application::setTitle(const QString& title) {
 
 void Application::showError(const QString& message) {
     showBox(QMessageBox::Critical, title(), ui::withFullStop(message));
+}
+
+void Application::showInformation(const QString& message) {
+    showBox(QMessageBox::Information, title(), ui::withFullStop(message), QStringLiteral("InformationBox"));
 }
 
 void Application::showException(const std::exception& error) {

@@ -24,6 +24,8 @@ public:
     // The default error box: error icon, the title as caption, the message with the full-stop rule.
     static void showError(const QString& message);
     static void showException(const std::exception& error);
+    // The information box: information icon, the title as caption, the message with the full-stop rule.
+    static void showInformation(const QString& message);
     // The box of a failed start-up, captioned "Application Error"; returns the exit code 1.
     static int showStartupError(const std::exception& error);
 

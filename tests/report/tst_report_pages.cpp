@@ -61,6 +61,42 @@ private slots:
         QVERIFY(!store.page(int(made.size())));
     }
 
+    // A spool on a disk with no room left (the system's /dev/full takes no byte) says so in Russian,
+    // naming the folder, and keeps no half-written page.
+    void fullDiskSaysSo() {
+        auto full = std::make_unique<QFile>(QStringLiteral("/dev/full"));
+        QVERIFY(full->open(QIODevice::ReadWrite));
+        PageStore store(std::move(full));
+        QString message;
+        try {
+            Page page = samplePages(1).front();
+            store.addPage(std::move(page));
+        } catch (const ReportFileError& e) {
+            message = e.message();
+        }
+        QVERIFY2(message.contains(QStringLiteral("не осталось места")) &&
+                     message.contains(QStringLiteral("«/dev»")),
+                 qPrintable(message));
+        QCOMPARE(store.pageCount(), 0);
+    }
+
+    // The marks of a run's pages, and of the same pages loaded from a file, are known without reading
+    // them again: those of every page, together.
+    void marksOfEveryPage() {
+        std::vector<Page> made = samplePages(3);
+        made[1].ops << PageOp::line(QRect(500, 20000, 0, 300), LineStyle::Solid);
+        PageStore store;
+        for (Page p : made)
+            store.addPage(std::move(p));
+        // The second page's own line at the left and the bottom, the texts' top, the dotted line's right
+        // end; the white box (whose top differs page by page) leaves no mark.
+        const QRectF expected(QPointF(500, 1000), QPointF(1210 + 27540, 20300));
+        QCOMPARE(store.markExtent(), expected);
+        const QString path = dir_.filePath(QStringLiteral("marks.vpg"));
+        store.save(path);
+        QCOMPARE(PageStore::load(path)->markExtent(), expected);
+    }
+
     void saveAndLoad() {
         const std::vector<Page> made = samplePages(20);
         PageStore store;

@@ -12,8 +12,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -54,6 +59,8 @@ class TestReportPreview : public QObject {
 
 private slots:
     void initTestCase() {
+        // No print system: every print here goes to a PDF file, but one that asks for a printer finds none.
+        qputenv("CUPS_SERVER", QDir::temp().filePath(QStringLiteral("vedomir-no-cups/socket")).toLocal8Bit());
         QVERIFY(haveReportFonts());
         app_.setTitle(QStringLiteral("Делопроизводство Ворнеталь"));
     }
@@ -206,22 +213,24 @@ private slots:
         QCOMPARE(after, before); // the pages shown stay
     }
 
-    // Printer set-up offers the whole report as the page range: 1 to the page count.
+    // Printer set-up offers the whole report as the page range, 1 to the page count, and says that it
+    // sets up: its title and its accepting button promise no print, and accepting it prints nothing.
     void printerSetupOffersEveryPage() {
         Register r; // four pages
+        const QString pdf = dir_.filePath(QStringLiteral("setup.pdf"));
+        r.t.printChoices.outputFile = pdf;
         QStringList range;
+        QString title, accept;
         whilePreviewing([&](PreviewWindow* w) {
             if (!runEnded(w)) return false;
-            auto* watcher = new QTimer(&watchers());
-            QObject::connect(watcher, &QTimer::timeout, watcher, [&range, watcher] {
-                auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-                if (!dialog || !dialog->isVisible()) return;
+            onPrintDialog([&](QPrintDialog* dialog) {
                 for (auto* box : dialog->findChildren<QSpinBox*>())
                     range << box->objectName() + u'=' + QString::number(box->value());
-                watcher->stop();
-                dialog->reject();
+                title = dialog->windowTitle();
+                QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+                accept = ok->text();
+                QTest::mouseClick(ok, Qt::LeftButton);
             });
-            watcher->start(5);
             clickCommand(w, "PrinterSetup");
             w->close();
             return true;
@@ -229,29 +238,124 @@ private slots:
         previewReport(r.t);
         QVERIFY2(range.contains(QStringLiteral("from=1")) && range.contains(QStringLiteral("to=4")),
                  qPrintable(range.join(u' ')));
+        QCOMPARE(title, QStringLiteral("Настройка принтера"));
+        QCOMPARE(accept, QStringLiteral("&Выбрать"));
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(errors_.isEmpty());
     }
 
-    // Printing from the preview: a fresh run that reads the current data, through the same code path as
-    // the print command, into a PDF given as the printer's output.
-    void printRunsAgain() {
-        Register r(20);
-        const QString pdf = dir_.filePath(QStringLiteral("printed.pdf"));
+    // The pages listed in printer set-up's «Страницы» are printed, those and no other, in their order;
+    // a listed page beyond the report is not made up.
+    void listedPagesPrinted_data() {
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QList<int>>("printed");
+        QTest::newRow("1,3") << "1,3" << QList<int>{1, 3};
+        QTest::newRow("2-4") << "2-4" << QList<int>{2, 3, 4};
+        QTest::newRow("4,1-2") << "4,1-2" << QList<int>{1, 2, 4};
+        QTest::newRow("3,9") << "3,9" << QList<int>{3};
+    }
+    void listedPagesPrinted() {
+        QFETCH(QString, listed);
+        QFETCH(QList<int>, printed);
+        Register r; // four pages: numbers 1-15, 16-32, 33-49, 50-60
+        const QString pdf = dir_.filePath(QStringLiteral("listed-%1.pdf").arg(QTest::currentDataTag()));
         r.t.printChoices.outputFile = pdf;
         whilePreviewing([&](PreviewWindow* w) {
-            if (!w->command(QStringLiteral("Print"))->isEnabled()) return false;
-            r.ds.rows_[19][0] = QStringLiteral("777"); // the data change after the preview was made
+            if (!runEnded(w)) return false;
+            onPrintDialog([&](QPrintDialog* dialog) {
+                auto* pages = dialog->findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
+                auto* list = dialog->findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"));
+                QVERIFY(pages && list);
+                QTest::mouseClick(pages, Qt::LeftButton, {}, QPoint(4, pages->height() / 2));
+                list->selectAll();
+                QTest::keyClicks(list, listed);
+                QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                                  Qt::LeftButton);
+            });
+            clickCommand(w, "PrinterSetup");
+            // Qt's dialog forgets a PDF file it was given; the print goes to one all the same.
+            r.t.printChoices.outputFile = pdf;
             clickCommand(w, "Print");
             w->close();
             return true;
         });
         previewReport(r.t);
+        QVERIFY(errors_.isEmpty());
+        const QStringList sheets = pdfText(pdf).split(u'\f', Qt::SkipEmptyParts);
+        QCOMPARE(sheets.size(), printed.size());
+        // Each page is told by its first number, which no other page shows.
+        const int firstOf[] = {1, 16, 33, 50};
+        for (qsizetype i = 0; i < printed.size(); ++i)
+            for (int page = 1; page <= 4; ++page) {
+                const QRegularExpression number(QStringLiteral("(^|\\s)%1(\\s|$)").arg(firstOf[page - 1]));
+                QVERIFY2(
+                    number.match(sheets[i]).hasMatch() == (page == printed[i]),
+                    qPrintable(QStringLiteral("sheet %1, page %2: %3").arg(i + 1).arg(page).arg(sheets[i])));
+            }
+    }
+
+    // "Печать" prints the pages the preview shows, as they were made: the report does not run again, so
+    // a record changed since is printed as the preview shows it.
+    void printPrintsThePagesShown() {
+        Register r(20);
+        const QString pdf = dir_.filePath(QStringLiteral("printed.pdf"));
+        r.t.printChoices.outputFile = pdf;
+        bool readAgain = false;
+        whilePreviewing([&](PreviewWindow* w) {
+            if (!runEnded(w)) return false;
+            r.ds.rows_[19][0] = QStringLiteral("777"); // the data change after the preview was made
+            const int reads = r.ds.reads;
+            clickCommand(w, "Print");
+            readAgain = r.ds.reads != reads;
+            w->close();
+            return true;
+        });
+        previewReport(r.t);
+        const QString text = pdfText(pdf);
+        QVERIFY2(!text.contains(QStringLiteral("777")) && text.contains(QStringLiteral("ЖУРНАЛ")) &&
+                     text.contains(QStringLiteral("20")),
+                 qPrintable(text));
+        QCOMPARE(text.count(u'\f'), 2); // 15 + 5 records: two pages
+        QVERIFY(!readAgain);
+        QVERIFY(errors_.isEmpty());
+    }
+
+    // With no print system reachable (this test's CUPS_SERVER names a socket nobody listens on), "Печать"
+    // says so in the error box, once, and nothing is reported printed.
+    void noPrinterReachable() {
+        Register r(20);
+        r.t.printChoices = {}; // the system's default printer
+        whilePreviewing([&](PreviewWindow* w) {
+            if (!runEnded(w)) return false;
+            clickCommand(w, "Print");
+            w->close();
+            return true;
+        });
+        previewReport(r.t);
+        QCOMPARE(errors_,
+                 QStringList{QStringLiteral(
+                     "Делопроизводство Ворнеталь: Не удаётся напечатать отчёт: принтер недоступен.")});
+    }
+
+private:
+    // Runs `step` on the print dialog once it is up (the printer set-up's modal loop holds the test's).
+    void onPrintDialog(std::function<void(QPrintDialog*)> step) {
+        auto* watcher = new QTimer(&watchers());
+        QObject::connect(watcher, &QTimer::timeout, watcher, [step, watcher] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            watcher->stop();
+            step(dialog);
+            if (dialog->isVisible()) dialog->reject();
+        });
+        watcher->start(5);
+    }
+
+    static QString pdfText(const QString& pdf) {
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(30000));
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
-        QVERIFY2(text.contains(QStringLiteral("777")) && text.contains(QStringLiteral("ЖУРНАЛ")),
-                 qPrintable(text));
-        QCOMPARE(text.count(u'\f'), 2); // 12 + 8 records: two pages
+        if (!p.waitForFinished(30000)) return {};
+        return QString::fromUtf8(p.readAllStandardOutput());
     }
 };
 

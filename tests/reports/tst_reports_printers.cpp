@@ -43,8 +43,7 @@ class TestReportsPrinters : public QObject {
     // form reads (CUPS turns a landscape page a quarter turn anticlockwise onto the portrait paper).
     QList<QImage> print(ReportTemplate& t, const QString& queue, int from = 0, int to = 0) {
         t.printChoices = {};
-        t.printChoices.fromPage = from;
-        t.printChoices.toPage = to;
+        if (from > 0) t.printChoices.pages.addRange(from, to);
         QString out;
         if (queue.isEmpty()) {
             out = work_.filePath(QStringLiteral("%1.pdf").arg(t.objectName()));
