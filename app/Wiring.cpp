@@ -55,9 +55,11 @@ void wire(Program& p) {
 
     journals::attachQuickSearches(decreePage, lettersPage, *p.DM);
 
-    // The windows shown beside the main window stay above it.
+    // The small windows shown beside the main window, which lie over it, stay above it. The decree table
+    // window, as large as the main window, is a window of its own: the one the clerk activates comes to
+    // the front.
     for (QWidget* window :
-         std::initializer_list<QWidget*>{p.Form6.get(), p.Form26.get(), p.Form27.get(), p.Form15.get()})
+         std::initializer_list<QWidget*>{p.Form6.get(), p.Form26.get(), p.Form15.get(), p.Form8.get()})
         ui::setOwner(*window, *p.Form1);
 }
 

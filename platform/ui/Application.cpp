@@ -39,7 +39,7 @@ void showBox(QMessageBox::Icon icon, const QString& caption, const QString& text
              const QString& name = QStringLiteral("ErrorBox")) {
     QMessageBox box(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
     box.setObjectName(name);
-    ui::keepButtonCaptions(box);
+    ui::dressBox(box);
     box.exec();
 }
 

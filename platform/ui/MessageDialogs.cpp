@@ -1,5 +1,7 @@
 #include "MessageDialogs.h"
 
+#include "FormStyle.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -8,7 +10,8 @@
 
 namespace ui {
 
-void keepButtonCaptions(QMessageBox& box) {
+void dressBox(QMessageBox& box) {
+    formstyle::setWindowFont(box);
     const std::pair<QMessageBox::StandardButton, const char*> captions[] = {{QMessageBox::Yes, "&Yes"},
                                                                             {QMessageBox::No, "&No"},
                                                                             {QMessageBox::Ok, "OK"},
@@ -27,7 +30,7 @@ bool ask(QMessageBox::Icon icon, const char* caption, const char* name, QMessage
     box.setObjectName(QString::fromLatin1(name));
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
-    keepButtonCaptions(box);
+    dressBox(box);
     return box.exec() == yes;
 }
 

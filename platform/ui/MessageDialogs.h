@@ -8,9 +8,10 @@ class QWidget;
 
 namespace ui {
 
-// The buttons of the program's boxes keep the platform's English captions ("&Yes", "&No", "OK",
-// "Cancel") also where Qt's own texts are translated.
-void keepButtonCaptions(QMessageBox& box);
+// Every box of the program is drawn in the face of its windows (formstyle::mainFont), and its buttons
+// keep the platform's English captions ("&Yes", "&No", "OK", "Cancel") also where Qt's own texts are
+// translated.
+void dressBox(QMessageBox& box);
 
 // Information icon, Yes and No; Yes is the default button, Escape answers No. True for Yes.
 bool askYesNo(const QString& text, QWidget* parent = nullptr);

@@ -13,6 +13,7 @@
 #include "TLettersPage.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -67,25 +68,29 @@ private slots:
         QVERIFY(noWindowLeft());
     }
 
-    // The modeless windows opened from the pages stay above the main window: it owns them, and stays
-    // usable beside them.
+    // The small modeless windows opened from the pages and the menu stay above the main window: it owns
+    // them, and stays usable beside them. The decree table window is a window of its own, owned by none.
     void modelessWindowsOwnedByTheMainWindow_data() {
-        QTest::addColumn<int>("page"); // 0 decree, 1 letters, 2 outgoing
-        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("page");       // 0 decree, 1 letters, 2 outgoing
+        QTest::addColumn<QString>("button"); // a button of the page, or an item of the main menu
         QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("owned");
         QTest::newRow("Добавить исполнителя, decree") << 0 << "BitBtn1"
-                                                      << "Form6";
+                                                      << "Form6" << true;
         QTest::newRow("Добавить исполнителя, letters") << 1 << "BitBtn8"
-                                                       << "Form26";
-        QTest::newRow("Таблица") << 0 << "BitBtn9"
-                                 << "Form27";
+                                                       << "Form26" << true;
         QTest::newRow("Добавить организацию") << 2 << "SpeedButton12"
-                                              << "Form15";
+                                              << "Form15" << true;
+        QTest::newRow("Автор") << 0 << "N17"
+                               << "Form8" << true;
+        QTest::newRow("Таблица") << 0 << "BitBtn9"
+                                 << "Form27" << false;
     }
     void modelessWindowsOwnedByTheMainWindow() {
         QFETCH(int, page);
         QFETCH(QString, button);
         QFETCH(QString, window);
+        QFETCH(bool, owned);
         QTemporaryDir dir;
         basefolder::create(dir.path());
         {
@@ -94,17 +99,22 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(p->Form1.get()));
             TabSheet* sheets[] = {p->Form1->TabSheet3, p->Form1->TabSheet2, p->Form1->TabSheet1};
             sheets[page]->showPage();
-            auto* pressed = p->Form1->findChild<QAbstractButton*>(button);
-            QVERIFY(pressed);
-            QTest::mouseClick(pressed, Qt::LeftButton);
+            if (auto* item = p->Form1->findChild<QAction*>(button)) {
+                item->trigger();
+            } else {
+                auto* pressed = p->Form1->findChild<QAbstractButton*>(button);
+                QVERIFY(pressed);
+                QTest::mouseClick(pressed, Qt::LeftButton);
+            }
             QWidget* shown = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->objectName() == window) shown = w;
             QVERIFY(shown && shown->isVisible());
             QVERIFY(shown->windowHandle());
-            QCOMPARE(shown->windowHandle()->transientParent(), p->Form1->windowHandle());
-            // The type a window manager keeps above the window it is transient for.
-            QCOMPARE(shown->windowType(), Qt::Dialog);
+            QCOMPARE(shown->windowHandle()->transientParent(), owned ? p->Form1->windowHandle() : nullptr);
+            // The type a window manager keeps above the window it is transient for; a window of its own
+            // is a plain window.
+            QCOMPARE(shown->windowType(), owned ? Qt::Dialog : Qt::Window);
             QVERIFY(!shown->isModal());
             QVERIFY(p->Form1->isEnabled());
             if (window == "Form15") p->DM->Table8.cancel();

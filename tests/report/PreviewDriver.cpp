@@ -54,7 +54,10 @@ void answerErrorBoxes(QStringList& seen) {
     auto* timer = new QTimer(&watchers());
     QObject::connect(timer, &QTimer::timeout, timer, [&seen] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box->objectName() != QLatin1String("ErrorBox") || !box->isVisible()) return;
+        if (!box || !box->isVisible() ||
+            (box->objectName() != QLatin1String("ErrorBox") &&
+             box->objectName() != QLatin1String("InformationBox")))
+            return;
         seen << box->windowTitle() + QStringLiteral(": ") + box->text();
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });

@@ -13,7 +13,8 @@ void clickCommand(report::PreviewWindow* w, const char* command);
 void whilePreviewing(std::function<bool(report::PreviewWindow*)> step);
 // The run has ended once printing is offered.
 bool runEnded(report::PreviewWindow* w);
-// Answers every error box that comes up until stopWatching(), noting each as "caption: text".
+// Answers every error box and information box of the program that comes up until stopWatching(), noting
+// each as "caption: text".
 void answerErrorBoxes(QStringList& seen);
 // The parent of every watcher a test arms; stopWatching() ends those still armed, so none outlives its test.
 QObject& watchers();

@@ -91,7 +91,31 @@ QList<QImage> readPcl(const QByteArray& d) {
     return out;
 }
 
+QList<QImage> pdfSheets(const QString& path, const QString& workFolder, double resolution) {
+    const QString prefix = QStringLiteral("sheet-");
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QString::number(resolution, 'f', 3), QStringLiteral("-gray"),
+         QStringLiteral("-png"), QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
+         QStringLiteral("no"), path, QDir(workFolder).filePath(prefix)});
+    return readPngs(workFolder, prefix);
+}
+
 } // namespace
+
+QList<QImage> scaledSheets(const QString& pdf, const QString& workFolder, double scale) {
+    QList<QImage> out;
+    const QList<QImage> full = pdfSheets(pdf, workFolder, dpi);
+    const QList<QImage> small = pdfSheets(pdf, workFolder, dpi * scale);
+    for (qsizetype i = 0; i < std::min(full.size(), small.size()); ++i) {
+        QImage sheet(full[i].size(), QImage::Format_Grayscale8);
+        sheet.fill(255);
+        const QPoint at((sheet.width() - small[i].width()) / 2, (sheet.height() - small[i].height()) / 2);
+        for (int y = 0; y < small[i].height(); ++y)
+            std::copy_n(small[i].constScanLine(y), small[i].width(), sheet.scanLine(y + at.y()) + at.x());
+        out << sheet;
+    }
+    return out;
+}
 
 QList<QImage> sheets(const QString& path, const QString& workFolder) {
     QFile f(path);
@@ -99,13 +123,7 @@ QList<QImage> sheets(const QString& path, const QString& workFolder) {
     const QByteArray head = f.peek(8);
     const QString prefix = QStringLiteral("sheet-");
     const QString res = QString::number(int(dpi));
-    if (head.startsWith("%PDF")) {
-        run(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), res, QStringLiteral("-gray"), QStringLiteral("-png"),
-             QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
-             path, QDir(workFolder).filePath(prefix)});
-        return readPngs(workFolder, prefix);
-    }
+    if (head.startsWith("%PDF")) return pdfSheets(path, workFolder, dpi);
     if (head.startsWith("%!")) {
         run(QStringLiteral("gs"),
             {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),

@@ -13,6 +13,9 @@ namespace printed {
 inline constexpr double dpi = 300;
 
 QList<QImage> sheets(const QString& path, const QString& workFolder);
+// A PDF's sheets as a printer that scales every page by `scale` about the sheet's centre prints them:
+// rendered at that fraction of the resolution, each in the middle of a white sheet of the full size.
+QList<QImage> scaledSheets(const QString& pdf, const QString& workFolder, double scale);
 // The sheet size in millimetres.
 QSizeF sizeMm(const QImage& sheet);
 // The centre of the ink (pixels darker than mid grey) inside an area in millimetres, in millimetres;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QThread>
 
 namespace {
@@ -90,10 +91,35 @@ void PrivateCups::clearOutput(const QString& queue) const {
 }
 
 QString PrivateCups::addQueue(const QString& name, const QString& model) {
+    return add(name, {QStringLiteral("-m"), model});
+}
+
+QString PrivateCups::addQueue(const QString& name, const QString& model, double borderMm) {
+    // The driver's PPD as the scheduler would make it, with the A4 sheet's imageable area moved in.
+    QProcess driverd;
+    driverd.start(QStringLiteral("/usr/lib/cups/daemon/cups-driverd"), {QStringLiteral("cat"), model});
+    if (!driverd.waitForFinished(60000) || driverd.exitCode() != 0)
+        return QStringLiteral("cups-driverd cat %1: %2")
+            .arg(model, QString::fromUtf8(driverd.readAllStandardError()));
+    QString ppd = QString::fromUtf8(driverd.readAllStandardOutput());
+    const double b = borderMm / 25.4 * 72;
+    const QString area =
+        QStringLiteral("*ImageableArea A4/A4: \"%1 %2 %3 %4\"").arg(b).arg(b).arg(595 - b).arg(842 - b);
+    static const QRegularExpression a4(QStringLiteral("^\\*ImageableArea A4/A4: .*$"),
+                                       QRegularExpression::MultilineOption);
+    if (!ppd.contains(a4)) return QStringLiteral("%1 has no A4 sheet").arg(model);
+    ppd.replace(a4, area);
+    const QString path = dir_.filePath(name + QStringLiteral(".ppd"));
+    if (!write(path, ppd)) return QStringLiteral("cannot write %1").arg(path);
+    return add(name, {QStringLiteral("-P"), path});
+}
+
+QString PrivateCups::add(const QString& name, const QStringList& driver) {
     bool ok = false;
     const QString said = run(QStringLiteral("lpadmin"),
-                             {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-                              QStringLiteral("file://") + outputOf(name), QStringLiteral("-m"), model},
+                             QStringList{QStringLiteral("-p"), name, QStringLiteral("-E"),
+                                         QStringLiteral("-v"), QStringLiteral("file://") + outputOf(name)} +
+                                 driver,
                              &ok);
     if (!ok) return QStringLiteral("lpadmin %1: %2").arg(name, said);
     if (!haveDefault_) {

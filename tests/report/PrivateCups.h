@@ -20,6 +20,9 @@ public:
     // A queue printing into a file of its own on a driver (a model as lpinfo -m names it); the first
     // queue added becomes the default destination. Empty on success, else why not.
     QString addQueue(const QString& name, const QString& model);
+    // The same, on the model's driver with an unprintable border of `borderMm` on every side of an A4
+    // sheet (its PPD's imageable area changed), as printers with wider margins have.
+    QString addQueue(const QString& name, const QString& model, double borderMm);
     QString outputOf(const QString& queue) const;
     // Waits until the scheduler has finished every job; false after the timeout.
     bool waitIdle(int timeoutMs = 60000) const;
@@ -27,6 +30,7 @@ public:
     void clearOutput(const QString& queue) const;
 
 private:
+    QString add(const QString& name, const QStringList& driver);
     QString run(const QString& program, const QStringList& args, bool* ok = nullptr) const;
 
     QTemporaryDir dir_;

@@ -622,14 +622,14 @@ private slots:
         QVERIFY(!inked(image, dpi, QRectF(155.0, 224.9, 34.5, 4.4)));
     }
 
-    // Print in the preview makes a new run, which reads the record that is current at that moment; the
-    // preview keeps the pages it shows. Printed here through the printer's PDF output.
-    void printingFromPreviewReadsTheNewRecord_data() {
+    // Print in the preview prints the card it shows, made when the preview opened, though another record
+    // has become current since; the preview keeps its pages. Printed here through the printer's PDF output.
+    void printingFromPreviewPrintsTheCardShown_data() {
         QTest::addColumn<bool>("decree");
         QTest::newRow("QR4") << false;
         QTest::newRow("QR5") << true;
     }
-    void printingFromPreviewReadsTheNewRecord() {
+    void printingFromPreviewPrintsTheCardShown() {
         QFETCH(bool, decree);
         Card card(decree);
         Table& journal = *card.journal;
@@ -657,7 +657,7 @@ private slots:
         QCOMPARE(shownAfterPrint, shown);
 
         const QString printed = pdfText(pdf);
-        QVERIFY2(printed.contains("Григорьева") && !printed.contains("Иванова"), qPrintable(printed));
+        QVERIFY2(printed.contains("Иванова") && !printed.contains("Григорьева"), qPrintable(printed));
         QCOMPARE(printed.count(u'\f'), 1);
         QCOMPARE(journal.fieldByName("Nom").asString(), QStringLiteral("18"));
     }
