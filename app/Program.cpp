@@ -1,5 +1,7 @@
 #include "Program.h"
 
+#include "ScreenFit.h"
+
 #include "Fonts.h"
 #include "Wiring.h"
 
@@ -57,6 +59,7 @@ int run(const QString& folder) {
     }
     // Closing the main window ends the program, whatever other window is still open.
     QObject::connect(p->Form1.get(), &TForm1::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    ui::keepOnScreen(*p->Form1);
     p->Form1->show();
     return QApplication::exec();
 }

@@ -5,7 +5,10 @@
 #include "ReportFileError.h"
 #include "ReportTemplate.h"
 
+#include "Application.h"
+#include "FormStyle.h"
 #include "Handler.h"
+#include "WindowSystem.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -35,6 +38,11 @@ PreviewWindow::PreviewWindow(ReportTemplate& t, QWidget* parent)
     , progress_(new QLabel(this))
     , pageLabel_(new QLabel(this)) {
     setObjectName(QStringLiteral("PreviewWindow"));
+    // The report gives the window no title; it is the program's window, named as the task bar names it
+    // (else the window manager shows the program file's name).
+    setWindowTitle(Application::title());
+    // The face of every window of the program, also for the tool bar's commands.
+    formstyle::setWindowFont(*this);
     setCentralWidget(view_);
     view_->setPages(store_.get());
     auto* bar = addToolBar(QString());
@@ -114,9 +122,10 @@ void PreviewWindow::showMaximizedOnScreen() {
     normal.moveCenter(area.center());
     setGeometry(normal);
     showMaximized();
-    // Without a window manager nobody maximises it but ourselves; a window manager keeps a maximised
-    // window at its work area and so lets this be.
-    setGeometry(area);
+    // A window manager maximises it to its work area, frame and title bar included, and keeps it so:
+    // a geometry set now would take the maximised state back. Without one nobody maximises it but
+    // ourselves.
+    if (!ui::windowManagerRuns()) setGeometry(area);
 }
 
 void PreviewWindow::addPage(Page&& page) {

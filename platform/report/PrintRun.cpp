@@ -8,6 +8,7 @@
 #include "SheetFit.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QPrintEngine>
 #include <QPrinter>
@@ -91,10 +92,16 @@ bool printPages(const PageList& pages, const PrintChoices& choices, QWidget* par
     writer.setScale(scale);
     QProgressDialog progress(tr("Печать отчёта"), tr("Отмена"), 0, int(listed.size()), parent);
     progress.setMinimumDuration(0);
+    // The progress window is brought up to date, and the clerk's cancel looked for, some twenty times a
+    // second: drawing it for each of tens of thousands of pages would cost more than the pages.
+    QElapsedTimer sinceShown;
     for (qsizetype i = 0; i < listed.size(); ++i) {
-        progress.setValue(int(i));
-        progress.setLabelText(tr("Печать страницы %1").arg(listed[i] + 1));
-        QCoreApplication::processEvents();
+        if (!sinceShown.isValid() || sinceShown.elapsed() >= 50) {
+            progress.setValue(int(i));
+            progress.setLabelText(tr("Печать страницы %1").arg(listed[i] + 1));
+            QCoreApplication::processEvents();
+            sinceShown.start();
+        }
         if (progress.wasCanceled()) {
             printer.abort();
             return false;

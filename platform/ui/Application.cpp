@@ -3,6 +3,7 @@
 #include "ErrorText.h"
 #include "KitStyle.h"
 #include "MessageDialogs.h"
+#include "ScreenFit.h"
 #include "UiError.h"
 #include "Waiting.h"
 
@@ -103,6 +104,7 @@ void Application::showModal(QWidget* window) {
     QEventLoop loop;
     HideWatcher watcher(window, loop);
     window->setWindowModality(Qt::ApplicationModal);
+    ui::keepOnScreen(*window);
     window->show();
     window->raise();
     window->activateWindow();
@@ -120,6 +122,7 @@ void Application::showModeless(QWidget* window) {
         window->activateWindow();
         return;
     }
+    ui::keepOnScreen(*window);
     window->show();
     window->raise();
     window->activateWindow();
