@@ -6,6 +6,7 @@
 #include "ReportTemplate.h"
 
 #include "Application.h"
+#include "FormGeometry.h"
 #include "FormStyle.h"
 #include "Handler.h"
 #include "WindowSystem.h"
@@ -45,7 +46,7 @@ PreviewWindow::PreviewWindow(ReportTemplate& t, QWidget* parent)
     formstyle::setWindowFont(*this);
     setCentralWidget(view_);
     view_->setPages(store_.get());
-    auto* bar = addToolBar(QString());
+    auto* bar = bar_ = addToolBar(QString());
     bar->setMovable(false);
     bar->setFloatable(false);
     bar->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -118,7 +119,11 @@ void PreviewWindow::showMaximizedOnScreen() {
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen->availableGeometry();
     // The size the window takes when it is restored from maximised: Qt keeps the size it had before.
-    QRect normal(QPoint(), area.size() * 3 / 4);
+    // Three quarters of the screen, and never too narrow for the tool bar's commands.
+    QSize size = area.size() * 3 / 4;
+    size.setWidth(
+        std::min(area.width(), std::max(size.width(), bar_->sizeHint().width() + ui::frameWidth * 2)));
+    QRect normal(QPoint(), size);
     normal.moveCenter(area.center());
     setGeometry(normal);
     showMaximized();

@@ -12,6 +12,7 @@
 
 class QAction;
 class QLabel;
+class QToolBar;
 
 namespace report {
 
@@ -67,6 +68,7 @@ private:
     PageView* view_;
     QLabel* progress_;
     QLabel* pageLabel_;
+    QToolBar* bar_;
     QList<QAction*> commands_;
     bool running_ = true;
     bool loaded_ = false;

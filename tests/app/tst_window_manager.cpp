@@ -85,6 +85,18 @@ class TestWindowManager : public QObject {
         return keysTo_.value(0);
     }
 
+    // The commands of the preview's tool bar that are not seen on it (behind its extension button).
+    static QString hiddenCommands(report::PreviewWindow* w) {
+        QString hidden;
+        auto* bar = w->findChild<QToolBar*>();
+        for (QAction* a : bar->actions()) {
+            QWidget* b = bar->widgetForAction(a);
+            if (!b || !b->isVisible() || b->geometry().right() >= bar->width())
+                hidden += a->objectName() + u' ';
+        }
+        return hidden;
+    }
+
     // Where the window manager has put the window, frame included, lies in the screen's available area.
     static bool onScreen(QWidget* w, QString* where) {
         const QRect frame = x->frameOnScreen(id(w));
@@ -188,10 +200,10 @@ private slots:
 
     // "Реестр": the preview is maximised by the window manager, its title bar on the screen with the
     // program's name; restored, it keeps a usable size inside the screen and its caption; every command
-    // of its tool bar is seen, none hidden behind the bar's extension button.
+    // of its tool bar is seen, maximised and restored, none hidden behind the bar's extension button.
     void previewMaximisedByTheWindowManager() {
         QStringList maximised, restored;
-        QString caption, restoredCaption, opened, normal, hidden;
+        QString caption, restoredCaption, opened, normal, hidden, hiddenRestored;
         bool openedOnScreen = false, normalOnScreen = false;
         QSize normalSize;
         whilePreviewing([&](report::PreviewWindow* w) {
@@ -203,12 +215,7 @@ private slots:
             maximised = x->state(id(w));
             caption = x->name(id(w));
             openedOnScreen = onScreen(w, &opened);
-            auto* bar = w->findChild<QToolBar*>();
-            for (QAction* a : bar->actions()) {
-                QWidget* b = bar->widgetForAction(a);
-                if (!b || !b->isVisible() || b->geometry().right() >= bar->width())
-                    hidden += a->objectName() + u' ';
-            }
+            hidden = hiddenCommands(w);
             shot(QStringLiteral("preview-maximised"));
             w->showNormal();
             (void)QTest::qWaitFor(
@@ -219,6 +226,7 @@ private slots:
             restoredCaption = x->name(id(w));
             normalOnScreen = onScreen(w, &normal);
             normalSize = x->frameOnScreen(id(w)).size();
+            hiddenRestored = hiddenCommands(w);
             shot(QStringLiteral("preview-restored"));
             w->close();
             return true;
@@ -237,6 +245,8 @@ private slots:
         QVERIFY2(normalSize.width() >= screen.width() / 2 && normalSize.height() >= screen.height() / 2,
                  qPrintable(normal));
         QCOMPARE(restoredCaption, caption);
+        QVERIFY2(hiddenRestored.isEmpty(),
+                 qPrintable(QStringLiteral("restored, not seen: ") + hiddenRestored));
     }
 
     // The decree table window on the screen, every command of it reachable: its navigator is in the
