@@ -94,6 +94,42 @@ QString DBEdit::typedText() {
     return shown.replace(mask_.blank(), u' ');
 }
 
+bool DBEdit::typeInFull(QChar c) {
+    QString value = text();
+    int pos = hasSelectedText() ? selectionStart() : cursorPosition();
+    // The separators shown are stepped over; one typed where it stands is taken as read.
+    while (pos < value.size() && mask_.isLiteral(pos) && !value[pos].isLetterOrNumber()) {
+        if (value[pos] == c) {
+            setCursorPosition(pos + 1);
+            return true;
+        }
+        ++pos;
+    }
+    for (const EditMask::LedGroup& g : mask_.ledGroups()) {
+        if (pos != g.lead) continue;
+        // Typing reaches the year: it is typed anew, through the mask.
+        openToMask();
+        setCursorPosition(g.start);
+        return false;
+    }
+    // The place typed into, or the last place for a character typed at the end.
+    const int place = std::min(pos, mask_.length() - 1);
+    int open = place;
+    while (open < mask_.length() && mask_.isLiteral(open))
+        ++open;
+    if (open >= mask_.length() || !mask_.accepts(open, c)) return true; // the mask takes no such character
+    if (pos < value.size())
+        value[pos] = c;
+    else if (value.size() < mask_.length())
+        value += c;
+    else
+        return true;
+    setText(value);
+    setCursorPosition(pos + 1);
+    userChanged();
+    return true;
+}
+
 bool DBEdit::typeIntoLedGroup(const EditMask::LedGroup& g, QChar c, QKeyEvent* event) {
     if (!mask_.accepts(g.start, c)) return false;
     const QString shown = displayText();
@@ -120,8 +156,13 @@ bool DBEdit::typeIntoLedGroup(const EditMask::LedGroup& g, QChar c, QKeyEvent* e
         setCursorPosition(g.start);
         insert(rest);
         setCursorPosition(g.start + int(rest.size()));
-    } else if (!link_->pending()) {
-        // A value the places cannot hold: kept to be refused, so that nothing else is taken for it.
+    } else {
+        // A value the places cannot hold is shown in full as typed, to be refused so; nothing else is
+        // taken for it.
+        const QString full = shown.left(g.lead) + typed + shown.mid(g.end());
+        setInputMask(QString());
+        setText(full);
+        setCursorPosition(int(g.lead + typed.size()));
         userChanged();
     }
     groupTyped_ = typed;
@@ -141,7 +182,14 @@ void DBEdit::keyPressEvent(QKeyEvent* event) {
     // A character, Backspace or Delete typed into a value shown in full is typed through the mask.
     const bool typing = (!event->text().isEmpty() && event->text()[0].isPrint()) ||
                         event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
-    if (showsInFull() && !isReadOnly() && plain && typing) openToMask();
+    if (showsInFull() && !isReadOnly() && plain && typing) {
+        const QString text = event->text();
+        if (text.size() == 1 && text[0].isPrint() && event->key() != Qt::Key_Space && typeInFull(text[0])) {
+            event->accept();
+            return;
+        }
+        if (showsInFull()) openToMask();
+    }
     if (!mask_.isEmpty() && !isReadOnly() && plain) {
         // A blank typed into an optional place of the mask leaves that place open, as the mask allows.
         if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {

@@ -5,7 +5,10 @@
 // with fixed characters (the century of a date), typing those characters too types the whole value: a
 // year typed in full is that year, and one the mask cannot hold is refused, never taken for another.
 // A value the mask cannot show as it is (a date of another century, brought from old tables) is shown in
-// full, and stays as it is until the user types into the edit; typing into it goes through the mask.
+// full, and stays as it is until the user types into the edit. Typed over, it stays in full (the day
+// typed over a date of 1999 leaves 1999 shown) until the typing reaches a led group's lead, which then
+// opens to the mask (the year typed anew); a value typed through the mask that the mask cannot hold is
+// shown in full as typed. What the edit shows is what a refusal names and what would be stored.
 
 #include "DataControl.h"
 #include "Edit.h"
@@ -35,6 +38,9 @@ private:
     void openToMask();
     // Refuses the typed text: the date error naming it for a date, the incomplete value error otherwise.
     [[noreturn]] void refuse(const QString& typed) const;
+    // A character typed over a value shown in full; false when it reaches a led group's lead, whose group
+    // is then opened to the mask for the character.
+    bool typeInFull(QChar c);
     // A character typed into a led group; false when the mask's own typing is to take it.
     bool typeIntoLedGroup(const EditMask::LedGroup& group, QChar c, QKeyEvent* event);
     // The whole value typed into a led group, while the edit still shows what that typing left.

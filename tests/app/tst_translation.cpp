@@ -2,6 +2,7 @@
 // the platform's English captions and buttons.
 
 #include "Application.h"
+#include "FormStyle.h"
 #include "MessageDialogs.h"
 #include "QtTranslation.h"
 #include "UiFixture.h"
@@ -79,6 +80,8 @@ void TestTranslation::programBoxesKeepTheirCaptions_data() {
                                   << "Confirm" << QStringList{"OK", "Cancel"};
     QTest::newRow("error box") << "error"
                                << "Ведомир" << QStringList{"OK"};
+    QTest::newRow("information box") << "information"
+                                     << "Ведомир" << QStringList{"OK"};
 }
 
 void TestTranslation::programBoxesKeepTheirCaptions() {
@@ -88,19 +91,26 @@ void TestTranslation::programBoxesKeepTheirCaptions() {
     Application application;
     application.setTitle(QStringLiteral("Ведомир"));
     QString seenCaption;
-    QStringList seenButtons;
+    QStringList seenButtons, faces;
     onNextModal([&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         QVERIFY(box);
         seenCaption = box->windowTitle();
         for (QAbstractButton* b : box->buttons())
             seenButtons << b->text();
+        // The text and the buttons in the face of the program's windows, not Qt's default.
+        for (QWidget* part : box->findChildren<QWidget*>())
+            if (part->isVisible() && (qobject_cast<QLabel*>(part) || qobject_cast<QAbstractButton*>(part)) &&
+                part->font() != ui::font(formstyle::mainFont))
+                faces << part->objectName() + u' ' + part->font().toString();
         QTest::keyClick(box, Qt::Key_Escape);
     });
     if (which == "askYesNo") ui::askYesNo(QStringLiteral("Подтвердите удаление записи"));
     if (which == "confirm") ui::confirm(QStringLiteral("Delete record?"));
     if (which == "error") Application::showError(QStringLiteral("Запись не сохранена"));
+    if (which == "information") Application::showInformation(QStringLiteral("Отчёт напечатан уменьшенным"));
     QCOMPARE(seenCaption, caption);
+    QVERIFY2(faces.isEmpty(), qPrintable(faces.join(u'\n')));
     seenButtons.sort();
     buttons.sort();
     QCOMPARE(seenButtons, buttons);

@@ -7,6 +7,8 @@
 #include "ProgramFixture.h"
 #include "UiFixture.h"
 
+#include "ErrorText.h"
+
 #include <QTest>
 
 namespace {
@@ -200,13 +202,23 @@ void TestOutgoingControls::printPictureHasAGreyedState() {
     QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
 }
 
-// The date field types through its mask, ten characters at most: the century stands in the mask.
+// The date field types through its mask, ten characters at most. A year typed past the two places the
+// mask leaves it ("26", then "99") is shown as typed, never as another date, and refused as shown.
 void TestOutgoingControls::dateFieldTakesTenCharacters() {
     auto* e = qobject_cast<QLineEdit*>(fx.control("DBEdit6"));
     fx.click(e);
     QTest::keyClick(e, Qt::Key_Home);
-    QTest::keyClicks(e, "1504269999");
+    QTest::keyClicks(e, "150426");
     QCOMPARE(e->text(), QStringLiteral("15.04.2026"));
+    QTest::keyClicks(e, "9999");
+    QCOMPARE(e->text(), QStringLiteral("15.04.2699"));
+    QString message;
+    try {
+        fx.p->DM->Table6.post();
+    } catch (const std::exception& ex) {
+        message = ui::errorMessage(ex);
+    }
+    QCOMPARE(message, QStringLiteral("'15.04.2699' is not a valid date"));
     QTest::keyClick(e, Qt::Key_Escape);
     fx.p->DM->Table6.cancel();
 }

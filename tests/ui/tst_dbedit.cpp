@@ -140,6 +140,7 @@ void TestDBEdit::dateMask() {
             QTest::keyClick(e.get(), Qt::Key_Delete);
             QTest::keyClick(e.get(), Qt::Key_Home);
             QTest::keyClicks(e.get(), keys);
+            const QString shown = e->displayText();
             QVERIFY2(t.state() == Dataset::State::Edit, where);
             QString message;
             try {
@@ -148,6 +149,10 @@ void TestDBEdit::dateMask() {
                 message = ui::errorMessage(ex);
             }
             QVERIFY2(message == error, where + ": " + message.toUtf8());
+            // A date refused is named as the edit showed it while it was typed.
+            if (message.endsWith(QStringLiteral(" is not a valid date")))
+                QVERIFY2(message == u'\'' + shown + QStringLiteral("' is not a valid date"),
+                         where + ": shown " + shown.toUtf8());
             if (error.isEmpty()) {
                 QVERIFY2(f->asDate() == stored, where);
                 QVERIFY2(t.state() == Dataset::State::Browse, where);
@@ -209,14 +214,16 @@ void TestDBEdit::typingIntoADateBeyondTheMask_data() {
     QTest::addColumn<QDate>("stored");
     QTest::addColumn<QString>("error");
     const QDate y1999(1999, 5, 3), y1899(1899, 12, 30), y2100(2100, 1, 2);
-    const QString incomplete = QStringLiteral("Invalid input value.  Use escape key to abandon changes");
     QTest::newRow("two year digits") << y1999 << "150324" << false << "15.03.2024" << QDate(2024, 3, 15)
                                      << "";
     QTest::newRow("two year digits, 1899")
         << y1899 << "311299" << false << "31.12.2099" << QDate(2099, 12, 31) << "";
     QTest::newRow("whole year") << y2100 << "15.03.2024" << false << "15.03.2024" << QDate(2024, 3, 15) << "";
-    // The day typed over leaves the year to be typed: the mask cannot keep the old century.
-    QTest::newRow("day only") << y1999 << "04" << false << "04.05.20__" << QDate() << incomplete;
+    // The day typed over keeps the year shown, which the mask cannot hold: it is refused as shown.
+    QTest::newRow("day only") << y1999 << "04" << false << "04.05.1999" << QDate()
+                              << "'04.05.1999' is not a valid date";
+    QTest::newRow("day and month") << y1999 << "0206" << false << "02.06.1999" << QDate()
+                                   << "'02.06.1999' is not a valid date";
     QTest::newRow("whole year outside")
         << y1999 << "15.03.1998" << false << "" << QDate() << "'15.03.1998' is not a valid date";
     QTest::newRow("2100 typed") << y2100 << "01.01.2100" << false << "" << QDate()
@@ -248,6 +255,7 @@ void TestDBEdit::typingIntoADateBeyondTheMask() {
         typeInto(e, keys);
     }
     if (!shown.isEmpty()) QCOMPARE(e->displayText(), shown);
+    const QString seen = e->displayText();
     Table& t = fx->dm->Table3;
     QCOMPARE(t.state(), Dataset::State::Edit);
     QString message;
@@ -257,6 +265,9 @@ void TestDBEdit::typingIntoADateBeyondTheMask() {
         message = ui::errorMessage(ex);
     }
     QCOMPARE(message, error);
+    // A date refused is named as the edit showed it while it was typed.
+    if (message.endsWith(QStringLiteral(" is not a valid date")))
+        QCOMPARE(message, u'\'' + seen + QStringLiteral("' is not a valid date"));
     if (error.isEmpty()) {
         QCOMPARE(t.fieldByName("Date").asDate(), stored);
         return;
