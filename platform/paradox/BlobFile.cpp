@@ -35,9 +35,9 @@ BlobRead BlobFile::read(quint32 offset, quint32 length) const {
     const qint64 block = offset & 0xFFFFFF00u;
     const int slot = int(offset & 0xFF);
     if (block == 0 || block % kChunk != 0)
-        return lost(QStringLiteral("ссылается на смещение %1, где не начинается блок").arg(block));
+        return lost(QStringLiteral("ссылка на смещение %1, где не начинается блок").arg(block));
     if (slot != 0xFF && slot >= kSubEntries)
-        return lost(QStringLiteral("ссылается на ячейку %1 общего блока по смещению %2, а их всего %3")
+        return lost(QStringLiteral("ссылка на ячейку %1 общего блока по смещению %2, а их всего %3")
                         .arg(slot)
                         .arg(block)
                         .arg(kSubEntries));
@@ -45,7 +45,7 @@ BlobRead BlobFile::read(quint32 offset, quint32 length) const {
     // as the head of the block that says where it lies is.
     const qint64 head = slot == 0xFF ? kSingleHeader : kSubTable + 5 * (slot + 1);
     if (block + head > size_)
-        return lost(QStringLiteral("ссылается на блок по смещению %1 за концом файла (в файле %2 байт)")
+        return lost(QStringLiteral("ссылка на блок по смещению %1 за концом файла (в файле %2 байт)")
                         .arg(block)
                         .arg(size_));
     const unsigned char* b = data_ + block;
@@ -54,7 +54,7 @@ BlobRead BlobFile::read(quint32 offset, quint32 length) const {
 
     if (slot == 0xFF) {
         if (type != 2)
-            return lost(QStringLiteral("ссылается на блок по смещению %1 типа %2 вместо отдельного блока")
+            return lost(QStringLiteral("ссылка на блок по смещению %1 типа %2 вместо отдельного блока")
                             .arg(block)
                             .arg(type));
         const quint32 stored = u32(b + 3);
@@ -70,7 +70,7 @@ BlobRead BlobFile::read(quint32 offset, quint32 length) const {
                             .arg(block));
     } else {
         if (type != 3)
-            return lost(QStringLiteral("ссылается на блок по смещению %1 типа %2 вместо общего блока")
+            return lost(QStringLiteral("ссылка на блок по смещению %1 типа %2 вместо общего блока")
                             .arg(block)
                             .arg(type));
         const unsigned char* e = b + kSubTable + 5 * slot;
@@ -78,7 +78,7 @@ BlobRead BlobFile::read(quint32 offset, quint32 length) const {
         const qint64 sixteens = e[1];
         // The slot keeps the length rounded up to sixteens; the record keeps it exactly.
         if (start == 0 || sixteens == 0)
-            return lost(QStringLiteral("ссылается на пустую ячейку %1 общего блока по смещению %2")
+            return lost(QStringLiteral("ссылка на пустую ячейку %1 общего блока по смещению %2")
                             .arg(slot)
                             .arg(block));
         if (qint64(length) > sixteens * 16 || qint64(length) <= (sixteens - 1) * 16)
@@ -96,8 +96,7 @@ BlobRead BlobFile::read(quint32 offset, quint32 length) const {
     const qint64 present = qBound<qint64>(0, size_ - block - start, length);
     BlobRead read{QByteArray(reinterpret_cast<const char*>(b + start), qsizetype(present)), QString()};
     if (present < qint64(length))
-        read.damage =
-            QStringLiteral("файл обрывается в блоке по смещению %1, не дойдя до конца мемо").arg(block);
+        read.damage = QStringLiteral("обрывается в блоке по смещению %1, не дойдя до конца мемо").arg(block);
     return read;
 }
 

@@ -209,7 +209,7 @@ BlobRead ParadoxTable::readBlob(int field) const {
         return read;
     }
     if (!blobs_.isOpen())
-        return {QByteArray(), QStringLiteral("хранится в файле мемо «%1.MB», а его нет рядом с таблицей")
+        return {QByteArray(), QStringLiteral("мемо хранится в файле «%1.MB», а его нет рядом с таблицей")
                                   .arg(QFileInfo(fileName_).completeBaseName())};
     return blobs_.read(offset, length);
 }

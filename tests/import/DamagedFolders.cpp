@@ -196,7 +196,7 @@ Expected memoCut(const QString& folder) {
     e.lines << memoFileLine(cut)
             << QStringLiteral(
                    "J3.db, запись %1: поле Fabula перенесено не целиком, %2 байт из %3 — файл «J3.MB»: "
-                   "файл обрывается в блоке по смещению %4, не дойдя до конца мемо")
+                   "обрывается в блоке по смещению %4, не дойдя до конца мемо")
                    .arg(last.record)
                    .arg(kept)
                    .arg(last.bytes.size())
@@ -219,9 +219,8 @@ Expected pointerPastEnd(const QString& folder) {
     putU32(db, recordPlace(table, first.record).reference, quint32(beyond) | 0xFF);
     writeFile(table, db);
     e.rows[QStringLiteral("J3.db")][first.record - 1][column(tables::decrees(), "Fabula")] = QVariant();
-    e.lines << QStringLiteral(
-                   "J3.db, запись %1: поле Fabula оставлено пустым — файл «J3.MB»: ссылается на блок "
-                   "по смещению %2 за концом файла (в файле %3 байт)")
+    e.lines << QStringLiteral("J3.db, запись %1: поле Fabula оставлено пустым — файл «J3.MB»: ссылка на блок "
+                              "по смещению %2 за концом файла (в файле %3 байт)")
                    .arg(first.record)
                    .arg(beyond)
                    .arg(memoSize)

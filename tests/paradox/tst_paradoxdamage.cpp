@@ -119,15 +119,15 @@ private slots:
             << "заголовок занимает 2048 байт, а в файле 1000";
         QTest::newRow("memo file cut at the start of a block")
             << cust << custMb << -1 << -1 << none << 0x2000 << -1 << none << false << mb
-            << "запись 4 (блок данных 1), поле «Comments»: ссылается на блок по смещению 8192 за концом "
+            << "запись 4 (блок данных 1), поле «Comments»: ссылка на блок по смещению 8192 за концом "
                "файла "
                "(в файле 8192 байт)";
         QTest::newRow("memo file cut inside the head of a block")
             << cust << custMb << -1 << -1 << none << 0x2005 << -1 << none << false << mb
-            << "ссылается на блок по смещению 8192 за концом файла (в файле 8197 байт)";
+            << "ссылка на блок по смещению 8192 за концом файла (в файле 8197 байт)";
         QTest::newRow("memo file cut inside a memo")
             << cust << custMb << -1 << -1 << none << 0x3000 << -1 << none << false << mb
-            << "запись 4 (блок данных 1), поле «Comments»: файл обрывается в блоке по смещению 8192, не "
+            << "запись 4 (блок данных 1), поле «Comments»: обрывается в блоке по смещению 8192, не "
                "дойдя "
                "до конца мемо; прочитано 4087 байт из 56864";
 
@@ -177,7 +177,7 @@ private slots:
         // Memo references and the memo file's blocks.
         QTest::newRow("memo file missing")
             << memo << "" << -1 << -1 << none << -1 << -1 << none << false << "memo.db"
-            << "хранится в файле мемо «memo.MB», а его нет";
+            << "мемо хранится в файле «memo.MB», а его нет";
         QTest::newRow("shared block of another type")
             << cust << custMb << -1 << -1 << none << -1 << 0x1000 << QByteArray("\x04") << false << mb
             << "типа 4 вместо общего блока";
@@ -204,7 +204,7 @@ private slots:
             << "где не начинается блок";
         QTest::newRow("reference past the memo file")
             << memo << memoMb << -1 << 0x8FB << QByteArray("\x90") << -1 << -1 << none << false << "memo.MB"
-            << "ссылается на блок по смещению 36864 за концом файла";
+            << "ссылка на блок по смещению 36864 за концом файла";
         QTest::newRow("memo longer than its leader")
             << memo << memoMb << -1 << 0x9FC << le32(300) << -1 << -1 << none << false << "memo.db"
             << "длина 300 байт больше части в записи (240 байт)";

@@ -154,7 +154,7 @@ struct Evidence {
     int chosen = 0;        // the code page its header led to
     int settled = 0;       // the code page its text proved to read as Russian in; 0 when none
     bool tooShort = false; // text outside ASCII, but too little of it to judge
-    QByteArray sample;
+    QByteArray sample;     // of a table with too little text, for the folder's evidence to be tried on
 };
 
 bool readsAsRussian(const QByteArray& sample, int codePage) {
@@ -175,11 +175,11 @@ Evidence settleByText(paradox::ParadoxTable& table, int requested, TableReport& 
     evidence.chosen = chosen;
     report.codePage = chosen;
     report.codePageWhy = whyChosen(table.header(), table.codePageChoice());
-    evidence.sample = textSample(table, kSampled);
-    const QByteArray& sample = evidence.sample;
+    const QByteArray sample = textSample(table, kSampled);
     const TextReading reading = readText(sample, chosen);
     if (!reading.judged) {
         evidence.tooShort = count(codepage::decode(sample.constData(), sample.size(), chosen)).outside > 0;
+        evidence.sample = sample;
         return evidence;
     }
     if (reading.russian) {
