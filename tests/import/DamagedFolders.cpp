@@ -118,7 +118,7 @@ QString as1251Read(const QString& text, int codePage) {
     return out;
 }
 
-// Three curators and two document types, the text in `codePage` under a header saying 866.
+// Curators and document types (none: no table), the text in `codePage` under a header saying 866.
 void shortLists(const QString& folder, int codePage, const QStringList& curators, const QStringList& types) {
     paradoxwriter::Writer rez({{"Nom", '+', 4}, {"Fio_rez", 'A', 25}}, codePage);
     rez.setHeaderCodePage(866);
@@ -130,7 +130,7 @@ void shortLists(const QString& folder, int codePage, const QStringList& curators
     tip.setHeaderCodePage(866);
     for (const QString& t : types)
         tip.add({t});
-    tip.write(QDir(folder).filePath(QStringLiteral("Tip.DB")));
+    if (!types.isEmpty()) tip.write(QDir(folder).filePath(QStringLiteral("Tip.DB")));
 }
 
 QList<QVariantList> curatorRows(const QStringList& names) {
@@ -319,6 +319,26 @@ Expected shortListUndecidable(const QString& folder) {
                    "и достаточным текстом в папке нет; под 866 «%1», под 1251 «план»; взята 866 — "
                    "если текст таблицы не такой, повторите импорт с --codepage N")
                    .arg(as866[0])
+            << kRemarks;
+    e.status = 4;
+    return e;
+}
+
+Expected shortListAlone(const QString& folder) {
+    const QStringList curators{"Ли В.", "Ян С.", "Ко Д."};
+    shortLists(folder, 1251, curators, {});
+    Expected e;
+    e.rows[QStringLiteral("Rez.db")] = curatorRows(curators);
+    e.tableRows << QStringLiteral("Rez.db Rez.DB 3 3 0");
+    e.lines << QStringLiteral(
+                   "Rez.db: кодовая страница 1251 — взята вместо 866 (по заголовку таблицы): под 866 "
+                   "текст не похож на русский, под 1251 читается")
+            << QStringLiteral(
+                   "Rez.db: внимание: кодовая страница не определена: текста в таблице мало, чтобы "
+                   "судить по нему самому (знаков не из ASCII: 9), других таблиц с тем же заголовком "
+                   "и достаточным текстом в папке нет; под 866 «%1», под 1251 «Ли В.»; взята 1251 — "
+                   "если текст таблицы не такой, повторите импорт с --codepage N")
+                   .arg(as1251Read(curators[0], 866))
             << kRemarks;
     e.status = 4;
     return e;

@@ -46,6 +46,9 @@ Expected shortListsUnderWrongHeader(const QString& folder);
 Expected shortListsUnderRightHeader(const QString& folder);
 // A lone short list whose text reads as Russian in 866 and in 1251 alike: nothing decides.
 Expected shortListUndecidable(const QString& folder);
+// A lone short list under a header saying 866 over cp1251 text: its own few letters read in 1251 only,
+// which is taken, but named, since no other table confirms it.
+Expected shortListAlone(const QString& folder);
 Case recordCutBeforeItsEnd(int bytes);          // the table ends `bytes` bytes before its last record does
 Expected nestedTableRtf(const QString& folder); // a summary holding Word's nested tables
 

@@ -448,6 +448,7 @@ private slots:
         QTest::newRow("short lists under a right header beside long ones")
             << damaged::Case(damaged::shortListsUnderRightHeader);
         QTest::newRow("lone short list nothing decides") << damaged::Case(damaged::shortListUndecidable);
+        QTest::newRow("lone short list under a wrong header") << damaged::Case(damaged::shortListAlone);
         for (int k = 1; k <= 6; ++k)
             QTest::addRow("last record cut %d bytes before its end", k) << damaged::recordCutBeforeItsEnd(k);
         QTest::newRow("summary with nested tables") << damaged::Case(damaged::nestedTableRtf);
