@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTest>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 using pg::Connection;
@@ -39,6 +40,7 @@ private slots:
     void busyRowIsTold();
     void lostLinkIsTold();
     void linkLostInATransactionIsNotMadeAnewUnderIt();
+    void statementOfALostSessionIsNotDeallocatedInTheNewOne();
 
 private:
     std::unique_ptr<PgTestDatabase> db_;
@@ -286,6 +288,25 @@ void TestPgConnection::linkLostInATransactionIsNotMadeAnewUnderIt() {
     }
     QVERIFY(conn_->restore());
     QCOMPARE(conn_->exec(QStringLiteral("SELECT count(*) FROM t")).integer(0, 0), 0);
+}
+
+// A statement prepared before the link was lost ended with its session: dropping it later sends nothing to
+// the session made anew (where the same name may now be another statement).
+void TestPgConnection::statementOfALostSessionIsNotDeallocatedInTheNewOne() {
+    std::optional<pg::Statement> old(conn_->prepare(QStringLiteral("SELECT 1"), {}));
+    const QString name = conn_->exec(QStringLiteral("SELECT name FROM pg_prepared_statements")).text(0, 0);
+    Connection admin(db_->conninfo());
+    admin.exec(QStringLiteral("SELECT pg_terminate_backend($1::int4, 10000)"),
+               Params().integer(conn_->backendPid()));
+    QVERIFY_THROWS_EXCEPTION(pg::ServerError, conn_->exec(QStringLiteral("SELECT 1")));
+    QVERIFY(conn_->restore());
+    conn_->exec(QStringLiteral("PREPARE \"%1\" AS SELECT 2").arg(name));
+    old.reset();
+    QCOMPARE(conn_
+                 ->exec(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE name = $1"),
+                        Params().text(name))
+                 .integer(0, 0),
+             1);
 }
 
 QTEST_GUILESS_MAIN(TestPgConnection)

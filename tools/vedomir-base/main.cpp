@@ -62,13 +62,16 @@ void upgradeFolder(const QString& folder, QTextStream& out) {
     if (result.restored) out << "  прерванное обновление отменено: таблицы возвращены из копии\n";
     for (const upgrade::TableResult& t : result.tables) {
         out << "  " << t.fileName.leftJustified(8) << "  ";
-        if (!t.rebuilt)
+        if (!t.rebuilt && t.granted)
+            out << "формат " << t.to << ", группе пользователей программы возвращены права на таблицу\n";
+        else if (!t.rebuilt)
             out << "формат " << t.to << ", обновлять не нужно\n";
         else if (t.from == t.to)
             out << "формат " << t.to << ", поля и индексы приведены к описанию\n";
         else
             out << "формат " << t.from << " -> " << t.to << ", обновлена\n";
     }
+    if (!result.closed.isEmpty()) out << "  " << result.closed << "\n";
 }
 
 // Exit code 0 when every table is sound, 1 otherwise.

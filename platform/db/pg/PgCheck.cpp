@@ -119,6 +119,13 @@ QList<foldercheck::TableReport> check(const QString& conninfo, const QList<Table
         }
         reports << report;
     }
+    // The database's own rights, told under its name beside its tables.
+    try {
+        if (const QString open = schema::openToAll(c); !open.isEmpty())
+            reports << foldercheck::TableReport{c.database(), -1, {open}, {}};
+    } catch (const ServerError& e) {
+        reports << foldercheck::TableReport{c.database(), -1, {e.message()}, {}};
+    }
     return reports;
 }
 

@@ -36,6 +36,18 @@ ServerError statementError(const pg_conn* conn, const pg_result* result) {
     const QString state = result ? trimmed(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
     QString text = result ? trimmed(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY)) : QString();
     if (text.isEmpty()) text = trimmed(PQerrorMessage(conn));
+    if (state == u"42501")
+        return ServerError(QStringLiteral("У роли «%1» нет права на это действие на сервере базы данных %2: "
+                                          "попросите администратора базы дать группе пользователей "
+                                          "программы её права командой vedomir-base upgrade.\n%3")
+                               .arg(trimmed(PQuser(conn)), name, text),
+                           state);
+    if (state == u"53100")
+        return ServerError(QStringLiteral("На сервере базы данных %1 диск заполнен: запись не сохранена. "
+                                          "Попросите администратора сервера освободить место на диске, где "
+                                          "лежат данные PostgreSQL, и повторите действие.\n%2")
+                               .arg(name, text),
+                           state);
     ServerError error(QStringLiteral("Сервер базы данных %1 сообщил об ошибке: %2").arg(name, text), state);
     if (error.isBusy()) {
         return ServerError(
