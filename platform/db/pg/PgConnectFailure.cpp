@@ -134,10 +134,11 @@ QString reason(pg_conn* conn, const Words& words) {
                 "сертификации сервера");
         return QStringLiteral(
                    "в файле pg_hba.conf сервера нет строки, которая пускает роль «%1» к базе «%2» с "
-                   "этого компьютера. Попросите администратора сервера добавить строку «hostssl "
-                   "%2 all АДРЕС/МАСКА scram-sha-256» для сети офиса и перечитать настройки "
-                   "(systemctl reload postgresql)")
-            .arg(role, database);
+                   "этого компьютера. Проверьте dbname= и user= в файле server.conf; если они "
+                   "верны, попросите администратора сервера добавить строку «hostssl %2 +%3 "
+                   "АДРЕС/МАСКА scram-sha-256» для сети офиса и перечитать настройки (systemctl "
+                   "reload postgresql)")
+            .arg(role, database, clerksOf(database));
     }
     if (state == u"28000")
         return QStringLiteral("сервер проверяет роль «%1» по имени пользователя этого компьютера (peer или "

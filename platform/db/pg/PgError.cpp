@@ -38,8 +38,9 @@ ServerError statementError(const pg_conn* conn, const pg_result* result) {
     if (text.isEmpty()) text = trimmed(PQerrorMessage(conn));
     if (state == u"42501")
         return ServerError(QStringLiteral("У роли «%1» нет права на это действие на сервере базы данных %2: "
-                                          "попросите администратора базы дать группе пользователей "
-                                          "программы её права командой vedomir-base upgrade.\n%3")
+                                          "попросите администратора обновить базу командой vedomir-base "
+                                          "upgrade, которая возвращает группе пользователей программы её "
+                                          "права.\n%3")
                                .arg(trimmed(PQuser(conn)), name, text),
                            state);
     if (state == u"53100")
