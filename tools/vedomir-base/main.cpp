@@ -14,6 +14,7 @@
 #include "DemoData.h"
 #include "FolderCheck.h"
 #include "LayoutSteps.h"
+#include "Log.h"
 #include "TDM.h"
 #include "Tables.h"
 #include "Upgrade.h"
@@ -117,13 +118,36 @@ void copyToServer(const QString& from, const QString& to, QTextStream& out) {
 
 } // namespace
 
+namespace {
+int run(QStringList args, QTextStream& out, QTextStream& err);
+} // namespace
+
+// Every command and how it ended go to the administrator's log (the tool's own output already tells the
+// terminal).
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout), err(stderr);
-    QStringList args = app.arguments().mid(1);
+    const QStringList args = app.arguments().mid(1);
+    applog::setEcho(false);
+    const QString said = QStringLiteral("vedomir-base ") + args.join(u' ');
+    try {
+        const int code = run(args, out, err);
+        applog::write(said +
+                      (code == 0 ? QStringLiteral(": выполнено") : QStringLiteral(": код %1").arg(code)));
+        return code;
+    } catch (const DbError& e) {
+        applog::write(said + QStringLiteral(": ") + e.message());
+        err << "vedomir-base: " << e.message() << "\n";
+        return 1;
+    }
+}
+
+namespace {
+
+int run(QStringList args, QTextStream& out, QTextStream& err) {
     if (args.isEmpty()) return usage(err);
     const QString command = args.takeFirst();
-    try {
+    {
 #ifdef VEDOMIR_WITH_IMPORT
         if (command == QLatin1String("import")) return importCommand(args, out, err);
 #endif
@@ -155,9 +179,8 @@ int main(int argc, char** argv) {
         } else {
             return usage(err);
         }
-    } catch (const DbError& e) {
-        err << "vedomir-base: " << e.message() << "\n";
-        return 1;
     }
     return 0;
 }
+
+} // namespace

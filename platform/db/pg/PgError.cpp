@@ -1,5 +1,7 @@
 #include "PgError.h"
 
+#include "Log.h"
+
 #include <libpq-fe.h>
 
 namespace pg {
@@ -29,9 +31,10 @@ QString serverName(const pg_conn* conn) {
 ServerError statementError(const pg_conn* conn, const pg_result* result) {
     const QString name = serverName(conn);
     if (PQstatus(conn) == CONNECTION_BAD) {
-        return ServerError(QStringLiteral("Связь с сервером базы данных %1 потеряна: %2")
-                               .arg(name, trimmed(PQerrorMessage(conn))),
-                           QStringLiteral("08006"));
+        const QString text = QStringLiteral("Связь с сервером базы данных %1 потеряна: %2")
+                                 .arg(name, trimmed(PQerrorMessage(conn)));
+        applog::write(text);
+        return ServerError(text, QStringLiteral("08006"));
     }
     const QString state = result ? trimmed(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
     QString text = result ? trimmed(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY)) : QString();
