@@ -146,6 +146,8 @@ void printSummary(const QList<TableReport>& reports, QTextStream& out) {
                 << r.leftBlank.join(QStringLiteral(", ")) << "\n";
         for (const Refusal& f : r.refused)
             out << r.fileName << ", запись " << f.record << " не перенесена: " << f.reason << "\n";
+        for (const QString& change : r.changed)
+            out << r.fileName << ", " << change << "\n";
         for (const Blanked& b : r.blanked)
             out << r.fileName << ", запись " << b.record << ": поле " << b.field
                 << " оставлено пустым, в старой таблице в нём «" << b.value

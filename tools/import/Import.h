@@ -38,6 +38,7 @@ struct TableReport {
     qint64 imported = 0;
     QList<Refusal> refused;
     QList<Blanked> blanked;
+    QStringList changed;    // records whose text was changed on the way (BulkLoad::changed)
     QStringList notCarried; // fields of the old table that our table does not have
     QStringList leftBlank;  // fields of ours the old table does not have
 };

@@ -112,8 +112,11 @@ void copyToServer(const QString& from, const QString& to, QTextStream& out) {
     const QList<basefolder::Copied> copied = basefolder::copyToServer(from, to);
     out << "Таблицы базы " << QDir::toNativeSeparators(from) << " перенесены на сервер базы "
         << QDir::toNativeSeparators(to) << "\n";
-    for (const basefolder::Copied& t : copied)
+    for (const basefolder::Copied& t : copied) {
         out << "  " << t.fileName.leftJustified(8) << "  записей: " << t.records << "\n";
+        for (const QString& change : t.changed)
+            out << "    " << change << "\n";
+    }
 }
 
 } // namespace
