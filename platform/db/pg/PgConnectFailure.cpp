@@ -4,9 +4,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <libpq-fe.h>
-#include <netdb.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <ws2tcpip.h>
+#else
+#include <netdb.h>
 #include <unistd.h>
+#endif
 
 #include <memory>
 
@@ -67,6 +71,9 @@ QString passwordProblem(pg_conn* conn) {
         return asked +
                QStringLiteral("а %1 не файл. Запишите пароль в файл %1 строкой «%2», права файла 0600")
                    .arg(shown, line);
+#ifndef _WIN32
+    // Another user's file of mode 0600 cannot be read, and libpq reads none that others may read (on
+    // Windows neither rule holds).
     if (st.st_uid != ::geteuid())
         return asked + QStringLiteral("а файл паролей %1 принадлежит другому пользователю системы и не "
                                       "читается. Сделайте файл своим (или создайте свой) со строкой «%2» и "
@@ -76,6 +83,7 @@ QString passwordProblem(pg_conn* conn) {
         return asked + QStringLiteral("а файл паролей %1 открыт другим пользователям (права %2), и поэтому "
                                       "его не читают. Закройте его: chmod 0600 %1")
                            .arg(shown, QStringLiteral("0%1").arg(st.st_mode & 0777, 3, 8, QLatin1Char('0')));
+#endif
     return asked + QStringLiteral("а в файле паролей %1 нет строки для этого сервера, базы и роли. Добавьте "
                                   "строку «%2» (права файла 0600)")
                        .arg(shown, line);
