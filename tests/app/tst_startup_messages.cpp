@@ -49,9 +49,9 @@ void TestStartupMessages::cleanup() {
 
 namespace {
 
-const QString clerkConf =
-    QStringLiteral("host=localhost port={port} dbname=vedomir user=ivanova sslmode=verify-full "
-                   "sslrootcert={dir}/etc/vedomir/server.crt");
+const QString clerkConf = QStringLiteral(
+    "host=localhost hostaddr=127.0.0.1 port={port} dbname=vedomir user=ivanova sslmode=verify-full "
+    "sslrootcert={dir}/etc/vedomir/server.crt");
 const QString clerkLine = QStringLiteral("localhost:{port}:vedomir:ivanova:ivanova-secret");
 const QString serverAt = QStringLiteral("«localhost:{port}», база «vedomir»");
 
@@ -80,9 +80,9 @@ void TestStartupMessages::startupBoxSaysWhatToDo_data() {
 
     const QString failed = "DbError: Не удалось подключиться к серверу базы данных " + serverAt + ": ";
     const QString askedBy = failed + "сервер требует пароль роли «ivanova», ";
-    const QString noPassword = QStringLiteral(
-        "\nconnection to server at \"localhost\" (127.0.0.1), port {port} failed: fe_sendauth: no "
-        "password supplied.");
+    const QString noPassword =
+        QStringLiteral("\nconnection to server at \"127.0.0.1\", port {port} failed: fe_sendauth: no "
+                       "password supplied.");
     QTest::newRow("no ~/.pgpass") << clerkConf << "-" << 0600 << false
                                   << askedBy +
                                          "а файла паролей ~/.pgpass нет. Создайте его со строкой "
@@ -111,8 +111,8 @@ void TestStartupMessages::startupBoxSaysWhatToDo_data() {
     QTest::newRow("wrong password")
         << clerkConf << "localhost:{port}:vedomir:ivanova:wrong" << 0600 << false
         << failed + "сервер не принял пароль роли «ivanova». Исправьте пароль в её строке файла паролей "
-                    "~/.pgpass («сервер:порт:база:роль:пароль»).\nconnection to server at \"localhost\" "
-                    "(127.0.0.1), port {port} failed: FATAL: password authentication failed for user "
+                    "~/.pgpass («сервер:порт:база:роль:пароль»).\nconnection to server at \"127.0.0.1\", "
+                    "port {port} failed: FATAL: password authentication failed for user "
                     "\"ivanova\"\npassword retrieved from file \"{home}/.pgpass\"";
     QTest::newRow("server down")
         << "host=127.0.0.1 port=1 dbname=vedomir user=ivanova" << clerkLine << 0600 << false
@@ -122,6 +122,16 @@ void TestStartupMessages::startupBoxSaysWhatToDo_data() {
            "в "
            "файле server.conf верны.\nconnection to server at \"127.0.0.1\", port 1 failed: Connection "
            "refused\nIs the server running on that host and accepting TCP/IP connections?.";
+    // libpq tells each address it tried, and repeats its question after each: said once.
+    QTest::newRow("server down, two names of it tried")
+        << "host=127.0.0.1,127.0.0.2 port=1 dbname=vedomir user=ivanova" << clerkLine << 0600 << false
+        << "DbError: Не удалось подключиться к серверу базы данных «127.0.0.2:1», база «vedomir»: сервер не "
+           "отвечает. Проверьте, что он включён и PostgreSQL на нём запущен, что он принимает подключения по "
+           "сети (listen_addresses в postgresql.conf), что брандмауэр пропускает порт 1 и что host= и port= "
+           "в "
+           "файле server.conf верны.\nconnection to server at \"127.0.0.1\", port 1 failed: Connection "
+           "refused\nIs the server running on that host and accepting TCP/IP connections?\nconnection to "
+           "server at \"127.0.0.2\", port 1 failed: Connection refused.";
     QTest::newRow("unknown host")
         << "host=db.nowhere.invalid port={port} dbname=vedomir user=ivanova" << clerkLine << 0600 << false
         << "DbError: Не удалось подключиться к серверу базы данных «db.nowhere.invalid:{port}», база "
@@ -133,7 +143,7 @@ void TestStartupMessages::startupBoxSaysWhatToDo_data() {
         "в файле pg_hba.conf сервера нет строки, которая пускает роль «%1» к базе «%2» с этого компьютера. "
         "Проверьте dbname= и user= в файле server.conf; если они верны, попросите администратора сервера "
         "добавить строку «hostssl %2 +%2_clerks АДРЕС/МАСКА scram-sha-256» для сети офиса и перечитать "
-        "настройки (systemctl reload postgresql).\nconnection to server at \"localhost\" (127.0.0.1), port "
+        "настройки (systemctl reload postgresql).\nconnection to server at \"127.0.0.1\", port "
         "{port} failed: FATAL: no pg_hba.conf entry for host \"127.0.0.1\", user \"%1\", database \"%2\", "
         "%3.");
     QTest::newRow("refused by pg_hba.conf")
@@ -164,19 +174,18 @@ void TestStartupMessages::startupBoxSaysWhatToDo_data() {
            "\"vedomir_old\" does not exist.";
     QTest::newRow("TLS required")
         << QString(clerkConf).replace("sslmode=verify-full", "sslmode=disable") << clerkLine << 0600 << false
-        << failed +
-               "сервер принимает подключения только по TLS, с шифрованием. Запишите в файл server.conf "
-               "sslmode=verify-full и sslrootcert= с путём к сертификату центра сертификации "
-               "сервера.\nconnection to server at \"localhost\" (127.0.0.1), port {port} failed: FATAL: no "
-               "pg_hba.conf entry for host \"127.0.0.1\", user \"ivanova\", database \"vedomir\", no "
-               "encryption.";
+        << failed + "сервер принимает подключения только по TLS, с шифрованием. Запишите в файл server.conf "
+                    "sslmode=verify-full и sslrootcert= с путём к сертификату центра сертификации "
+                    "сервера.\nconnection to server at \"127.0.0.1\", port {port} failed: FATAL: no "
+                    "pg_hba.conf entry for host \"127.0.0.1\", user \"ivanova\", database \"vedomir\", no "
+                    "encryption.";
     QTest::newRow("certificate missing")
         << QString(clerkConf).replace("{dir}/etc/vedomir/server.crt", "/etc/vedomir/none.crt") << clerkLine
         << 0600 << false
         << failed +
                "нет файла сертификата центра сертификации «/etc/vedomir/none.crt», которым проверяется "
                "сервер (sslrootcert= в файле server.conf). Скопируйте его на этот компьютер с сервера или "
-               "исправьте путь.\nconnection to server at \"localhost\" (127.0.0.1), port {port} failed: "
+               "исправьте путь.\nconnection to server at \"127.0.0.1\", port {port} failed: "
                "root certificate file \"/etc/vedomir/none.crt\" does not exist\nEither provide the file or "
                "change sslmode to disable server certificate verification.";
 }
