@@ -388,6 +388,11 @@ void TestBaseTool::copyTakesTheFolderToTheServer() {
     QVERIFY2(reportOf(ungranted.out, "J3.db").contains("в порядке"), qPrintable(ungranted.out));
     const Run regranted = base({"upgrade", onServer});
     QVERIFY2(regranted.code == 0, qPrintable(regranted.out));
+    // The upgrade says what it gave back, table by table.
+    QVERIFY2(reportOf(regranted.out, "J2.db")
+                 .contains("группе пользователей программы возвращены права на таблицу"),
+             qPrintable(regranted.out));
+    QCOMPARE(regranted.out.count("обновлять не нужно"), 7);
     const Run sound = base({"check", onServer});
     QVERIFY2(sound.code == 0, qPrintable(sound.out));
     raw::serverRows(conninfo,
