@@ -77,7 +77,6 @@ public:
         return double(clock_.nsecsElapsed()) / 1e9;
     }
     int pages() const { return writer_.pagesDrawn(); }
-    bool keepsPages() const override { return writer_.keepsPages(); }
     double firstMs = -1;
 
 private:

@@ -34,7 +34,6 @@ public:
     QMarginsF borderMm() const;
 
     void addPage(Page&& page) override;
-    bool keepsPages() const override { return false; }
     // Each page is drawn with its centre on the sheet's centre, scaled by `scale` (1: as it is).
     void setScale(double scale) { scale_ = scale; }
     void add(const Page& page);

@@ -20,7 +20,7 @@ struct ShapedLine;
 
 // What the run made ready for drawing an operation, kept beside the page in memory only: a text line as
 // it was shaped to be measured, a rich text's document as it was laid out. A page read back from a file
-// shapes its text and lays its HTML out again. Not part of the page's value.
+// shapes its text and lays its rich texts out again. Not part of the page's value.
 struct Prepared {
     std::shared_ptr<const ShapedLine> line;
     std::shared_ptr<QTextDocument> document;
@@ -35,7 +35,7 @@ struct PageOp {
     Units baseline = 0; // Text: where the glyphs stand, from the top of the sheet
     qint16 font = -1;   // Text, RichText: index into the page's fonts
     LineStyle lineStyle = LineStyle::Solid;
-    QString text;      // Text: the line; RichText: the document as HTML (none for a sink that keeps no page)
+    QString text;      // Text: the line; RichText: the memo as the page keeps it (RichText.h)
     Prepared prepared; // Text and RichText made by a run
     bool operator==(const PageOp&) const = default;
 

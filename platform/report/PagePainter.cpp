@@ -43,7 +43,7 @@ void drawDotted(QPainter& p, QLineF line) {
 
 // Returns where it has drawn.
 QRectF drawRichText(QPainter& p, const PageOp& op, const PageFont& font) {
-    // A page straight from the run brings its laid-out document; one read back lays its HTML out here.
+    // A page straight from the run brings its laid-out document; one read back lays its memo out here.
     std::optional<QTextDocument> local;
     QTextDocument* doc = op.prepared.document.get();
     if (!doc) {

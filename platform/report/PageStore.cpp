@@ -17,7 +17,8 @@ namespace {
 // "VEDOMIR PAGES" with a line end, a DOS end-of-file and a line end: a text tool that mangles the file
 // shows up at once.
 const QByteArray magic("VEDOMIR PAGES\r\n\x1a\n", 16);
-constexpr quint32 formatVersion = 1;
+// Version 2 keeps a rich text's memo where version 1 kept its HTML (RichText.h); both are read.
+constexpr quint32 formatVersion = 2;
 constexpr qint64 headerSize = 16 + 4 + 4 + 8; // magic, version, page count, index offset
 constexpr qint64 recordHeader = 8;            // length, crc
 
@@ -153,7 +154,7 @@ std::unique_ptr<PageStore> PageStore::load(const QString& path) {
     qint64 indexAt = 0;
     h >> version >> count >> indexAt;
     if (h.status() != QDataStream::Ok) fail(tr("Файл «%1» повреждён."), path);
-    if (version != formatVersion)
+    if (version < 1 || version > formatVersion)
         fail(tr("Файл «%1» записан другой версией программы и не может быть прочитан."), path);
     if (indexAt < headerSize || indexAt > size || (size - indexAt) != qint64(count) * 8 + 4)
         fail(tr("Файл «%1» повреждён."), path);

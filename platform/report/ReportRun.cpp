@@ -142,8 +142,9 @@ private:
             const QString memo = blankFields ? QString() : fieldString(e);
             if (memo.isEmpty()) return;
             const PageFont pf = pageFont(e.font.value_or(inherited));
-            PreparedRichText rich = prepareRichText(memo, pf, box.width(), sink_.keepsPages());
-            PageOp op = PageOp::textual(OpKind::RichText, box, 0, page_.fontIndex(pf), std::move(rich.html));
+            PreparedRichText rich = prepareRichText(memo, pf, box.width());
+            PageOp op =
+                PageOp::textual(OpKind::RichText, box, 0, page_.fontIndex(pf), std::move(rich.stored));
             op.prepared.document = std::move(rich.document);
             add(std::move(op));
             return;

@@ -26,8 +26,8 @@ void pixelsToUnits(QTextDocument& doc) {
     QTextCursor c(&doc);
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         QTextBlockFormat f = b.blockFormat();
-        // Whole units, as the HTML of the page carries them: the document drawn straight from the run
-        // and the one read back from its HTML lay out alike.
+        // Whole units, as the HTML of a page of the first version carries them: the document drawn
+        // straight from the run and one read back from such HTML lay out alike.
         const auto units = [](double pixels) { return std::round(pixels * unitsPerPixel); };
         if (f.leftMargin() == 0 && f.rightMargin() == 0 && f.topMargin() == 0 && f.bottomMargin() == 0 &&
             f.textIndent() == 0)
@@ -85,25 +85,32 @@ void loadInUnits(QTextDocument& doc, const QString& memo, const PageFont& font) 
 }
 } // namespace
 
-QString richTextHtml(const QString& memo, const PageFont& font) {
-    QTextDocument doc;
-    loadInUnits(doc, memo, font);
-    return doc.toHtml();
+namespace {
+// A noncharacter of Unicode, kept for a program's own use: no memo begins with it, and no HTML.
+constexpr QChar memoMark(0xFDD0);
+} // namespace
+
+QString storedMemo(const QString& memo) {
+    return memoMark + memo;
 }
 
-PreparedRichText prepareRichText(const QString& memo, const PageFont& font, Units width, bool html) {
+PreparedRichText prepareRichText(const QString& memo, const PageFont& font, Units width) {
     PreparedRichText out;
+    out.stored = storedMemo(memo);
     out.document = std::make_shared<QTextDocument>();
     loadInUnits(*out.document, memo, font);
-    if (html) out.html = out.document->toHtml();
     out.document->setTextWidth(width);
     return out;
 }
 
-void layoutRichText(QTextDocument& doc, const QString& html, const PageFont& font, Units width) {
-    setUp(doc, font);
-    doc.setHtml(html);
-    pointsToUnits(doc); // in case the HTML came from elsewhere with point sizes
+void layoutRichText(QTextDocument& doc, const QString& stored, const PageFont& font, Units width) {
+    if (stored.startsWith(memoMark)) {
+        loadInUnits(doc, stored.mid(1), font);
+    } else {
+        setUp(doc, font);
+        doc.setHtml(stored);
+        pointsToUnits(doc); // in case the HTML came from elsewhere with point sizes
+    }
     doc.setTextWidth(width);
 }
 

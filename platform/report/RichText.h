@@ -11,17 +11,19 @@ class QTextDocument;
 
 namespace report {
 
-// The memo as HTML with every font size in units, for a rich text operation of a page.
-QString richTextHtml(const QString& memo, const PageFont& font);
-// The document the HTML is made from, laid out to the box width, so that a page drawn straight from the
-// run (printing) draws it without reading the HTML and laying it out again; and the HTML itself, when
-// `html` asks for it.
+// A rich text operation of a page keeps the memo itself (behind a mark that no memo holds), so that a
+// page read back lays its document out as the run did, from the memo, without an HTML round trip. Pages
+// saved by the program's first version keep HTML instead, which is read as such.
+QString storedMemo(const QString& memo);
+// The document of a memo, laid out to the box width, so that a page drawn straight from the run draws it
+// without laying it out again; and the text the page keeps for it.
 struct PreparedRichText {
-    QString html;
+    QString stored;
     std::shared_ptr<QTextDocument> document;
 };
-PreparedRichText prepareRichText(const QString& memo, const PageFont& font, Units width, bool html);
-// Sets up a document for drawing a rich text operation: its HTML, laid out to the box width.
-void layoutRichText(QTextDocument& doc, const QString& html, const PageFont& font, Units width);
+PreparedRichText prepareRichText(const QString& memo, const PageFont& font, Units width);
+// Sets up a document for drawing a rich text operation from the text its page keeps, laid out to the
+// box width.
+void layoutRichText(QTextDocument& doc, const QString& stored, const PageFont& font, Units width);
 
 } // namespace report

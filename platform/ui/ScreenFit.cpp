@@ -116,17 +116,17 @@ void keepOnScreen(QWidget& window) {
                             ? window.frameGeometry().size() - window.size()
                             : QSize(frameWidth, frameHeight);
     const QSize room = area.size() - frame;
-    if (window.width() > room.width() || window.height() > room.height()) {
-        QWidget* content = scrolledContent(window);
-        if (content && !ContentScroller::on(*content)) new ContentScroller(*content);
-        window.resize(window.size().boundedTo(room));
-    }
+    // A window that fits keeps the place its table gives it.
+    if (window.width() <= room.width() && window.height() <= room.height()) return;
+    QWidget* content = scrolledContent(window);
+    if (content && !ContentScroller::on(*content)) new ContentScroller(*content);
+    window.resize(window.size().boundedTo(room));
     QRect outer(window.pos(), window.size() + frame);
     outer.moveLeft(
         std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
     outer.moveTop(
         std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
-    if (outer.topLeft() != window.pos()) window.move(outer.topLeft());
+    window.move(outer.topLeft());
 }
 
 } // namespace ui

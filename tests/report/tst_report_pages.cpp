@@ -114,6 +114,23 @@ private slots:
         QCOMPARE(fileBytes(again), fileBytes(path));
     }
 
+    // A file saved by the first version of the format (rich texts kept as HTML) loads as it was.
+    void firstVersionLoads() {
+        const std::vector<Page> made = samplePages(3);
+        PageStore store;
+        for (Page p : made)
+            store.addPage(std::move(p));
+        const QString path = dir_.filePath(QStringLiteral("first.vpg"));
+        store.save(path);
+        QByteArray bytes = fileBytes(path);
+        bytes[19] = 1; // the version, the last byte of its four
+        writeBytes(path, bytes);
+        const auto loaded = PageStore::load(path);
+        QCOMPARE(loaded->pageCount(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(*loaded->page(i), made[size_t(i)]);
+    }
+
     void refusesBadFiles_data() {
         QTest::addColumn<int>("offset"); // where to change the saved file; -1 truncates at `length`
         QTest::addColumn<int>("length");

@@ -9,6 +9,7 @@
 #include "ReportTemplate.h"
 
 #include <QFontDatabase>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace report;
@@ -339,8 +340,9 @@ private slots:
     }
 
     // A page drawn straight from the run draws the document the run laid out; a page read back from the
-    // spool lays out its HTML again. Both look the same.
-    void richTextFromTheRunDrawsAsItsHtml_data() {
+    // spool lays its memo out again, and one saved by the first version (which kept the document's HTML)
+    // lays out that HTML. All look the same.
+    void richTextFromTheRunDrawsAsReadBack_data() {
         QTest::addColumn<QString>("memo");
         QTest::newRow("plain") << QStringLiteral("О выделении средств на ремонт дороги");
         QTest::newRow("formatted") << QStringLiteral(
@@ -349,7 +351,7 @@ private slots:
             "\\li400\\fi-150 second\\par}");
         QTest::newRow("longer than its box") << QStringLiteral("слово ").repeated(120);
     }
-    void richTextFromTheRunDrawsAsItsHtml() {
+    void richTextFromTheRunDrawsAsReadBack() {
         QFETCH(QString, memo);
         MemoryDataset ds(QStringLiteral("Table3"), journalFields(),
                          {{QStringLiteral("1"), QDate(2026, 1, 1), memo}});
@@ -371,6 +373,10 @@ private slots:
         QCOMPARE(readBack, made);
         const QImage drawn = renderPage(made, 200), redrawn = renderPage(readBack, 200);
         QCOMPARE(drawn, redrawn);
+        Page firstVersion = readBack;
+        for (PageOp& op : firstVersion.ops)
+            if (op.kind == OpKind::RichText) op.text = rich->prepared.document->toHtml();
+        QCOMPARE(renderPage(firstVersion, 200), drawn);
         QVERIFY(drawn != renderPage(Page{made.width, made.height, {}, {}}, 200));
     }
 };

@@ -1,7 +1,7 @@
 // The print buttons of the journal pages inside the whole program: "Карточка" previews the card of the
 // record on the page without saving or moving it; "Реестр" saves the pending record, previews the whole
-// journal and leaves the page on its last record. An error of a preview command reaches the program's
-// error box and the preview stays.
+// journal and leaves the page on its last record. Print in the preview prints the pages shown, leaving
+// a pending edit alone, and the preview stays.
 
 #include "DemoData.h"
 #include "PreviewDriver.h"
@@ -53,20 +53,22 @@ private slots:
         t.cancel();
     }
 
-    // Print runs the register again, which first stores the pending edit: a record that cannot be stored
-    // (its key is another record's) stops the print with the error box, and the preview stays open.
-    void printFromThePreviewShowsItsError() {
+    // Print prints the pages the preview shows and runs nothing again: a pending edit made meanwhile (one
+    // whose key is another record's, which could not be stored) is neither stored nor refused, and stays
+    // the clerk's to settle; the preview stays open.
+    void printFromThePreviewLeavesThePendingEdit() {
         Table& t = program_->DM->Table3;
         TDecreePage& page = *program_->Form1->DecreePage;
         program_->Form1->TabSheet3->showPage();
-        program_->QR7->printChoices.outputFile = dir_.filePath(QStringLiteral("never.pdf"));
+        program_->QR7->printChoices.outputFile = dir_.filePath(QStringLiteral("printed.pdf"));
         QStringList errors;
         answerErrorBoxes(errors);
         bool stayed = false;
+        QString nom;
         whilePreviewing([&](report::PreviewWindow* w) {
             if (!runEnded(w)) return false;
             t.first();
-            const QString nom = t.fieldByName("Nom").asString();
+            nom = t.fieldByName("Nom").asString();
             const QDate date = t.fieldByName("Date").asDate();
             t.next();
             t.edit();
@@ -79,13 +81,12 @@ private slots:
         });
         QTest::mouseClick(page.BitBtn2, Qt::LeftButton);
         stopWatching();
-        t.cancel();
         QVERIFY(stayed);
-        QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors[0].startsWith(Application::title() + QStringLiteral(": ")) &&
-                     errors[0].contains(QStringLiteral("Нарушение ключа")),
-                 qPrintable(errors.join(u'|')));
-        QVERIFY(!QFile::exists(program_->QR7->printChoices.outputFile));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'|')));
+        QCOMPARE(t.state(), Dataset::State::Edit);
+        QCOMPARE(t.fieldByName("Nom").asString(), nom);
+        t.cancel();
+        QVERIFY(QFile::exists(program_->QR7->printChoices.outputFile));
         program_->QR7->printChoices = {};
     }
 

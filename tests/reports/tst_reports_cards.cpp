@@ -12,6 +12,7 @@
 #include "DateFormat.h"
 #include "Preview.h"
 #include "ReportFont.h"
+#include "RichText.h"
 #include "TQR4.h"
 #include "TQR5.h"
 
@@ -19,11 +20,19 @@
 
 #include <QImage>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace report;
 
 namespace {
+
+// A rich text operation's document as HTML, laid out from what its page keeps, as the painter lays it.
+QString richHtml(const Page& page, const PageOp& op) {
+    QTextDocument doc;
+    layoutRichText(doc, op.text, page.fonts.value(op.font), op.box.width());
+    return doc.toHtml();
+}
 
 // The letter card's tables.
 // Executor card: band elements of QRBand2, from the band's top-left corner.
@@ -499,7 +508,7 @@ private slots:
             const PagePtr page = w->pages().page(0);
             shown = texts(*page);
             for (const PageOp& op : page->ops)
-                if (op.kind == OpKind::RichText) summary = op.text;
+                if (op.kind == OpKind::RichText) summary = richHtml(*page, op);
             w->close();
             return true;
         });
@@ -601,7 +610,8 @@ private slots:
         for (const PageOp& op : page.ops)
             if (op.kind == OpKind::RichText) {
                 boxes << op.box;
-                QVERIFY2(op.text.contains("font-weight:700"), qPrintable(op.text)); // bold, as stored
+                const QString html = richHtml(page, op);
+                QVERIFY2(html.contains("font-weight:700"), qPrintable(html)); // bold, as stored
             }
         // Executor card, then co-executor cards 1, 3 and 2.
         QCOMPARE(boxes, (QList<QRect>{QRect(mm(18.5), mm(43.9), mm(76.5), mm(42.6)),
