@@ -97,38 +97,36 @@ private slots:
         QCOMPARE(PageStore::load(path)->markExtent(), expected);
     }
 
+    // A saved file loads back the same pages, also one saved by the first version of the format (whose
+    // rich texts are HTML; its version is all that differs here, as the sample's rich text is HTML).
+    void saveAndLoad_data() {
+        QTest::addColumn<int>("version");
+        QTest::newRow("this version") << 2;
+        QTest::newRow("first version") << 1;
+    }
     void saveAndLoad() {
+        QFETCH(int, version);
         const std::vector<Page> made = samplePages(20);
         PageStore store;
         for (Page p : made)
             store.addPage(std::move(p));
         const QString path = dir_.filePath(QStringLiteral("pages.vpg"));
         store.save(path);
+        QByteArray bytes = fileBytes(path);
+        QCOMPARE(int(bytes[19]), 2); // the version, the last byte of its four
+        bytes[19] = char(version);
+        writeBytes(path, bytes);
         const auto loaded = PageStore::load(path);
         QCOMPARE(loaded->pageCount(), 20);
         for (int i = 0; i < 20; ++i)
             QCOMPARE(*loaded->page(i), made[size_t(i)]);
-        // A saved loaded file is the same file again.
+        // A saved loaded file is the same file again, of this version.
         const QString again = dir_.filePath(QStringLiteral("again.vpg"));
         loaded->save(again);
-        QCOMPARE(fileBytes(again), fileBytes(path));
-    }
-
-    // A file saved by the first version of the format (rich texts kept as HTML) loads as it was.
-    void firstVersionLoads() {
-        const std::vector<Page> made = samplePages(3);
-        PageStore store;
-        for (Page p : made)
-            store.addPage(std::move(p));
-        const QString path = dir_.filePath(QStringLiteral("first.vpg"));
-        store.save(path);
-        QByteArray bytes = fileBytes(path);
-        bytes[19] = 1; // the version, the last byte of its four
-        writeBytes(path, bytes);
-        const auto loaded = PageStore::load(path);
-        QCOMPARE(loaded->pageCount(), 3);
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(*loaded->page(i), made[size_t(i)]);
+        QByteArray saved = fileBytes(again);
+        QCOMPARE(int(saved[19]), 2);
+        saved[19] = char(version);
+        QCOMPARE(saved, bytes);
     }
 
     void refusesBadFiles_data() {
