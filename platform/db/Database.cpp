@@ -20,8 +20,9 @@ QString Database::keyColumn(const QString& field) {
     return tableschema::keyColumn(field);
 }
 
-Database::Database(const QString& folder)
-    : folder_(QDir::cleanPath(folder)) {
+Database::Database(const QString& folder, Access access)
+    : folder_(QDir::cleanPath(folder))
+    , access_(access) {
     if (!QFileInfo(folder_).isDir())
         throw DbError(
             QStringLiteral("Папка базы данных «%1» не найдена").arg(QDir::toNativeSeparators(folder_)));
@@ -29,7 +30,7 @@ Database::Database(const QString& folder)
         engine_ = std::make_unique<pg::PgEngine>(*conf);
         return;
     }
-    auto files = std::make_unique<SqliteEngine>(folder_);
+    auto files = std::make_unique<SqliteEngine>(folder_, access == Access::ReadOnly);
     files_ = files.get();
     engine_ = std::move(files);
 }
@@ -45,7 +46,7 @@ std::unique_ptr<Database> Database::takeReader() {
             return reader;
         }
     }
-    return std::make_unique<Database>(folder_);
+    return std::make_unique<Database>(folder_, access_);
 }
 
 void Database::giveBack(std::unique_ptr<Database> reader) {

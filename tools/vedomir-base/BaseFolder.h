@@ -29,6 +29,14 @@ QList<Copied> copyToServer(const QString& from, const QString& to);
 // is made when missing and must hold none of the tables; on failure it is left as it was.
 QList<Copied> backup(const QString& folder, const QString& destination);
 
+// Puts the backup `backup` (a folder of table files, as backup writes one) back into the folder: its
+// table files, or the tables on the server its server.conf names (the same database, the group of clerks
+// and its grants kept). All tables or none, under the maintenance lock of every table, refused while any
+// copy has the base open (naming who has); the old tables are kept until every new one is in. A folder
+// or server without tables gets them as a backup or a copy would make them. Throws DbError; the base is
+// then as it was.
+QList<Copied> restore(const QString& backup, const QString& folder);
+
 // Moves the finished tables of the folder `built` into `target`: the whole folder when the target does
 // not exist yet (with the permissions of any new folder), else file by file, taking back what was moved
 // when a move fails. Throws DbError.

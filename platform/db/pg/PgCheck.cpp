@@ -24,7 +24,11 @@ void checkTable(Connection& c, const TableDef& def, foldercheck::TableReport& re
         return;
     }
     const int layout = int(found.integer(0, 0));
-    if (layout < def.layout) report.problems << tablefile::olderLayout(def.fileName, layout, def.layout);
+    if (layout < def.layout) {
+        report.olderLayout = layout;
+        report.records = c.exec(QStringLiteral("SELECT count(*) FROM ") + schema::table(def)).integer(0, 0);
+        return;
+    }
     if (layout > def.layout) report.problems << tablefile::newerLayout(def.fileName, layout, def.layout);
     const Result columns =
         c.exec(QStringLiteral("SELECT column_name, collation_name FROM information_schema.columns WHERE "
@@ -111,7 +115,7 @@ QList<foldercheck::TableReport> check(const QString& conninfo, const QList<Table
     Connection c(conninfo);
     QList<foldercheck::TableReport> reports;
     for (const TableDef& def : tables) {
-        foldercheck::TableReport report{def.fileName, -1, {}, {}};
+        foldercheck::TableReport report{def.fileName, -1, 0, {}, {}};
         try {
             checkTable(c, def, report);
         } catch (const ServerError& e) {

@@ -1,0 +1,21 @@
+#pragma once
+// A backup put back into a folder of table files, all tables or none. The backup's tables are copied
+// into a hidden folder beside the base and checked there; under the maintenance lock of every table
+// (refused while any copy has one open) the old tables are kept in the folder's copy folder, the new
+// ones renamed into place, and the copies dropped only when every table is in. A run cut short leaves
+// the copy folder: the program refuses the folder until `vedomir-base upgrade` puts the old tables back.
+
+#include "FolderBackup.h"
+
+namespace folderrestore {
+
+// `backup` is a folder of table files (as `vedomir-base backup` writes one); `folder` the base, which
+// may hold no tables yet (then the backup is copied there as by a backup). Throws DbError; then the base
+// is as it was.
+QList<folderbackup::Copied> run(const QString& backup, const QString& folder, const QList<TableDef>& tables);
+
+// Refuses (DbError naming the backup) a copy of it in `folder` that the program would not open: a table
+// damaged or of an earlier layout.
+void checkBackup(const QString& folder, const QList<TableDef>& tables, const QString& backup);
+
+} // namespace folderrestore
