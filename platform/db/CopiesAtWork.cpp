@@ -38,13 +38,13 @@ QString describe(const CopyAtWork& copy) {
     if (copy.since.isValid()) parts << QStringLiteral("с %1").arg(copy.since.toString(u"dd.MM.yyyy hh:mm"));
     if (copy.hidden)
         parts << QStringLiteral("адрес и время сервер показывает только роли с правом pg_read_all_stats");
-    return parts.join(QStringLiteral(", ")) + QStringLiteral(" (%1)").arg(copy.program);
+    return parts.join(QStringLiteral(", "));
 }
 
 QString lines(const QList<CopyAtWork>& copies, const QString& indent) {
     QStringList out;
     for (const CopyAtWork& c : copies)
-        out << indent + describe(c);
+        out << indent + describe(c) + QStringLiteral(" (%1)").arg(c.program);
     return out.join(u'\n');
 }
 

@@ -44,9 +44,9 @@ QString maintenance(const QString& command); // "vedomir-base upgrade"
 // Throws DbError; `known` is false when the engine cannot tell (the register cannot be read).
 QList<CopyAtWork> of(const QString& folder, bool* known = nullptr);
 
-// "ivanova, компьютер pc12, процесс 1234, с 31.12.2026 09:15 (vedomir)"
+// "ivanova, компьютер pc12, процесс 1234, с 31.12.2026 09:15"
 QString describe(const CopyAtWork& copy);
-// Every copy, one a line, each line begun with `indent`.
+// Every copy, one a line, each line begun with `indent` and ended with its program in brackets.
 QString lines(const QList<CopyAtWork>& copies, const QString& indent);
 // The base tool's maintenance run among the copies, when there is one.
 const CopyAtWork* maintenanceAmong(const QList<CopyAtWork>& copies);

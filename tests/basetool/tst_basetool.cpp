@@ -2,10 +2,12 @@
 // real tool and the stock sqlite3 shell in processes of their own, beside a copy of the program that saves,
 // on table files and on the tests' server.
 
+#include "ClerkRole.h"
 #include "Database.h"
 #include "DbFixture.h"
 #include "DemoData.h"
 #include "Engine.h"
+#include "LayoutSteps.h"
 #include "Peer.h"
 #include "RawTables.h"
 #include "TDM.h"
@@ -13,8 +15,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +45,35 @@ Run run(const QString& program, const QStringList& args) {
 Run base(const QStringList& args) {
     return run(QStringLiteral(VEDOMIR_BASE), args);
 }
+
+// The base tool run by the user "nobody" when the test runs as root (who may write anywhere), so that a
+// folder's missing rights count.
+Run baseWithoutRoot(const QStringList& args) {
+    QProcess p;
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() == 0 && nobody) {
+        const uid_t uid = nobody->pw_uid;
+        const gid_t gid = nobody->pw_gid;
+        p.setChildProcessModifier([uid, gid] {
+            if (::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(99);
+        });
+    }
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(VEDOMIR_BASE), args);
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+}
+
+// The names of the tables a report of info or check lists, in its order.
+QStringList tablesListed(const QString& out) {
+    QStringList names;
+    for (const QString& line : out.split(u'\n'))
+        if (line.startsWith(QStringLiteral("  ")) && !line.startsWith(QStringLiteral("   ")))
+            names << line.trimmed().section(u' ', 0, 0);
+    return names;
+}
+
+const QStringList eightTables{"J3.db", "J2.db", "Icx.DB", "Isp.db", "Rez.db", "Tip.db", "Org.db", "J1.DB"};
 
 Run shell(const QString& file, const QString& sql, bool withExtension) {
     QStringList args;
@@ -95,6 +130,13 @@ private slots:
     void backupRefusedOrFailedLeavesNothing_data();
     void backupRefusedOrFailedLeavesNothing();
     void copyTakesTheFolderToTheServer();
+    void restoreRefusedWhileACopyWorksThenPutsTheBackupBack_data();
+    void restoreRefusedWhileACopyWorksThenPutsTheBackupBack();
+    void readOnlySourceIsRead();
+    void infoListsEveryTableAndCheckNamesAnOlderLayout_data();
+    void infoListsEveryTableAndCheckNamesAnOlderLayout();
+    void importRefusesWhatIsNoOldBase_data();
+    void importRefusesWhatIsNoOldBase();
     void sqliteShellReadsTheTablesWithTheExtension_data();
     void sqliteShellReadsTheTablesWithTheExtension();
 };
@@ -122,7 +164,7 @@ void TestBaseTool::everyCommandIsDocumented() {
     QCOMPARE(usage.code, 2);
     const QStringList told = commands(usage.out, QStringLiteral(R"(^  vedomir-base (\w+)(.*)$)"));
     QCOMPARE(told, (QStringList{"create", "demo", "info", "import --codepage", "upgrade", "check", "backup",
-                                "copy"}));
+                                "copy", "restore", "who"}));
     const QString text = sourceText(file);
     QCOMPARE(commands(text, linePattern), told);
     if (section.isEmpty()) return;
@@ -370,6 +412,225 @@ void TestBaseTool::copyTakesTheFolderToTheServer() {
              qPrintable(damaged.out));
     QCOMPARE(reportOf(damaged.out, "J2.db"),
              QStringLiteral("J2.db     в порядке, записей: %1").arg(TDM(files).Table2.recordCount()));
+}
+
+void TestBaseTool::restoreRefusedWhileACopyWorksThenPutsTheBackupBack_data() {
+    engines::only();
+}
+
+// A backup put back over a base changed since: refused, the base untouched, while a copy of the program
+// has it open (the copy named, as `who` names it); with none, the backup's records are back, the base
+// passes the check and a clerk opens it, and nothing is left beside it.
+void TestBaseTool::restoreRefusedWhileACopyWorksThenPutsTheBackupBack() {
+    QFETCH(QString, engine);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/base", backup = dir.path() + "/backup";
+    QVERIFY(QDir().mkpath(folder));
+    if (!useEngine(engine, folder)) QSKIP(NO_PG_SERVER);
+    demodata::fill(folder, QDate(2026, 12, 22));
+    const Run made = base({"backup", folder, backup});
+    QVERIFY2(made.code == 0, qPrintable(made.out));
+    {
+        TDM dm(folder);
+        DbFixture::add(dm.Table3, "после копии");
+        dm.Table4.last();
+        dm.Table4.remove();
+    }
+    const QString backedUp = base({"info", backup}).out.section(u'\n', 1);
+    QVERIFY(base({"info", folder}).out.section(u'\n', 1) != backedUp);
+
+    Peer copy;
+    QCOMPARE(copy.ask("open " + folder), QStringLiteral("ok"));
+    // The copy as the tool names it: on the table files its own process, on the server its session.
+    const QString named =
+        engine == u"files" ? QStringLiteral(", компьютер %1, процесс %2, с ")
+                                 .arg(QSysInfo::machineHostName())
+                                 .arg(copy.pid())
+                           : QStringLiteral("vedomir, компьютер этот же сервер (локальный сокет), процесс ");
+    const Run who = base({"who", folder});
+    QCOMPARE(who.code, 0);
+    QCOMPARE(who.out.count(u'\n'), 2);
+    QVERIFY2(who.out.contains(named) && who.out.endsWith(" (vedomir)\n"), qPrintable(who.out));
+    const QStringList before = raw::snapshot(folder);
+    const Run refused = base({"restore", backup, folder});
+    QCOMPARE(refused.code, 1);
+    QVERIFY2(refused.out.contains("открыла другая копия программы: закройте все копии и повторите; базу "
+                                  "открыли:\n  ") &&
+                 refused.out.contains(named),
+             qPrintable(refused.out));
+    QCOMPARE(raw::snapshot(folder), before);
+    copy.killHard();
+    QVERIFY2(base({"who", folder}).out.endsWith("с базой сейчас не работает ни одна копия программы\n"),
+             qPrintable(base({"who", folder}).out));
+
+    const Run restored = base({"restore", backup, folder});
+    QVERIFY2(restored.code == 0, qPrintable(restored.out));
+    QCOMPARE(base({"info", folder}).out.section(u'\n', 1), backedUp);
+    const Run checked = base({"check", folder});
+    QVERIFY2(checked.code == 0, qPrintable(checked.out));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"backup", "base"}));
+    QVERIFY(!QFileInfo::exists(folder + "/vedomir-upgrade-copy"));
+
+    // A clerk opens it: on the server a role of the clerks' group, whose grants the restore kept.
+    QString opened = folder;
+    std::unique_ptr<pg::Connection> admin;
+    std::unique_ptr<ClerkRole> clerk;
+    QTemporaryDir clerkFolder;
+    if (const auto conninfo = raw::server(folder)) {
+        admin = std::make_unique<pg::Connection>(*conninfo);
+        clerk = std::make_unique<ClerkRole>(*admin, true);
+        QFile conf(clerkFolder.path() + "/server.conf");
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write((*conninfo + " user=" + clerk->name + '\n').toUtf8());
+        opened = clerkFolder.path();
+    }
+    {
+        TDM dm(opened);
+        QVERIFY(!dm.Table3.locate("Nom", QStringLiteral("после копии")));
+        DbFixture::add(dm.Table3, "после восстановления");
+    }
+    clerk.reset();
+}
+
+// A backup on read-only media: info, check and backup read it, copy takes it to the server, and nothing
+// asks for a right to write there.
+void TestBaseTool::readOnlySourceIsRead() {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/base", out = dir.path() + "/out";
+    demodata::fill(folder, QDate(2026, 12, 22));
+    QVERIFY(QDir().mkpath(out));
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+    if (const passwd* nobody = ::getpwnam("nobody"); ::geteuid() == 0 && nobody)
+        QVERIFY(::chown(QFile::encodeName(out).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+    for (const QString& f : QDir(folder).entryList(QDir::Files))
+        QVERIFY(::chmod(QFile::encodeName(folder + u'/' + f).constData(), 0444) == 0);
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+    const QStringList before = raw::snapshot(folder);
+
+    const Run info = baseWithoutRoot({"info", folder});
+    QVERIFY2(info.code == 0, qPrintable(info.out));
+    QCOMPARE(tablesListed(info.out), eightTables);
+    const Run check = baseWithoutRoot({"check", folder});
+    QVERIFY2(check.code == 0, qPrintable(check.out));
+    const Run backup = baseWithoutRoot({"backup", folder, out + "/copy"});
+    QVERIFY2(backup.code == 0, qPrintable(backup.out));
+    QCOMPARE(tablesListed(backup.out), tablesListed(info.out));
+    if (PgTestDatabase::shared().available()) {
+        const QString server = out + "/server";
+        QVERIFY(QDir().mkpath(server));
+        useEngine("server", server);
+        QVERIFY(::chmod(QFile::encodeName(server).constData(), 0755) == 0);
+        const Run copy = baseWithoutRoot({"copy", folder, server});
+        QVERIFY2(copy.code == 0, qPrintable(copy.out));
+        QCOMPARE(base({"info", server}).out.section(u'\n', 1), info.out.section(u'\n', 1));
+    }
+    QCOMPARE(raw::snapshot(folder), before);
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+}
+
+void TestBaseTool::infoListsEveryTableAndCheckNamesAnOlderLayout_data() {
+    engines::only();
+}
+
+// info counts all eight tables; check on a base of an earlier layout calls no table damaged and says the
+// base needs the upgrade, after which it passes.
+void TestBaseTool::infoListsEveryTableAndCheckNamesAnOlderLayout() {
+    QFETCH(QString, engine);
+    QTemporaryDir dir;
+    if (!useEngine(engine, dir.path())) QSKIP(NO_PG_SERVER);
+    demodata::fill(dir.path(), QDate(2026, 12, 22));
+    const Run info = base({"info", dir.path()});
+    QCOMPARE(info.code, 0);
+    QCOMPARE(tablesListed(info.out), eightTables);
+    QVERIFY2(
+        info.out.contains(QStringLiteral("  J1.DB     записей: %1\n")
+                              .arg(raw::column(dir.path(), "J1.DB", "SELECT count(*) FROM \"J1.DB\"")[0])),
+        qPrintable(info.out));
+
+    for (const QString& table : eightTables) {
+        if (const auto conninfo = raw::server(dir.path()))
+            raw::serverRows(*conninfo,
+                            "UPDATE vedomir_tables SET layout = 1 WHERE name = '" + table.toLower() + "'");
+        else
+            rawColumn(QDir(dir.path()).filePath(table), "PRAGMA user_version = 1");
+    }
+    const Run older = base({"check", dir.path()});
+    QCOMPARE(older.code, 1);
+    QVERIFY2(!older.out.contains("НЕИСПРАВНА"), qPrintable(older.out));
+    for (const QString& table : eightTables)
+        QVERIFY2(reportOf(older.out, table)
+                     .contains(QStringLiteral("формат прежней версии программы (версия формата 1, нужна %1)")
+                                   .arg(tables::layoutVersion())),
+                 qPrintable(older.out));
+    QVERIFY2(older.out.endsWith("База в формате прежней версии программы (" + eightTables.join(", ") +
+                                "): обновите её командой «vedomir-base upgrade», затем проверьте снова\n"),
+             qPrintable(older.out));
+    const Run upgraded = base({"upgrade", dir.path()});
+    QVERIFY2(upgraded.code == 0, qPrintable(upgraded.out));
+    const Run sound = base({"check", dir.path()});
+    QVERIFY2(sound.code == 0, qPrintable(sound.out));
+}
+
+void TestBaseTool::importRefusesWhatIsNoOldBase_data() {
+    QTest::addColumn<QString>("old");    // what the old folder holds
+    QTest::addColumn<QString>("target"); // "new" or "base": a base of the program already
+    QTest::addColumn<QString>("words");  // %1 is the old folder, %2 the target
+    QTest::newRow("an empty folder")
+        << "nothing"
+        << "new"
+        << "В папке «%1» нет ни одной таблицы прежней программы (J3, J2, Icx, Isp, Rez, "
+           "Tip, Org, J1 с расширением .DB, таблицы Paradox): папка пуста; укажите "
+           "папку, где лежат старые таблицы";
+    QTest::newRow("a folder of documents")
+        << "documents"
+        << "new"
+        << "нет ни одной таблицы прежней программы (J3, J2, Icx, Isp, Rez, Tip, "
+           "Org, J1 с расширением .DB, таблицы Paradox): в ней: письмо.doc, "
+           "список.txt; укажите папку, где лежат старые таблицы";
+    QTest::newRow("a base of this program")
+        << "base"
+        << "new"
+        << "В папке «%1» таблицы этой программы (J3.db, J2.db, Icx.DB, Isp.db, "
+           "Rez.db, Tip.db, Org.db, J1.DB), а не старые таблицы Paradox";
+    QTest::newRow("into a folder that holds a base") << "nothing"
+                                                     << "base"
+                                                     << "В папке «%2» уже есть таблицы базы (J3.db, J2.db, "
+                                                        "Icx.DB, Isp.db, Rez.db, Tip.db, Org.db, J1.DB); "
+                                                        "импорт не выполнен, папка не изменена: укажите "
+                                                        "другую, новую папку или переименуйте прежнюю папку "
+                                                        "базы, чтобы освободить место";
+}
+
+// An import that has nothing to bring or nowhere to put it fails (exit status 1), names what it found, and
+// makes nothing.
+void TestBaseTool::importRefusesWhatIsNoOldBase() {
+    QFETCH(QString, old);
+    QFETCH(QString, target);
+    QFETCH(QString, words);
+    QTemporaryDir dir;
+    const QString from = dir.path() + "/old", to = dir.path() + "/to";
+    QVERIFY(QDir().mkpath(from));
+    if (old == "documents")
+        for (const char* name : {"письмо.doc", "список.txt"}) {
+            QFile f(from + u'/' + QString::fromUtf8(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("текст");
+        }
+    if (old == "base") {
+        QDir(from).removeRecursively();
+        demodata::fill(from, QDate(2026, 12, 22));
+    }
+    if (target == "base") demodata::fill(to, QDate(2026, 12, 22));
+    const QStringList before = raw::snapshot(dir.path());
+    const Run import = base({"import", from, to});
+    QCOMPARE(import.code, 1);
+    words.replace("%1", QDir::toNativeSeparators(from)).replace("%2", QDir::toNativeSeparators(to));
+    QVERIFY2(import.out.contains(words), qPrintable(import.out));
+    QVERIFY2(import.out.contains(QStringLiteral("Новая база не создана")), qPrintable(import.out));
+    QCOMPARE(raw::snapshot(dir.path()), before);
+    const QStringList left = target == "base" ? QStringList{"old", "to"} : QStringList{"old"};
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), left);
 }
 
 void TestBaseTool::sqliteShellReadsTheTablesWithTheExtension_data() {

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 
 namespace copyregister {
@@ -22,8 +23,10 @@ qint64 lockOf(int slot) {
 }
 
 QString thisUser() {
-    const QString user = qEnvironmentVariable("USER");
-    return user.isEmpty() ? qEnvironmentVariable("USERNAME") : user;
+    for (const char* name : {"USER", "USERNAME", "LOGNAME"})
+        if (const QString user = qEnvironmentVariable(name); !user.isEmpty()) return user;
+    // Started without a login's environment (a service, a test): the owner of the home folder.
+    return QFileInfo(QDir::homePath()).owner();
 }
 
 QString thisComputer() {
