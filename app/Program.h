@@ -44,7 +44,7 @@ struct Program {
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TForm3> Form3;
     std::unique_ptr<TForm4> Form4;
-    std::unique_ptr<copiesatwork::Announced> presence; // this copy in the folder's register, outliving DM
+    std::unique_ptr<copiesatwork::Announced> presence; // this copy in the folder's register, until DM is gone
     std::unique_ptr<TDM> DM;
     std::unique_ptr<TQR2> QR2;
     std::unique_ptr<TForm8> Form8;

@@ -132,6 +132,8 @@ private slots:
     void copyTakesTheFolderToTheServer();
     void restoreRefusedWhileACopyWorksThenPutsTheBackupBack_data();
     void restoreRefusedWhileACopyWorksThenPutsTheBackupBack();
+    void restoreRefusesABackupTheProgramWouldNotOpen_data();
+    void restoreRefusesABackupTheProgramWouldNotOpen();
     void readOnlySourceIsRead();
     void infoListsEveryTableAndCheckNamesAnOlderLayout_data();
     void infoListsEveryTableAndCheckNamesAnOlderLayout();
@@ -491,6 +493,58 @@ void TestBaseTool::restoreRefusedWhileACopyWorksThenPutsTheBackupBack() {
         DbFixture::add(dm.Table3, "после восстановления");
     }
     clerk.reset();
+}
+
+void TestBaseTool::restoreRefusesABackupTheProgramWouldNotOpen_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("trouble");
+    QTest::addColumn<QString>("words"); // %1 is the backup
+    engines::each([](auto row) {
+        row("a table of the backup damaged")
+            << "cut"
+            << "Таблица «J2.db» резервной копии «%1» неисправна: Файл таблицы";
+        row("a table missing")
+            << "missing"
+            << "Таблица «Org.db» резервной копии «%1» неисправна: нет файла таблицы; база не "
+               "изменена";
+        row("a backup of an earlier layout") << "older"
+                                             << "Таблица «J3.db» резервной копии «%1» в формате прежней "
+                                                "версии программы: обновите копию командой "
+                                                "«vedomir-base upgrade %1» и повторите; база не изменена";
+        row("a server's folder")
+            << "server"
+            << "В папке «%1» файл server.conf: резервная копия — это папка файлов таблиц, "
+               "сделанная командой «vedomir-base backup»; база не изменена";
+    });
+}
+
+// A backup that the program would not open is never put in: the base keeps every table as it was.
+void TestBaseTool::restoreRefusesABackupTheProgramWouldNotOpen() {
+    QFETCH(QString, engine);
+    QFETCH(QString, trouble);
+    QFETCH(QString, words);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/base", backup = dir.path() + "/backup";
+    QVERIFY(QDir().mkpath(folder));
+    if (!useEngine(engine, folder)) QSKIP(NO_PG_SERVER);
+    demodata::fill(folder, QDate(2026, 12, 22));
+    QCOMPARE(base({"backup", folder, backup}).code, 0);
+    if (trouble == "cut") QVERIFY(QFile::resize(backup + "/J2.db", 100));
+    if (trouble == "missing") QVERIFY(QFile::remove(backup + "/Org.db"));
+    if (trouble == "older") rawColumn(backup + "/J3.db", "PRAGMA user_version = 1");
+    if (trouble == "server") {
+        QFile conf(backup + "/server.conf");
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("host=/nowhere dbname=vedomir\n");
+    }
+    const QStringList before = raw::snapshot(folder);
+    const Run restore = base({"restore", backup, folder});
+    QCOMPARE(restore.code, 1);
+    QVERIFY2(restore.out.contains(words.replace("%1", QDir::toNativeSeparators(backup))),
+             qPrintable(restore.out));
+    QCOMPARE(raw::snapshot(folder), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"backup", "base"}));
 }
 
 // A backup on read-only media: info, check and backup read it, copy takes it to the server, and nothing

@@ -57,9 +57,9 @@ int main(int argc, char** argv) {
         const QString op = command.section(u' ', 0, 0), arg = command.section(u' ', 1);
         try {
             if (op == "open") {
+                dm = std::make_unique<TDM>(arg);
                 // Announced as the program announces itself.
                 presence = std::make_unique<copiesatwork::Announced>(arg, QStringLiteral("vedomir"));
-                dm = std::make_unique<TDM>(arg);
             } else if (op == "edit") {
                 if (!dm->Table3.locate("Nom", arg)) throw DbError("no such record");
                 dm->Table3.edit();

@@ -194,7 +194,7 @@ QList<Copied> restore(const QString& backup, const QString& folder) {
                           .arg(shown(backup), QLatin1String(pg::serverConfName)));
     if (!pg::readServerConf(folder)) return folderrestore::run(backup, folder, tables::all());
     // The backup as the program would open it, before the server is touched.
-    folderrestore::checkBackup(backup, tables::all(), backup);
+    folderrestore::checkBackup(backup, tables::all());
     Database source(backup, Database::Access::ReadOnly);
     return restoreServer(source, folder);
 }

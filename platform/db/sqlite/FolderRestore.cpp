@@ -33,8 +33,8 @@ void settle(const QString& path) {
 
 } // namespace
 
-void checkBackup(const QString& folder, const QList<TableDef>& tables, const QString& backup) {
-    for (const foldercheck::TableReport& t : foldercheck::run(folder, tables)) {
+void checkBackup(const QString& backup, const QList<TableDef>& tables) {
+    for (const foldercheck::TableReport& t : foldercheck::run(backup, tables)) {
         if (t.olderLayout > 0)
             throw DbError(
                 QStringLiteral("Таблица «%1» резервной копии «%2» в формате прежней версии программы: "
@@ -52,14 +52,13 @@ QList<folderbackup::Copied> run(const QString& backup, const QString& folder, co
         throw DbError(QStringLiteral("Папка резервной копии «%1» не найдена").arg(shown(backup)));
     if (QFileInfo(backup).canonicalFilePath() == QFileInfo(folder).canonicalFilePath())
         throw DbError(QStringLiteral("Резервная копия и база — одна папка «%1»").arg(shown(folder)));
+    // The backup as the program would open it, before anything is made or locked.
+    checkBackup(backup, tables);
     bool holdsTables = false;
     for (const TableDef& def : tables)
         holdsTables = holdsTables || !tablefile::find(folder, def.fileName).isEmpty();
     // A folder without a base gets the backup as a backup would copy it, complete or not at all.
-    if (!holdsTables) {
-        checkBackup(backup, tables, backup);
-        return folderbackup::run(backup, folder, tables);
-    }
+    if (!holdsTables) return folderbackup::run(backup, folder, tables);
     using tablefile::Right;
     for (Right right : {Right::Read, Right::Write})
         if (QString problem = tablefile::missingRight(folder, true, right); !problem.isEmpty())
@@ -79,7 +78,6 @@ QList<folderbackup::Copied> run(const QString& backup, const QString& folder, co
     if (!built.isValid())
         throw DbError(QStringLiteral("Не удалось создать временную папку рядом с «%1»").arg(shown(folder)));
     const QList<folderbackup::Copied> copied = folderbackup::run(backup, built.path(), tables);
-    checkBackup(built.path(), tables, backup);
     QStringList fresh;
     for (const TableDef& def : tables) {
         fresh << tablefile::find(built.path(), def.fileName);

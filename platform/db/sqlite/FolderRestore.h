@@ -1,8 +1,8 @@
 #pragma once
-// A backup put back into a folder of table files, all tables or none. The backup's tables are copied
-// into a hidden folder beside the base and checked there; under the maintenance lock of every table
-// (refused while any copy has one open) the old tables are kept in the folder's copy folder, the new
-// ones renamed into place, and the copies dropped only when every table is in. A run cut short leaves
+// A backup put back into a folder of table files, all tables or none. The backup is checked as the
+// program would open it, its tables copied into a hidden folder beside the base; under the maintenance lock
+// of every table (refused while any copy has one open) the old tables are kept in the folder's copy folder,
+// the new ones renamed into place, and the copies dropped only when every table is in. A run cut short leaves
 // the copy folder: the program refuses the folder until `vedomir-base upgrade` puts the old tables back.
 
 #include "FolderBackup.h"
@@ -14,8 +14,8 @@ namespace folderrestore {
 // is as it was.
 QList<folderbackup::Copied> run(const QString& backup, const QString& folder, const QList<TableDef>& tables);
 
-// Refuses (DbError naming the backup) a copy of it in `folder` that the program would not open: a table
-// damaged or of an earlier layout.
-void checkBackup(const QString& folder, const QList<TableDef>& tables, const QString& backup);
+// Refuses (DbError naming it) a backup that the program would not open: a table missing, damaged or of
+// an earlier layout.
+void checkBackup(const QString& backup, const QList<TableDef>& tables);
 
 } // namespace folderrestore
