@@ -11,6 +11,7 @@
 #include "Peer.h"
 #include "RawTables.h"
 #include "TDM.h"
+#include "TableFile.h"
 
 #include <QFile>
 #include <QProcess>
@@ -18,6 +19,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,6 +134,8 @@ private slots:
     void copyTakesTheFolderToTheServer();
     void restoreRefusedWhileACopyWorksThenPutsTheBackupBack_data();
     void restoreRefusedWhileACopyWorksThenPutsTheBackupBack();
+    void killedRestoreLeavesTheOldTables_data();
+    void killedRestoreLeavesTheOldTables();
     void restoreRefusesABackupTheProgramWouldNotOpen_data();
     void restoreRefusesABackupTheProgramWouldNotOpen();
     void readOnlySourceIsRead();
@@ -493,6 +497,62 @@ void TestBaseTool::restoreRefusedWhileACopyWorksThenPutsTheBackupBack() {
         DbFixture::add(dm.Table3, "после восстановления");
     }
     clerk.reset();
+}
+
+void TestBaseTool::killedRestoreLeavesTheOldTables_data() {
+    engines::only();
+}
+
+// A restore killed after its second table: on the server its one transaction dies with it; on the table
+// files the copies are refused the folder until the upgrade puts every old table back, byte for byte.
+// Then the restore run again goes through.
+void TestBaseTool::killedRestoreLeavesTheOldTables() {
+    QFETCH(QString, engine);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/base", backup = dir.path() + "/backup";
+    QVERIFY(QDir().mkpath(folder));
+    if (!useEngine(engine, folder)) QSKIP(NO_PG_SERVER);
+    demodata::fill(folder, QDate(2026, 12, 22));
+    QCOMPARE(base({"backup", folder, backup}).code, 0);
+    {
+        TDM dm(folder);
+        DbFixture::add(dm.Table3, "после копии");
+        DbFixture::add(dm.Table2, "после копии");
+    }
+    const QStringList before = raw::snapshot(folder);
+
+    QProcess peer;
+    peer.start(QStringLiteral(VEDOMIR_UPGRADEPEER), {"restore", backup, folder});
+    QVERIFY(peer.waitForStarted());
+    QString said;
+    while (said != "restored J2.db") {
+        while (!peer.canReadLine())
+            QVERIFY2(peer.waitForReadyRead(20000), qPrintable(said));
+        said = QString::fromUtf8(peer.readLine()).trimmed();
+        if (said != "restored J2.db") peer.write("\n");
+    }
+    ::kill(pid_t(peer.processId()), SIGKILL);
+    peer.waitForFinished();
+
+    if (engine == u"files") {
+        try {
+            TDM dm(folder);
+            QFAIL("the folder opened");
+        } catch (const DbError& e) {
+            QCOMPARE(e.message(), tablefile::upgradeUnfinished(QDir::toNativeSeparators(folder)));
+        }
+        const Run undone = base({"upgrade", folder});
+        QVERIFY2(undone.code == 0 && undone.out.contains("прерванное обновление отменено"),
+                 qPrintable(undone.out));
+    }
+    QCOMPARE(raw::snapshot(folder), before);
+
+    const Run restored = base({"restore", backup, folder});
+    QVERIFY2(restored.code == 0, qPrintable(restored.out));
+    QCOMPARE(base({"info", folder}).out.section(u'\n', 1), base({"info", backup}).out.section(u'\n', 1));
+    // Nothing left beside the base: what the killed run built there is gone too.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"backup", "base"}));
 }
 
 void TestBaseTool::restoreRefusesABackupTheProgramWouldNotOpen_data() {

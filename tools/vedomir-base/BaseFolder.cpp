@@ -71,7 +71,8 @@ namespace {
 // in the order of their numbers: the records keep their numbers, and each table numbered by its key goes
 // on after every number it has given. The records are read a page at a time, after the last one
 // copied, so that no engine holds the answer for a whole table at once.
-QList<Copied> copyTables(Database& from, Database& to) {
+QList<Copied> copyTables(Database& from, Database& to,
+                         const std::function<void(const QString&)>& afterTable = {}) {
     constexpr int page = 5000;
     QList<Copied> copied;
     for (const TableDef& def : tables::all()) {
@@ -107,6 +108,7 @@ QList<Copied> copyTables(Database& from, Database& to) {
         if (def.autoIncKey()) load.keepNextAutoIncrement(from.engine().nextNumber(def));
         load.commit();
         copied << table;
+        if (afterTable) afterTable(def.fileName);
     }
     return copied;
 }
@@ -151,14 +153,15 @@ QList<Copied> backupServer(const QString& folder, const QString& destination) {
 
 // The backup's tables in place of the server's, in one transaction under the maintenance lock of every
 // table: the tables are emptied and filled again, so that their grants stay as they were.
-QList<Copied> restoreServer(Database& source, const QString& folder) {
+QList<Copied> restoreServer(Database& source, const QString& folder,
+                            const std::function<void(const QString&)>& afterTable) {
     Database target(folder);
     pg::Connection& server = serverOf(target);
     pg::sessions::name(server, copiesatwork::maintenance(QStringLiteral("restore")));
     if (pg::schema::existing(server, tables::all()).isEmpty()) {
         pg::Transaction transaction(server);
         pg::schema::create(server, tables::all());
-        const QList<Copied> copied = copyTables(source, target);
+        const QList<Copied> copied = copyTables(source, target, afterTable);
         transaction.commit();
         return copied;
     }
@@ -179,7 +182,7 @@ QList<Copied> restoreServer(Database& source, const QString& folder) {
         emptied << pg::schema::table(def);
     }
     server.exec(QStringLiteral("TRUNCATE %1 RESTART IDENTITY").arg(emptied.join(QStringLiteral(", "))));
-    const QList<Copied> copied = copyTables(source, target);
+    const QList<Copied> copied = copyTables(source, target, afterTable);
     pg::schema::grant(server, tables::all());
     transaction.commit();
     return copied;
@@ -187,16 +190,17 @@ QList<Copied> restoreServer(Database& source, const QString& folder) {
 
 } // namespace
 
-QList<Copied> restore(const QString& backup, const QString& folder) {
+QList<Copied> restore(const QString& backup, const QString& folder,
+                      const std::function<void(const QString&)>& afterTable) {
     if (pg::readServerConf(backup))
         throw DbError(QStringLiteral("В папке «%1» файл %2: резервная копия — это папка файлов таблиц, "
                                      "сделанная командой «vedomir-base backup»; база не изменена")
                           .arg(shown(backup), QLatin1String(pg::serverConfName)));
-    if (!pg::readServerConf(folder)) return folderrestore::run(backup, folder, tables::all());
+    if (!pg::readServerConf(folder)) return folderrestore::run(backup, folder, tables::all(), afterTable);
     // The backup as the program would open it, before the server is touched.
     folderrestore::checkBackup(backup, tables::all());
     Database source(backup, Database::Access::ReadOnly);
-    return restoreServer(source, folder);
+    return restoreServer(source, folder, afterTable);
 }
 
 QList<Copied> copyToServer(const QString& from, const QString& to) {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace basefolder {
 
@@ -34,8 +35,10 @@ QList<Copied> backup(const QString& folder, const QString& destination);
 // and its grants kept). All tables or none, under the maintenance lock of every table, refused while any
 // copy has the base open (naming who has); the old tables are kept until every new one is in. A folder
 // or server without tables gets them as a backup or a copy would make them. Throws DbError; the base is
-// then as it was.
-QList<Copied> restore(const QString& backup, const QString& folder);
+// then as it was. `afterTable` is called after each table has been put in place (on the server: filled in
+// the transaction).
+QList<Copied> restore(const QString& backup, const QString& folder,
+                      const std::function<void(const QString& fileName)>& afterTable = {});
 
 // Moves the finished tables of the folder `built` into `target`: the whole folder when the target does
 // not exist yet (with the permissions of any new folder), else file by file, taking back what was moved

@@ -47,7 +47,8 @@ void checkBackup(const QString& backup, const QList<TableDef>& tables) {
     }
 }
 
-QList<folderbackup::Copied> run(const QString& backup, const QString& folder, const QList<TableDef>& tables) {
+QList<folderbackup::Copied> run(const QString& backup, const QString& folder, const QList<TableDef>& tables,
+                                const std::function<void(const QString&)>& afterTable) {
     if (!QFileInfo(backup).isDir())
         throw DbError(QStringLiteral("Папка резервной копии «%1» не найдена").arg(shown(backup)));
     if (QFileInfo(backup).canonicalFilePath() == QFileInfo(folder).canonicalFilePath())
@@ -73,8 +74,13 @@ QList<folderbackup::Copied> run(const QString& backup, const QString& folder, co
 
     // The new tables, complete and checked, beside the base before anything in it changes.
     const QFileInfo target(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
-    QTemporaryDir built(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                        QStringLiteral(".restore-XXXXXX"));
+    const QString prefix = QStringLiteral(".") + target.fileName() + QStringLiteral(".restore-");
+    // Under the lock no other restore builds beside the base: what is there was left by one killed.
+    QDir beside(target.absolutePath());
+    for (const QString& left :
+         beside.entryList({prefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        QDir(beside.filePath(left)).removeRecursively();
+    QTemporaryDir built(beside.filePath(prefix + QStringLiteral("XXXXXX")));
     if (!built.isValid())
         throw DbError(QStringLiteral("Не удалось создать временную папку рядом с «%1»").arg(shown(folder)));
     const QList<folderbackup::Copied> copied = folderbackup::run(backup, built.path(), tables);
@@ -97,6 +103,7 @@ QList<folderbackup::Copied> run(const QString& backup, const QString& folder, co
             if (const QString why = os::replaceFile(fresh[i], held.paths()[i]); !why.isEmpty())
                 throw DbError(QStringLiteral("Не удалось поставить таблицу «%1» на место: %2")
                                   .arg(shown(held.paths()[i]), why));
+            if (afterTable) afterTable(tables[i].fileName);
         }
         if (const QString why = os::syncFolder(folder); !why.isEmpty())
             throw DbError(QStringLiteral("Не удалось записать папку «%1»: %2").arg(shown(folder), why));

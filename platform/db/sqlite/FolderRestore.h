@@ -7,12 +7,15 @@
 
 #include "FolderBackup.h"
 
+#include <functional>
+
 namespace folderrestore {
 
 // `backup` is a folder of table files (as `vedomir-base backup` writes one); `folder` the base, which
 // may hold no tables yet (then the backup is copied there as by a backup). Throws DbError; then the base
-// is as it was.
-QList<folderbackup::Copied> run(const QString& backup, const QString& folder, const QList<TableDef>& tables);
+// is as it was. `afterTable` is called after each table has been put in place.
+QList<folderbackup::Copied> run(const QString& backup, const QString& folder, const QList<TableDef>& tables,
+                                const std::function<void(const QString& fileName)>& afterTable = {});
 
 // Refuses (DbError naming it) a backup that the program would not open: a table missing, damaged or of
 // an earlier layout.
