@@ -216,8 +216,9 @@ QString SqliteEngine::attach(const TableDef& def) {
     const tablefile::Kind kind = tablefile::inspect(path, def.fileName);
     if (kind != tablefile::Kind::Ours) throw DbError(tablefile::problem(kind, shown));
 
-    // Shared like any open table, so that no upgrade rebuilds the file under this copy; a file nobody
-    // may write (a backup on read-only media) is changed by nobody, and its locks cannot be taken.
+    // Shared like any open table, so that no upgrade rebuilds the file under this copy. The locks need the
+    // file open for writing: a file this user may not write (a backup on read-only media) is only read,
+    // without them.
     std::unique_ptr<FileLocks> locks;
     if (writable) {
         locks = std::make_unique<FileLocks>(path);
