@@ -457,6 +457,23 @@ void TestBaseTool::restoreRefusedWhileACopyWorksThenPutsTheBackupBack() {
     QCOMPARE(who.code, 0);
     QCOMPARE(who.out.count(u'\n'), 2);
     QVERIFY2(who.out.contains(named) && who.out.endsWith(" (vedomir)\n"), qPrintable(who.out));
+    if (const auto conninfo = raw::server(folder)) {
+        // A clerk's role sees the copy's role and program; its address and start the server shows only
+        // to a role that may read every session's statistics.
+        pg::Connection admin(*conninfo);
+        ClerkRole clerk(admin, true);
+        QTemporaryDir clerkFolder;
+        QFile conf(clerkFolder.path() + "/server.conf");
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write((*conninfo + " user=" + clerk.name + '\n').toUtf8());
+        conf.close();
+        const Run seen = base({"who", clerkFolder.path()});
+        QVERIFY2(
+            seen.code == 0 && seen.out.contains("\n  vedomir, процесс ") &&
+                seen.out.endsWith(
+                    ", адрес и время сервер показывает только роли с правом pg_read_all_stats (vedomir)\n"),
+            qPrintable(seen.out));
+    }
     const QStringList before = raw::snapshot(folder);
     const Run refused = base({"restore", backup, folder});
     QCOMPARE(refused.code, 1);
