@@ -170,7 +170,8 @@ Completeness completeness(const QList<TableReport>& reports) {
     for (const TableReport& r : reports) {
         if (!r.refused.isEmpty() || !r.blanked.isEmpty() || !r.memoLosses.isEmpty() || r.read < r.counted)
             return Completeness::LeftOut;
-        if (r.cut || r.countDiffers || !r.memoName.isEmpty() || !r.textWarning.isEmpty())
+        if (r.cut || r.countDiffers || !r.memoName.isEmpty() || !r.textWarning.isEmpty() ||
+            !r.changed.isEmpty())
             result = Completeness::Remarks;
     }
     return result;
@@ -217,6 +218,8 @@ void printSummary(const QList<TableReport>& reports, QTextStream& out) {
                 << r.leftBlank.join(QStringLiteral(", ")) << "\n";
         for (const Refusal& f : r.refused)
             out << r.fileName << ", запись " << f.record << " не перенесена: " << f.reason << "\n";
+        for (const QString& change : r.changed)
+            out << r.fileName << ", " << change << "\n";
         for (const Blanked& b : r.blanked)
             out << r.fileName << ", запись " << b.record << ": поле " << b.field
                 << " оставлено пустым, в старой таблице в нём «" << b.value

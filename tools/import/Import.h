@@ -54,6 +54,7 @@ struct TableReport {
     QList<Refusal> refused;
     QList<Blanked> blanked;
     QList<MemoLoss> memoLosses;
+    QStringList changed;    // records whose text was changed on the way (BulkLoad::changed)
     QStringList notCarried; // fields of the old table that our table does not have
     QStringList leftBlank;  // fields of ours the old table does not have
 };

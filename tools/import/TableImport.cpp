@@ -61,6 +61,7 @@ void importTable(const TableDef& def, paradox::ParadoxTable& source, const QStri
     // The old header keeps the last number it gave; the next one here is one more, as it would have been.
     load.keepNextAutoIncrement(header.autoIncrement + 1);
     load.commit();
+    report.changed = load.changed();
 }
 
 } // namespace import
