@@ -1,9 +1,13 @@
 #include "CopiesAtWork.h"
 
 #include "CopyRegister.h"
+#include "DbError.h"
 #include "PgConnection.h"
 #include "PgSessions.h"
 #include "ServerConf.h"
+#include "TableFile.h"
+
+#include <QFileInfo>
 
 namespace copiesatwork {
 namespace {
@@ -23,6 +27,7 @@ QString maintenance(const QString& command) {
 }
 
 QList<CopyAtWork> of(const QString& folder, bool* known) {
+    if (!QFileInfo(folder).isDir()) throw DbError(tablefile::noBase(folder, false));
     if (const auto conf = pg::readServerConf(folder)) {
         if (known) *known = true;
         pg::Connection server(*conf);
