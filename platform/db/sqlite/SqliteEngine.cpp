@@ -3,6 +3,7 @@
 #include "Collation.h"
 #include "DateFormat.h"
 #include "DbError.h"
+#include "Durability.h"
 #include "FileLocks.h"
 #include "ResultSpool.h"
 #include "Sqlite.h"
@@ -249,6 +250,8 @@ QString SqliteEngine::attach(const TableDef& def) {
         if (columns.isEmpty()) throw DbError(tablefile::notThisTable(shown, def.fileName));
         for (const FieldDef& f : def.storedFields())
             if (!columns.contains(f.name.toLower())) throw DbError(tablefile::missingField(shown, f.name));
+        // Last, once the file's journal mode is settled: each attached file has a setting of its own.
+        sqlite::makeDurable(*connection_, schema);
     } catch (const sqlite::Failure& f) {
         detach();
         throw engineProblem(f);
