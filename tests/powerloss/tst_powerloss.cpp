@@ -112,22 +112,41 @@ QString rerun(const QString& folder, const QMap<QString, qint64>& made,
     return QStringLiteral("old");
 }
 
-// The next run goes by the names a cut left, not by their bytes: it is tried once for each set of names.
+// The next run goes by the names a cut left, not by their bytes, and removes a hidden folder whole
+// whatever it holds: it is tried once for each set of names outside the hidden folders.
 using Reruns = QMap<QString, QPair<QString, QString>>;
 
 QString names(const QString& root) {
-    QStringList found;
+    QSet<QString> found;
     QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << it.next().mid(root.size());
-    found.sort();
-    return found.join(u'\n');
+    while (it.hasNext()) {
+        const QString path = it.next().mid(root.size() + 1);
+        found << (path.startsWith(u'.') ? path.section(u'/', 0, 0) : path);
+    }
+    QStringList sorted(found.begin(), found.end());
+    sorted.sort();
+    return sorted.join(u'\n');
 }
 
 QString judgeWholeFolder(const QString& folder, const QMap<QString, qint64>& made, const QStringList& marks,
                          const std::function<void(const QString&)>& again, Reruns& reruns, QString& problem) {
     const bool done = marks.contains(QStringLiteral("done"));
+    // A move of files into a folder that holds others, cut off, is the next run's to finish (which then
+    // refuses, the folder holding the tables).
+    const QFileInfo place(folder);
+    const QString moving =
+        place.absolutePath() + QStringLiteral("/.") + place.fileName() + QStringLiteral(".moving");
+    if (QFileInfo::exists(moving)) {
+        try {
+            again(folder);
+        } catch (const Error&) {
+        }
+        if (QFileInfo::exists(moving)) {
+            problem = QStringLiteral("the next run left the interrupted move as it was");
+            return QStringLiteral("move left");
+        }
+    }
     if (!hasTable(folder)) {
         if (done) {
             problem = QStringLiteral("said done, the folder has no table");
@@ -261,6 +280,7 @@ private slots:
         QTest::newRow("import") << QStringLiteral("import");
         QTest::newRow("backup into a new folder") << QStringLiteral("backup");
         QTest::newRow("backup into an empty folder") << QStringLiteral("backup-empty");
+        QTest::newRow("backup into a folder of other files") << QStringLiteral("backup-beside");
     }
     void wholeFolderOperations() {
         QFETCH(QString, operation);
@@ -282,7 +302,11 @@ private slots:
                     dm.Table3.post();
                 }
             }
-            if (operation == QLatin1String("backup-empty")) QDir().mkpath(target);
+            if (operation != QLatin1String("backup")) QDir().mkpath(target);
+            if (operation == QLatin1String("backup-beside")) {
+                QFile notes(QDir(target).filePath(QStringLiteral("опись.txt")));
+                QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("копии за декабрь\n") > 0);
+            }
             args = QStringList{QStringLiteral("backup"), source, target};
         }
         // The same operation run again on a cut state, in this process: `at` is the state's root.

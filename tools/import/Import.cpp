@@ -51,6 +51,7 @@ QList<TableReport> importBase(const Options& options, const Progress& progress) 
         throw DbError(QStringLiteral("Папка старых таблиц «%1» не найдена").arg(shown(from)));
     if (QFileInfo::exists(target) && !QFileInfo(target).isDir())
         throw DbError(QStringLiteral("«%1» — не папка").arg(shown(target)));
+    wholefolder::finishMove(target);
     if (const QStringList present = tablesIn(target); QFileInfo(target).isDir() && !present.isEmpty())
         throw DbError(
             QStringLiteral("В папке «%1» уже есть таблицы базы (%2); импорт не выполнен, папка не изменена")

@@ -49,6 +49,7 @@ void create(const QString& folder) {
 void build(const QString& folder, const QString& purpose, const std::function<void(const QString&)>& fill) {
     if (QFileInfo::exists(folder) && !QFileInfo(folder).isDir())
         throw DbError(QStringLiteral("«%1» — не папка").arg(shown(folder)));
+    wholefolder::finishMove(folder);
     const QStringList existing = existingTables(folder);
     if (!existing.isEmpty())
         throw DbError(QStringLiteral("В папке «%1» уже есть таблицы (%2); она не изменена")
@@ -118,6 +119,7 @@ QList<Copied> backupServer(const QString& folder, const QString& destination) {
     const QFileInfo target(destination);
     if (QFileInfo::exists(target.filePath()) && !target.isDir())
         throw DbError(QStringLiteral("«%1» — не папка").arg(shown(destination)));
+    wholefolder::finishMove(destination);
     if (pg::readServerConf(destination))
         throw DbError(QStringLiteral("В папке «%1» есть файл %2: копия в ней не видна программе; копия не "
                                      "сделана")

@@ -32,7 +32,8 @@ QList<Copied> copyToServer(const QString& from, const QString& to);
 // opens as they are, while copies of the program work on the folder: of table files, each table as it
 // stood between two saves (folderbackup::run); of a server, every table as it stood at one moment (one
 // snapshot of the server), with the record numbers and each table's next number kept. The destination
-// is made when missing and must hold none of the tables; on failure it is left as it was.
+// is made when missing and must hold none of the tables; on failure it is left as it was (a move into a
+// folder of other files cut off part-way is finished by the next run, WholeFolder.h).
 QList<Copied> backup(const QString& folder, const QString& destination);
 
 } // namespace basefolder

@@ -60,6 +60,7 @@ QList<Copied> run(const QString& folder, const QString& destination, const QList
             QStringLiteral("Копию нельзя положить в саму папку базы данных «%1»").arg(shown(folder)));
     if (QFileInfo::exists(destination) && !QFileInfo(destination).isDir())
         throw DbError(QStringLiteral("«%1» — не папка").arg(shown(destination)));
+    wholefolder::finishMove(destination); // a copy cut off while its files went in is completed first
     QStringList present;
     for (const TableDef& def : tables)
         if (QFileInfo(destination).isDir() && !tablefile::find(destination, def.fileName).isEmpty())

@@ -21,10 +21,37 @@ void fail(const QString& text, const QString& reason) {
     throw DbError(reason.isEmpty() ? text : text + QStringLiteral(": ") + reason);
 }
 
+QString absolute(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+QString movingFolder(const QString& target) {
+    const QFileInfo info(absolute(target));
+    return QDir(info.absolutePath()).filePath(u'.' + info.fileName() + QStringLiteral(".moving"));
+}
+
+void syncParent(const QString& target) {
+    if (const QString why = os::syncFolder(QFileInfo(absolute(target)).absolutePath()); !why.isEmpty())
+        fail(QStringLiteral("Не удалось записать на диск папку «%1»").arg(shown(target)), why);
+}
+
+// Every file of `moving` into `target`, each rename durable, then `moving` removed.
+void moveFiles(const QString& moving, const QString& target) {
+    const QDir from(moving), to(target);
+    for (const QString& f : from.entryList(QDir::Files | QDir::Hidden))
+        if (const QString why = os::renameDurably(from.filePath(f), to.filePath(f)); !why.isEmpty())
+            fail(QStringLiteral("Не удалось перенести «%1» в папку «%2»; запустите команду ещё раз, она "
+                                "закончит перенос")
+                     .arg(f, shown(target)),
+                 why);
+    QDir(moving).removeRecursively();
+    syncParent(target);
+}
+
 } // namespace
 
 std::unique_ptr<QTemporaryDir> beside(const QString& target, const QString& purpose) {
-    const QFileInfo info(QDir::cleanPath(QFileInfo(target).absoluteFilePath()));
+    const QFileInfo info(absolute(target));
     const QDir parent(info.absolutePath());
     if (!QDir().mkpath(parent.path()))
         throw DbError(QStringLiteral("Не удалось создать папку «%1»").arg(shown(parent.path())));
@@ -64,20 +91,19 @@ void moveIntoPlace(const QString& built, const QString& target) {
         QFile::setPermissions(built, QFile::permissions(target)) &&
         os::renameDurably(built, target).isEmpty())
         return;
-    const QDir to(target);
-    QStringList moved;
-    for (const QString& f : files) {
-        if (const QString why = os::renameDurably(from.filePath(f), to.filePath(f)); !why.isEmpty()) {
-            for (const QString& m : moved)
-                os::renameDurably(to.filePath(m), from.filePath(m));
-            fail(QStringLiteral("Не удалось перенести «%1» в папку «%2»").arg(f, shown(target)), why);
-        }
-        moved << f;
-    }
-    if (const QString why =
-            os::syncFolder(QFileInfo(QDir::cleanPath(place.absoluteFilePath())).absolutePath());
-        !why.isEmpty())
-        fail(QStringLiteral("Не удалось записать на диск папку «%1»").arg(shown(target)), why);
+    const QString moving = movingFolder(target);
+    if (const QString why = os::renameDurably(built, moving); !why.isEmpty())
+        fail(QStringLiteral("Не удалось переименовать «%1» в «%2»").arg(shown(built), shown(moving)), why);
+    moveFiles(moving, target);
+}
+
+bool finishMove(const QString& target) {
+    const QString moving = movingFolder(target);
+    if (!QFileInfo(moving).isDir()) return false;
+    if (!QDir().mkpath(target))
+        throw DbError(QStringLiteral("Не удалось создать папку «%1»").arg(shown(target)));
+    moveFiles(moving, target);
+    return true;
 }
 
 } // namespace wholefolder

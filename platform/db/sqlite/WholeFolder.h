@@ -17,8 +17,15 @@ std::unique_ptr<QTemporaryDir> beside(const QString& target, const QString& purp
 
 // Syncs every file of `built` and the folder, then makes it `target`: by one rename when the target is
 // missing (it gets the permissions of any new folder) or an empty folder (it keeps that folder's
-// permissions); else, where the system cannot replace a folder, file by file, each rename durable, and
-// what was moved taken back when one fails. The parent is synced before this returns. Throws DbError.
+// permissions). Into a folder that holds other files, or where the system cannot replace a folder, the
+// files go one by one: `built` is first renamed to ".NAME.moving", which says that every file in it is
+// complete, and a move cut off there is finished by finishMove. The parent is synced before this
+// returns. Throws DbError.
 void moveIntoPlace(const QString& built, const QString& target);
+
+// Finishes a move into `target` that a cut or a kill interrupted ("NAME.moving" beside it): the rest of
+// its files go in, and it is removed. True when there was one. Every operation that makes a folder calls
+// it before it looks at the target. Throws DbError.
+bool finishMove(const QString& target);
 
 } // namespace wholefolder
