@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -168,25 +169,30 @@ QString Replay::apply(const Entry& e) {
     return QStringLiteral("unknown entry");
 }
 
-void Replay::collect(int node, const QString& prefix, Model model, std::map<QString, QByteArray>& out,
-                     int depth) const {
+void Replay::collect(int node, const QString& prefix, bool keptEntries, bool keptData,
+                     std::map<QString, QByteArray>& out, int depth) const {
     const Node& n = nodes_[size_t(node)];
-    const bool entriesLost = model != Model::DataLost;
-    for (const auto& [name, child] : entriesLost ? n.keptEntries : n.entries) {
+    for (const auto& [name, child] : keptEntries ? n.keptEntries : n.entries) {
         const Node& c = nodes_[size_t(child)];
         const QString path = prefix + name;
         if (c.folder) {
             out[path + u'/'] = {};
-            if (depth < 16) collect(child, path + u'/', model, out, depth + 1);
+            if (depth < 16) collect(child, path + u'/', keptEntries, keptData, out, depth + 1);
         } else {
-            out[path] = model == Model::EntriesLost ? c.data : c.kept;
+            out[path] = keptData ? c.kept : c.data;
         }
     }
 }
 
 std::map<QString, QByteArray> Replay::cut(Model model) const {
     std::map<QString, QByteArray> state;
-    collect(0, {}, model, state, 0);
+    collect(0, {}, model != Model::DataLost, model != Model::EntriesLost, state, 0);
+    return state;
+}
+
+std::map<QString, QByteArray> Replay::seen() const {
+    std::map<QString, QByteArray> state;
+    collect(0, {}, false, false, state, 0);
     return state;
 }
 
@@ -229,6 +235,23 @@ void writeState(const std::map<QString, QByteArray>& state, const QString& into)
     }
 }
 
+std::map<QString, QByteArray> readState(const QString& folder) {
+    std::map<QString, QByteArray> state;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = path.mid(folder.size() + 1);
+        if (it.fileInfo().isDir()) {
+            state[relative + u'/'] = {};
+            continue;
+        }
+        QFile f(path);
+        state[relative] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    return state;
+}
+
 namespace {
 
 QByteArray digest(const std::map<QString, QByteArray>& state) {
@@ -256,7 +279,7 @@ QMap<Model, Tally> tryEveryCut(Replay& replay, const QList<Entry>& entries, int 
             if (e.op == Op::Mark) marks << QString::fromUtf8(e.data).trimmed();
             if (const QString problem = replay.apply(e); !problem.isEmpty()) {
                 for (Model m : models)
-                    tallies[m].problems << QStringLiteral("entry %1: %2").arg(applied).arg(problem);
+                    tallies[m].unreplayable = QStringLiteral("entry %1: %2").arg(applied).arg(problem);
                 return tallies;
             }
         }

@@ -49,6 +49,8 @@ public:
     // The folder as a power cut now would leave it, as relative paths: folders with a trailing slash
     // and no bytes, files with their bytes.
     std::map<QString, QByteArray> cut(Model model) const;
+    // The folder as the process sees it now, in the same form.
+    std::map<QString, QByteArray> seen() const;
 
 private:
     struct Node {
@@ -59,8 +61,8 @@ private:
     int resolve(const QString& path) const; // the node of a path as the process sees it, -1 when none
     int parentOf(const QString& path, QString& name) const;
     int fresh(bool folder, quint64 ino);
-    void collect(int node, const QString& prefix, Model model, std::map<QString, QByteArray>& out,
-                 int depth) const;
+    void collect(int node, const QString& prefix, bool keptEntries, bool keptData,
+                 std::map<QString, QByteArray>& out, int depth) const;
     void snapshot(const QString& path, int node);
 
     std::vector<Node> nodes_;
@@ -71,8 +73,9 @@ private:
 // renames or removes a name, at the start and the end, and `between` points evenly spread.
 QList<int> cutPoints(const QList<Entry>& entries, int between);
 
-// Writes a cut state into the empty folder `into`.
+// Writes a cut state into the empty folder `into`; reads a folder into that form.
 void writeState(const std::map<QString, QByteArray>& state, const QString& into);
+std::map<QString, QByteArray> readState(const QString& folder);
 
 // What the power-loss run of one operation found, under one model.
 struct Tally {
@@ -81,6 +84,7 @@ struct Tally {
     int failed = 0;              // states the judge refused
     QMap<QString, int> outcomes; // how many states the judge described each way ("old", "new", ...)
     QStringList problems;        // the first few refusals, with where they were cut
+    QString unreplayable;        // the entry the replay could not follow, when there was one
 };
 
 // Replays `entries` over the starting folder `root` (taken by `replay` before the run), cuts at every

@@ -187,17 +187,29 @@ void tell(const QString& name, const QMap<Model, crashlog::Tally>& tallies) {
                                  .arg(outcomes.join(QStringLiteral(", ")));
         for (const QString& p : t.problems)
             qInfo().noquote() << "   " << p;
+        if (!t.unreplayable.isEmpty())
+            qInfo().noquote() << "    the record cannot be replayed:" << t.unreplayable;
     }
 }
 
+// Every model's refusals; a record the replay could not follow counts as one more.
 int failures(const QMap<Model, crashlog::Tally>& tallies) {
     int failed = 0;
-    for (const crashlog::Tally& t : tallies) {
-        failed += t.failed;
-        for (const QString& p : t.problems)
-            if (p.startsWith(QStringLiteral("entry "))) failed += 1000; // the record could not be replayed
-    }
+    for (const crashlog::Tally& t : tallies)
+        failed += t.failed + (t.unreplayable.isEmpty() ? 0 : 1);
     return failed;
+}
+
+// The replayed record ends where the run left the folder: the recorder saw every change it made.
+void sawEverything(const crashlog::Replay& replay, const std::map<QString, QByteArray>& after) {
+    const std::map<QString, QByteArray> seen = replay.seen();
+    QStringList differ;
+    for (const auto& [path, bytes] : after)
+        if (auto it = seen.find(path); it == seen.end() || it->second != bytes) differ << path;
+    for (const auto& [path, bytes] : seen)
+        if (after.find(path) == after.end()) differ << path;
+    QVERIFY2(differ.isEmpty(),
+             qPrintable(QStringLiteral("the record misses changes of ") + differ.join(u' ')));
 }
 
 void writeOldTables(const QString& folder) {
@@ -233,6 +245,7 @@ private slots:
         QStringList args{QStringLiteral("save"), folder, QStringLiteral("12")};
         if (plain) args << QStringLiteral("plain");
         const QList<crashlog::Entry> entries = recorded(root, QStringLiteral(POWERLOSS_WORK), args);
+        const std::map<QString, QByteArray> after = crashlog::readState(root);
         QVERIFY(entries.size() > 12);
         QVERIFY(entries.last().data == "done");
 
@@ -262,6 +275,7 @@ private slots:
                 return QStringLiteral("every acknowledged save kept");
             });
         tell(QString::fromLatin1(QTest::currentDataTag()), tallies);
+        sawEverything(replay, after);
         if (plain) {
             QVERIFY2(
                 tallies.value(Model::EntriesLost).failed > 0,
@@ -319,6 +333,7 @@ private slots:
         };
         crashlog::Replay replay(root);
         const QList<crashlog::Entry> entries = recorded(root, QStringLiteral(VEDOMIR_BASE), args);
+        const std::map<QString, QByteArray> after = crashlog::readState(root);
         QVERIFY(!entries.isEmpty());
         QVERIFY(entries.last().data == "done");
         const Checked finished = check(target);
@@ -333,6 +348,7 @@ private slots:
                     reruns, problem);
             });
         tell(QString::fromLatin1(QTest::currentDataTag()), tallies);
+        sawEverything(replay, after);
         QCOMPARE(failures(tallies), 0);
     }
 
@@ -348,6 +364,7 @@ private slots:
         crashlog::Replay replay(root);
         const QList<crashlog::Entry> entries = recorded(root, QStringLiteral(POWERLOSS_WORK),
                                                         {QStringLiteral("pages"), file, QStringLiteral("7")});
+        const std::map<QString, QByteArray> after = crashlog::readState(root);
         QVERIFY(entries.last().data == "done");
 
         const auto tallies = crashlog::tryEveryCut(
@@ -368,6 +385,7 @@ private slots:
                 return pages == 3 ? QStringLiteral("old after saved") : QStringLiteral("neither");
             });
         tell(QStringLiteral("pages"), tallies);
+        sawEverything(replay, after);
         QCOMPARE(failures(tallies), 0);
     }
 };
