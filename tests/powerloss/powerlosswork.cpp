@@ -1,7 +1,9 @@
 // The work a power-loss case records, done by the program's own code in a process of its own:
-//   save FOLDER COUNT [plain]  posts COUNT decrees into the folder's journal, one save each, saying
-//                              "saved N" once the N-th save returns; "plain" first puts every table file
-//                              back on the engine's default `synchronous` (FULL), as the program had it
+//   save FOLDER FIRST LAST [plain]
+//                              posts the decrees numbered FIRST to LAST into the folder's journal, one
+//                              save each, saying "saved N" once the save of N returns; "plain" first puts
+//                              every table file back on the engine's default `synchronous` (FULL), as the
+//                              program had it
 //   pages FILE COUNT           saves COUNT prepared pages over FILE, saying "saved" once the save returns
 // Errors go to standard error with exit code 1.
 
@@ -36,13 +38,13 @@ void plainSync(TDM& dm) {
         engine.connection().exec(QStringLiteral("PRAGMA %1.synchronous = FULL").arg(name));
 }
 
-void save(const QString& folder, int count, bool plain) {
+void save(const QString& folder, int first, int last, bool plain) {
     TDM dm(folder);
     if (plain) plainSync(dm);
-    for (int i = 1; i <= count; ++i) {
+    for (int i = first; i <= last; ++i) {
         dm.Table3.insert();
         dm.Table3.fieldByName(QStringLiteral("Nom")).setValue(QString::number(i));
-        dm.Table3.fieldByName(QStringLiteral("Fabula")).setValue(QString(200 + 50 * i, u'ж'));
+        dm.Table3.fieldByName(QStringLiteral("Fabula")).setValue(QString(200 + 50 * (i % 100), u'ж'));
         dm.Table3.post();
         say("saved " + QByteArray::number(i));
     }
@@ -70,8 +72,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     try {
-        if (args.size() >= 3 && args[0] == QLatin1String("save"))
-            save(args[1], args[2].toInt(), args.value(3) == QLatin1String("plain"));
+        if (args.size() >= 4 && args[0] == QLatin1String("save"))
+            save(args[1], args[2].toInt(), args[3].toInt(), args.value(4) == QLatin1String("plain"));
         else if (args.size() == 3 && args[0] == QLatin1String("pages"))
             pages(args[1], args[2].toInt());
         else

@@ -25,6 +25,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
+#include <vector>
 
 using crashlog::Model;
 
@@ -32,26 +34,34 @@ namespace {
 
 const QString base = QStringLiteral("base");
 
-// Runs a program under the recorder over `root`; returns its record, ending with a mark "done" when it
-// exited with 0 (its last word to the administrator comes after every entry).
-QList<crashlog::Entry> recorded(const QString& root, const QString& program, const QStringList& args) {
+// Runs programs at once under the recorder over `root` (each a program and its arguments); returns
+// their record, ending with a mark "done" when every one exited with 0 (its last word to the
+// administrator comes after every entry).
+QList<crashlog::Entry> recorded(const QString& root, const QList<QStringList>& runs) {
     const QString log = root + QStringLiteral(".log");
     QFile::remove(log);
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(POWERLOSS_RECORDER));
     env.insert(QStringLiteral("POWERLOSS_ROOT"), root);
     env.insert(QStringLiteral("POWERLOSS_LOG"), log);
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(root);
-    p.start(program, args);
-    if (!p.waitForFinished(120000)) p.kill();
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const QStringList& run : runs) {
+        processes.push_back(std::make_unique<QProcess>());
+        processes.back()->setProcessEnvironment(env);
+        processes.back()->setWorkingDirectory(root);
+        processes.back()->start(run.first(), run.mid(1));
+    }
+    bool done = true;
+    for (const auto& p : processes) {
+        if (!p->waitForFinished(120000)) p->kill();
+        if (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0) {
+            qWarning().noquote() << p->arguments() << "failed:" << p->readAllStandardError();
+            done = false;
+        }
+    }
     QList<crashlog::Entry> entries = crashlog::read(log);
     QFile::remove(log);
-    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-        entries << crashlog::Entry{crashlog::Op::Mark, 0, 0, 0, {}, {}, "done"};
-    else
-        qWarning().noquote() << program << args << "failed:" << p.readAllStandardError();
+    if (done) entries << crashlog::Entry{crashlog::Op::Mark, 0, 0, 0, {}, {}, "done"};
     return entries;
 }
 
@@ -231,20 +241,28 @@ private slots:
     // is stored survives, and the table is sound. With the engine's default setting (as the program had
     // it) a lost folder entry brings the journal back and the last save is rolled back: the test sees it.
     void savesSurvive_data() {
+        QTest::addColumn<int>("copies");
         QTest::addColumn<bool>("plain");
-        QTest::newRow("saves") << false;
-        QTest::newRow("saves, synchronous FULL as before: must lose") << true;
+        QTest::newRow("saves") << 1 << false;
+        QTest::newRow("saves of two copies at once") << 2 << false;
+        QTest::newRow("saves, synchronous FULL as before: must lose") << 1 << true;
     }
     void savesSurvive() {
+        QFETCH(int, copies);
         QFETCH(bool, plain);
         QTemporaryDir dir;
         const QString root = QFileInfo(dir.path()).canonicalFilePath();
         const QString folder = QDir(root).filePath(base);
         basefolder::create(folder);
         crashlog::Replay replay(root);
-        QStringList args{QStringLiteral("save"), folder, QStringLiteral("12")};
-        if (plain) args << QStringLiteral("plain");
-        const QList<crashlog::Entry> entries = recorded(root, QStringLiteral(POWERLOSS_WORK), args);
+        QList<QStringList> runs;
+        for (int c = 0; c < copies; ++c) {
+            // Each copy its own numbers: 1 to 12, 101 to 112.
+            runs << QStringList{QStringLiteral(POWERLOSS_WORK), QStringLiteral("save"), folder,
+                                QString::number(100 * c + 1), QString::number(100 * c + 12)};
+            if (plain) runs.last() << QStringLiteral("plain");
+        }
+        const QList<crashlog::Entry> entries = recorded(root, runs);
         const std::map<QString, QByteArray> after = crashlog::readState(root);
         QVERIFY(entries.size() > 12);
         QVERIFY(entries.last().data == "done");
@@ -332,7 +350,8 @@ private slots:
             if (operation.startsWith(QLatin1String("backup"))) basefolder::backup(from, into);
         };
         crashlog::Replay replay(root);
-        const QList<crashlog::Entry> entries = recorded(root, QStringLiteral(VEDOMIR_BASE), args);
+        const QList<crashlog::Entry> entries =
+            recorded(root, {QStringList{QStringLiteral(VEDOMIR_BASE)} + args});
         const std::map<QString, QByteArray> after = crashlog::readState(root);
         QVERIFY(!entries.isEmpty());
         QVERIFY(entries.last().data == "done");
@@ -362,8 +381,8 @@ private slots:
         first.start(QStringLiteral(POWERLOSS_WORK), {QStringLiteral("pages"), file, QStringLiteral("3")});
         QVERIFY(first.waitForFinished(60000) && first.exitCode() == 0);
         crashlog::Replay replay(root);
-        const QList<crashlog::Entry> entries = recorded(root, QStringLiteral(POWERLOSS_WORK),
-                                                        {QStringLiteral("pages"), file, QStringLiteral("7")});
+        const QList<crashlog::Entry> entries = recorded(
+            root, {{QStringLiteral(POWERLOSS_WORK), QStringLiteral("pages"), file, QStringLiteral("7")}});
         const std::map<QString, QByteArray> after = crashlog::readState(root);
         QVERIFY(entries.last().data == "done");
 
