@@ -3,7 +3,6 @@
 #include "BulkLoad.h"
 #include "Database.h"
 #include "DbError.h"
-#include "FileSystem.h"
 #include "PgConnection.h"
 #include "PgEngine.h"
 #include "PgSchema.h"
@@ -14,9 +13,7 @@
 #include "WholeFolder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <limits>
 
 namespace basefolder {
