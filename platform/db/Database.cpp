@@ -83,7 +83,7 @@ void Database::createTableFile(const QString& folder, const TableDef& def) {
     try {
         sqlite::Connection c(sqlite::uri(path, QStringLiteral("rwc")));
         collation::registerOn(c.handle());
-        sqlite::makeDurable(c);
+        sqlite::makeDurable(c, folder);
         // One transaction: a cut leaves no file that is ours in part (an id without its table).
         c.exec(QStringLiteral("BEGIN"));
         c.exec(QStringLiteral("PRAGMA application_id = %1").arg(tableschema::applicationId));

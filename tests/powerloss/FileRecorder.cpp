@@ -5,6 +5,8 @@
 //
 //   POWERLOSS_ROOT  the folder watched (an absolute path without symbolic links)
 //   POWERLOSS_LOG   the file the record is appended to; several processes may append at once
+//   POWERLOSS_REFUSE_FOLDER_SYNC  when set, a sync of a folder under the root fails with EINVAL, as on
+//                   file systems that cannot sync a folder's entries (some network ones)
 //
 // Each entry is one write of the layout in CrashLog.h. Writes to the process's standard output are
 // recorded as marks, so that "saved" said by a process sits in the record between the operations before
@@ -49,6 +51,7 @@ struct Recorder {
     Watched fds[maxFd];
     bool ready = false;
     bool failed = false;
+    bool refuseFolderSync = false;
 
     ssize_t (*write)(int, const void*, size_t) = nullptr;
     int (*open)(const char*, int, ...) = nullptr;
@@ -60,6 +63,7 @@ struct Recorder {
         const char* l = std::getenv("POWERLOSS_LOG");
         if (!r || !l || !write || !open) return;
         root = r;
+        refuseFolderSync = std::getenv("POWERLOSS_REFUSE_FOLDER_SYNC") != nullptr;
         while (root.size() > 1 && root.back() == '/')
             root.pop_back();
         log = open(l, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -219,6 +223,14 @@ void recordRename(int fromfd, const char* from, int tofd, const char* to) {
     r.put(inA && inB ? Op::Rename : Op::Unsupported, 0, 0, a, b, nullptr, 0);
 }
 
+// True when the call must fail as a file system that cannot sync a folder would have it.
+bool refused(int fd) {
+    Recorder& r = recorder();
+    if (!r.refuseFolderSync || fd < 0 || fd >= maxFd || !r.fds[fd].on || !r.fds[fd].dir) return false;
+    errno = EINVAL;
+    return true;
+}
+
 } // namespace
 
 extern "C" {
@@ -340,6 +352,7 @@ int ftruncate64(int fd, off64_t length) {
 
 int fsync(int fd) {
     static auto call = real<int (*)(int)>("fsync");
+    if (refused(fd)) return -1;
     const int rc = call(fd);
     if (rc == 0) recordSync(fd);
     return rc;
@@ -347,6 +360,7 @@ int fsync(int fd) {
 
 int fdatasync(int fd) {
     static auto call = real<int (*)(int)>("fdatasync");
+    if (refused(fd)) return -1;
     const int rc = call(fd);
     if (rc == 0) recordSync(fd);
     return rc;

@@ -37,10 +37,12 @@ const QString base = QStringLiteral("base");
 // Runs programs at once under the recorder over `root` (each a program and its arguments); returns
 // their record, ending with a mark "done" when every one exited with 0 (its last word to the
 // administrator comes after every entry).
-QList<crashlog::Entry> recorded(const QString& root, const QList<QStringList>& runs) {
+QList<crashlog::Entry> recorded(const QString& root, const QList<QStringList>& runs,
+                                bool refuseFolderSync = false) {
     const QString log = root + QStringLiteral(".log");
     QFile::remove(log);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (refuseFolderSync) env.insert(QStringLiteral("POWERLOSS_REFUSE_FOLDER_SYNC"), QStringLiteral("1"));
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(POWERLOSS_RECORDER));
     env.insert(QStringLiteral("POWERLOSS_ROOT"), root);
     env.insert(QStringLiteral("POWERLOSS_LOG"), log);
@@ -240,16 +242,21 @@ private slots:
     // Saves one after another while the power may go at any moment: every save the process was told
     // is stored survives, and the table is sound. With the engine's default setting (as the program had
     // it) a lost folder entry brings the journal back and the last save is rolled back: the test sees it.
+    // In a folder whose file system refuses to sync its entries (some network ones) the saves go on at
+    // the setting that needs no such sync, and what the files' syncs keep is kept.
     void savesSurvive_data() {
         QTest::addColumn<int>("copies");
         QTest::addColumn<bool>("plain");
-        QTest::newRow("saves") << 1 << false;
-        QTest::newRow("saves of two copies at once") << 2 << false;
-        QTest::newRow("saves, synchronous FULL as before: must lose") << 1 << true;
+        QTest::addColumn<bool>("noFolderSync");
+        QTest::newRow("saves") << 1 << false << false;
+        QTest::newRow("saves of two copies at once") << 2 << false << false;
+        QTest::newRow("saves, synchronous FULL as before: must lose") << 1 << true << false;
+        QTest::newRow("saves where a folder cannot be synced") << 1 << false << true;
     }
     void savesSurvive() {
         QFETCH(int, copies);
         QFETCH(bool, plain);
+        QFETCH(bool, noFolderSync);
         QTemporaryDir dir;
         const QString root = QFileInfo(dir.path()).canonicalFilePath();
         const QString folder = QDir(root).filePath(base);
@@ -262,7 +269,7 @@ private slots:
                                 QString::number(100 * c + 1), QString::number(100 * c + 12)};
             if (plain) runs.last() << QStringLiteral("plain");
         }
-        const QList<crashlog::Entry> entries = recorded(root, runs);
+        const QList<crashlog::Entry> entries = recorded(root, runs, noFolderSync);
         const std::map<QString, QByteArray> after = crashlog::readState(root);
         QVERIFY(entries.size() > 12);
         QVERIFY(entries.last().data == "done");
@@ -298,6 +305,11 @@ private slots:
             QVERIFY2(
                 tallies.value(Model::EntriesLost).failed > 0,
                 "without the folder's sync after a commit, a lost journal removal must roll a save back");
+            return;
+        }
+        // Where the folder keeps no entry before the system gets to it, only the files' syncs hold.
+        if (noFolderSync) {
+            QCOMPARE(tallies.value(Model::DataLost).failed, 0);
             return;
         }
         QCOMPARE(failures(tallies), 0);

@@ -8,6 +8,8 @@
 //   write-ahead log (WAL): FULL, which syncs the log at every commit (NORMAL does not: a cut may lose the
 //     last commits).
 // Its cost: one folder sync more per save on the rollback journal (bench_save).
+// A folder whose file system refuses to sync its entries (some network file systems) gets FULL: there
+// the engine would fail every save at the sync it cannot make, and the promise is the share's to keep.
 
 #include <QString>
 
@@ -16,11 +18,13 @@ namespace sqlite {
 class Connection;
 
 // The `synchronous` value under which a commit is durable on the journal mode (as PRAGMA journal_mode
-// names it: "delete", "wal", ...).
-QString durableSynchronous(const QString& journalMode);
+// names it: "delete", "wal", ...), in a folder that can (`folderSyncs`) or cannot sync its entries.
+QString durableSynchronous(const QString& journalMode, bool folderSyncs = true);
 
-// Sets the schema's `synchronous` from its journal mode as it stands: after every ATTACH, after any
-// change of the journal mode, and on the connection that makes a table file.
-void makeDurable(Connection& connection, const QString& schema = QStringLiteral("main"));
+// Sets the schema's `synchronous` from its journal mode as it stands and from whether the table file's
+// `folder` syncs: after every ATTACH, after any change of the journal mode, and on the connection that
+// makes or rebuilds a table file.
+void makeDurable(Connection& connection, const QString& folder,
+                 const QString& schema = QStringLiteral("main"));
 
 } // namespace sqlite

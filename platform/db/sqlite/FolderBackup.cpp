@@ -33,7 +33,7 @@ qint64 copyTable(const QString& from, const QString& to, const TableDef& def) {
     sqlite3_busy_timeout(source.handle(), busyTimeoutMs);
     sqlite::Connection target(sqlite::uri(to, QStringLiteral("rwc")));
     collation::registerOn(target.handle());
-    sqlite::makeDurable(target);
+    sqlite::makeDurable(target, QFileInfo(to).absolutePath());
     sqlite3_backup* backup = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
     if (!backup) sqlite::fail(target.handle(), sqlite3_errcode(target.handle()));
     int rc;

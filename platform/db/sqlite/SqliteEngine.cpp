@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace {
@@ -251,7 +252,7 @@ QString SqliteEngine::attach(const TableDef& def) {
         for (const FieldDef& f : def.storedFields())
             if (!columns.contains(f.name.toLower())) throw DbError(tablefile::missingField(shown, f.name));
         // Last, once the file's journal mode is settled: each attached file has a setting of its own.
-        sqlite::makeDurable(*connection_, schema);
+        sqlite::makeDurable(*connection_, QFileInfo(path).absolutePath(), schema);
     } catch (const sqlite::Failure& f) {
         detach();
         throw engineProblem(f);
