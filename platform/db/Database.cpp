@@ -2,6 +2,7 @@
 
 #include "Collation.h"
 #include "DbError.h"
+#include "Durability.h"
 #include "PgEngine.h"
 #include "ServerConf.h"
 #include "Sqlite.h"
@@ -81,9 +82,11 @@ void Database::createTableFile(const QString& folder, const TableDef& def) {
     try {
         sqlite::Connection c(sqlite::uri(path, QStringLiteral("rwc")));
         collation::registerOn(c.handle());
+        sqlite::makeDurable(c, folder);
+        // One transaction: a cut leaves no file that is ours in part (an id without its table).
+        c.exec(QStringLiteral("BEGIN"));
         c.exec(QStringLiteral("PRAGMA application_id = %1").arg(tableschema::applicationId));
         c.exec(QStringLiteral("PRAGMA user_version = %1").arg(def.layout));
-        c.exec(QStringLiteral("BEGIN"));
         c.exec(tableschema::createTable(def, def.fileName));
         for (const QString& statement : tableschema::createIndexes(def))
             c.exec(statement);

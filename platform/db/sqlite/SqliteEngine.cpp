@@ -4,6 +4,7 @@
 #include "CopyRegister.h"
 #include "DateFormat.h"
 #include "DbError.h"
+#include "Durability.h"
 #include "FileLocks.h"
 #include "ResultSpool.h"
 #include "Sqlite.h"
@@ -15,6 +16,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace {
@@ -271,6 +273,8 @@ QString SqliteEngine::attach(const TableDef& def) {
         if (columns.isEmpty()) throw DbError(tablefile::notThisTable(shown, def.fileName));
         for (const FieldDef& f : def.storedFields())
             if (!columns.contains(f.name.toLower())) throw DbError(tablefile::missingField(shown, f.name));
+        // Last, once the file's journal mode is settled: each attached file has a setting of its own.
+        sqlite::makeDurable(*connection_, QFileInfo(path).absolutePath(), schema);
     } catch (const sqlite::Failure& f) {
         detach();
         throw engineProblem(f);

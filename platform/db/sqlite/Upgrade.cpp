@@ -2,6 +2,7 @@
 
 #include "Collation.h"
 #include "DbError.h"
+#include "Durability.h"
 #include "Maintenance.h"
 #include "PgUpgrade.h"
 #include "ServerConf.h"
@@ -101,6 +102,7 @@ void rebuild(const FileState& file, const QList<LayoutStep>& steps) {
     const QString building = def.fileName + QStringLiteral(".upgrade");
     sqlite::Connection c(sqlite::uri(file.path, QStringLiteral("rw")));
     collation::registerOn(c.handle());
+    sqlite::makeDurable(c, QFileInfo(file.path).absolutePath());
     c.exec(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         for (const LayoutStep& step : steps)
