@@ -2,6 +2,7 @@
 
 #include "Collation.h"
 #include "DbError.h"
+#include "JournalMode.h"
 #include "PgEngine.h"
 #include "ServerConf.h"
 #include "Sqlite.h"
@@ -84,6 +85,7 @@ void Database::createTableFile(const QString& folder, const TableDef& def) {
         collation::registerOn(c.handle());
         c.exec(QStringLiteral("PRAGMA application_id = %1").arg(tableschema::applicationId));
         c.exec(QStringLiteral("PRAGMA user_version = %1").arg(def.layout));
+        journalmode::put(c, journalmode::forFolder(folder));
         c.exec(QStringLiteral("BEGIN"));
         c.exec(tableschema::createTable(def, def.fileName));
         for (const QString& statement : tableschema::createIndexes(def))

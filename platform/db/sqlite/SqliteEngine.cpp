@@ -174,6 +174,7 @@ SqliteEngine::SqliteEngine(const QString& folder)
     // program start and then refuse every record.
     refuse(tablefile::missingRight(folder_, true, Right::Write));
     if (upgrade::unfinished(folder_)) throw DbError(tablefile::upgradeUnfinished(shown));
+    journal_ = journalmode::forFolder(folder_);
     connection_ = std::make_unique<sqlite::Connection>(QStringLiteral(":memory:"));
     collation::registerOn(connection_->handle());
     waiting::install(connection_->handle());
@@ -219,7 +220,9 @@ QString SqliteEngine::attach(const TableDef& def) {
         }
         return DbError(QStringLiteral("Не удалось открыть таблицу «%1»: %2").arg(shown, f.message));
     };
+    journalmode::Mode mode;
     try {
+        mode = journalmode::choose(path, journal_, def.layout);
         sqlite::Statement attachStmt(*connection_, QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(schema));
         attachStmt.bind(1, sqlite::uri(path, QStringLiteral("rw")));
         attachStmt.step();
@@ -255,6 +258,12 @@ QString SqliteEngine::attach(const TableDef& def) {
     } catch (...) {
         detach();
         throw;
+    }
+    try {
+        journalmode::keepDurable(*connection_, schema, mode);
+    } catch (const sqlite::Failure& f) {
+        detach();
+        throw engineProblem(f);
     }
     attached_[key] = Attached{def, schema, std::move(locks)};
     return schema;

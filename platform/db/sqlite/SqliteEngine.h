@@ -4,6 +4,7 @@
 // Locks between copies are byte-range locks on the files (FileLocks).
 
 #include "Engine.h"
+#include "JournalMode.h"
 
 #include <map>
 
@@ -43,6 +44,7 @@ private:
         std::unique_ptr<FileLocks> locks;
     };
     QString folder_;
+    journalmode::Mode journal_;
     std::unique_ptr<sqlite::Connection> connection_;
     std::map<QString, Attached> attached_; // by file name in lower case
 };

@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "FileLocks.h"
 #include "FileSystem.h"
+#include "JournalMode.h"
 #include "PgUpgrade.h"
 #include "ServerConf.h"
 #include "Sqlite.h"
@@ -53,8 +54,9 @@ void restoreCopies(const QString& folder) {
     QDir copies(QDir(folder).filePath(QLatin1String(copyFolder)));
     for (const QString& name : copies.entryList(QDir::Files)) {
         const QString target = QDir(folder).filePath(name);
-        // The journal of a rebuild cut short belongs to the changed file, never to the copy.
-        QFile::remove(target + QStringLiteral("-journal"));
+        // The journal or log of a rebuild cut short belongs to the changed file, never to the copy.
+        for (const QString& beside : journalmode::companions(target))
+            QFile::remove(beside);
         if (!os::replaceFile(copies.filePath(name), target).isEmpty())
             throw DbError(QStringLiteral("Не удалось вернуть таблицу «%1» из копии «%2»")
                               .arg(shown(target), shown(copies.filePath(name))));
@@ -268,8 +270,15 @@ Result run(const QString& folder, const QList<TableDef>& tables, const QList<Lay
     if (!QDir().mkpath(partial))
         throw DbError(QStringLiteral("Не удалось создать папку «%1»").arg(shown(partial)));
     try {
-        for (const FileState& f : changing)
+        for (const FileState& f : changing) {
+            // The saves still in the file's log (a copy that died leaves them there) belong in the copy.
+            try {
+                journalmode::settle(f.path);
+            } catch (const sqlite::Failure& e) {
+                throw DbError(QStringLiteral("Таблица «%1» не обновлена: %2").arg(shown(f.path), e.message));
+            }
             copyDurably(f.path, QDir(partial).filePath(QFileInfo(f.path).fileName()));
+        }
         os::syncFolder(partial);
         if (!os::replaceFile(partial, copies).isEmpty())
             throw DbError(QStringLiteral("Не удалось создать папку «%1»").arg(shown(copies)));
