@@ -1,8 +1,8 @@
 // How long a save waits while a control query over every decree is being read, on journals of 10,000,
 // 100,000 and 1,000,000 decrees: the save of another copy of the program (a second process on the same
 // folder) and the save of the copy that runs the query. The time reported is the save's alone (the edit
-// and post of one decree); `query_ms` is how long the query took to be read to its end, so a save that
-// waited for the reader shows a time close to it.
+// and post of one decree), `slowest_ms` the longest of them; `query_ms` is how long the query took to be
+// read to its end, so a save that waited for the reader shows a time close to it.
 //
 //   bench_save_wait [benchmark options]        the benchmark
 //   bench_save_wait --save FOLDER              the second copy (started by the benchmark itself)
@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -100,17 +101,18 @@ Journal& journal(int size) {
     return *j;
 }
 
-// Arg 0: the journal's size; arg 1: 0 for another copy's save, 1 for the reading copy's own.
+// Arg 0: the journal's size; arg 1: 0 for another copy's save, 1 for the reading copy's own; arg 2: 1 while
+// the query is read, 0 with no reader at all (the save's own time, syncs and all, on this disk now).
 void BM_SaveWhileReading(benchmark::State& state) {
     Journal& j = journal(int(state.range(0)));
-    const bool own = state.range(1) == 1;
+    const bool own = state.range(1) == 1, reading = state.range(2) == 1;
     if (!own && !j.second) j.second = std::make_unique<SecondCopy>(j.folder);
     Query& q = j.dm->Query6;
-    double queryMs = 0, rows = 0;
+    double queryMs = 0, rows = 0, slowestMs = 0;
     for (auto _ : state) {
         QElapsedTimer query;
         query.start();
-        q.run({{"D", everyDecree}});
+        if (reading) q.run({{"D", everyDecree}});
         QThread::msleep(headStartMs);
         qint64 saveUs;
         if (own) {
@@ -119,22 +121,25 @@ void BM_SaveWhileReading(benchmark::State& state) {
             j.second->startSave();
             saveUs = j.second->saveTime();
         }
-        for (q.first(); !q.eof(); q.next())
-            ++rows;
+        if (reading)
+            for (q.first(); !q.eof(); q.next())
+                ++rows;
         queryMs += double(query.nsecsElapsed()) / 1e6;
         state.SetIterationTime(double(saveUs) / 1e6);
+        slowestMs = std::max(slowestMs, double(saveUs) / 1e3);
     }
     state.counters["query_ms"] = benchmark::Counter(queryMs, benchmark::Counter::kAvgIterations);
     state.counters["rows"] = benchmark::Counter(rows, benchmark::Counter::kAvgIterations);
+    state.counters["slowest_ms"] = slowestMs;
 }
 
 } // namespace
 
 BENCHMARK(BM_SaveWhileReading)
-    ->ArgsProduct({{10'000, 100'000, 1'000'000}, {0, 1}})
-    ->ArgNames({"decrees", "own"})
+    ->ArgsProduct({{10'000, 100'000, 1'000'000}, {0, 1}, {1, 0}})
+    ->ArgNames({"decrees", "own", "reading"})
     ->UseManualTime()
-    ->Iterations(5)
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
