@@ -8,6 +8,8 @@
 #include <QStringDecoder>
 
 inline QString storedText(QByteArrayView utf8) {
+    // Most texts have no mark to keep: Qt's quick path decodes them.
+    if (!utf8.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(utf8);
     QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     return decode(utf8);
 }

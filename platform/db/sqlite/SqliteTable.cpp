@@ -109,7 +109,7 @@ void SqliteTable::readColumns(const sqlite::Statement& stmt, Record& out) const 
             out.values[i] = QVariant(stmt.columnInt(col));
             break;
         case FieldType::Date:
-            out.values[i] = dateformat::fromIso(stmt.column(col).toString());
+            out.values[i] = dateformat::fromIso(stmt.columnUtf8(col));
             break;
         default:
             out.values[i] = stmt.column(col).toString();
