@@ -5,6 +5,7 @@
 #include "FileLocks.h"
 #include "Sqlite.h"
 #include "SqliteEngine.h"
+#include "StoredText.h"
 #include "TableSchema.h"
 
 #include <sqlite3.h>
@@ -112,12 +113,23 @@ void SqliteTable::readColumns(const sqlite::Statement& stmt, Record& out) const 
             out.values[i] = dateformat::fromIso(stmt.columnUtf8(col));
             break;
         default:
-            out.values[i] = stmt.column(col).toString();
+            // A text straight from the engine's bytes; a number stored in a text field as the engine
+            // gives it.
+            out.values[i] =
+                stmt.columnIsText(col) ? storedText(stmt.columnUtf8(col)) : stmt.column(col).toString();
         }
     }
+    // The keys go back into the next move's statement as they came: the engine's bytes, never decoded.
     out.key.resize(keyColumns_.size());
-    for (int k = 0; k < keyColumns_.size(); ++k)
-        out.key[k] = stmt.column(int(def_.fields.size()) + 1 + k);
+    for (int k = 0; k < keyColumns_.size(); ++k) {
+        const int col = int(def_.fields.size()) + 1 + k;
+        if (stmt.columnIsNull(col))
+            out.key[k] = QVariant();
+        else if (stmt.columnIsInteger(col))
+            out.key[k] = QVariant(stmt.columnInt(col));
+        else
+            out.key[k] = QVariant(stmt.columnUtf8(col).toByteArray());
+    }
 }
 
 std::vector<Record> SqliteTable::fetchRows(sqlite::Statement& stmt, int count) {
@@ -148,8 +160,13 @@ std::vector<Record> SqliteTable::rows(const Record* from, int count, bool forwar
         from ? (forward ? *stmts_->next : *stmts_->prior) : (forward ? *stmts_->first : *stmts_->last);
     int i = 1;
     if (from) {
-        for (int k = 0; k < keyColumns_.size(); ++k)
-            stmt.bind(i++, from->key.value(k, QString()));
+        for (int k = 0; k < keyColumns_.size(); ++k) {
+            const QVariant key = from->key.value(k, QString());
+            if (key.typeId() == QMetaType::QByteArray)
+                stmt.bindUtf8(i++, key.toByteArray());
+            else
+                stmt.bind(i++, key);
+        }
         stmt.bind(i++, from->rowid);
     }
     stmt.bind(i, count);
