@@ -1,6 +1,7 @@
 #include "NetworkFolder.h"
 
 #include <QDir>
+#include <string>
 #include <windows.h>
 
 namespace os {
