@@ -9,7 +9,8 @@
 
 inline QString storedText(QByteArrayView utf8) {
     // Most texts have no mark to keep: Qt's quick path decodes them.
-    if (!utf8.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(utf8);
+    if (utf8.size() < 3 || uchar(utf8[0]) != 0xEF || uchar(utf8[1]) != 0xBB || uchar(utf8[2]) != 0xBF)
+        return QString::fromUtf8(utf8);
     QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     return decode(utf8);
 }

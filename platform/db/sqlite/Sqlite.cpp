@@ -140,8 +140,19 @@ bool Statement::columnIsNull(int column) const {
 bool Statement::columnIsInteger(int column) const {
     return sqlite3_column_type(stmt_, column) == SQLITE_INTEGER;
 }
-bool Statement::columnIsText(int column) const {
-    return sqlite3_column_type(stmt_, column) == SQLITE_TEXT;
+Statement::Kind Statement::columnKind(int column) const {
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL:
+        return Kind::Null;
+    case SQLITE_INTEGER:
+        return Kind::Integer;
+    case SQLITE_FLOAT:
+        return Kind::Real;
+    case SQLITE_TEXT:
+        return Kind::Text;
+    default:
+        return Kind::Blob;
+    }
 }
 QByteArrayView Statement::columnUtf8(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));

@@ -54,7 +54,8 @@ public:
     qint64 columnInt(int column) const;
     bool columnIsNull(int column) const;
     bool columnIsInteger(int column) const;
-    bool columnIsText(int column) const;
+    enum class Kind { Null, Integer, Real, Text, Blob };
+    Kind columnKind(int column) const;
     // The value as text in UTF-8, the engine's own bytes, valid until the next step.
     QByteArrayView columnUtf8(int column) const;
 

@@ -97,39 +97,49 @@ void SqliteTable::useIndex(const QString& index) {
 }
 
 void SqliteTable::readColumns(const sqlite::Statement& stmt, Record& out) const {
+    using Kind = sqlite::Statement::Kind;
     out.rowid = stmt.columnInt(0);
-    out.values.resize(def_.fields.size());
+    QVariantList values;
+    values.reserve(def_.fields.size());
     for (int i = 0; i < def_.fields.size(); ++i) {
         const int col = i + 1;
-        if (stmt.columnIsNull(col)) {
-            out.values[i] = QVariant();
+        const Kind kind = stmt.columnKind(col);
+        if (kind == Kind::Null) {
+            values.emplaceBack();
             continue;
         }
         switch (def_.fields[i].type) {
         case FieldType::AutoInc:
-            out.values[i] = QVariant(stmt.columnInt(col));
+            values.emplaceBack(stmt.columnInt(col));
             break;
         case FieldType::Date:
-            out.values[i] = dateformat::fromIso(stmt.columnUtf8(col));
+            values.emplaceBack(dateformat::fromIso(stmt.columnUtf8(col)));
             break;
         default:
             // A text straight from the engine's bytes; a number stored in a text field as the engine
             // gives it.
-            out.values[i] =
-                stmt.columnIsText(col) ? storedText(stmt.columnUtf8(col)) : stmt.column(col).toString();
+            values.emplaceBack(kind == Kind::Text ? storedText(stmt.columnUtf8(col))
+                                                  : stmt.column(col).toString());
         }
     }
+    out.values = std::move(values);
     // The keys go back into the next move's statement as they came: the engine's bytes, never decoded.
-    out.key.resize(keyColumns_.size());
+    QVariantList keys;
+    keys.reserve(keyColumns_.size());
     for (int k = 0; k < keyColumns_.size(); ++k) {
         const int col = int(def_.fields.size()) + 1 + k;
-        if (stmt.columnIsNull(col))
-            out.key[k] = QVariant();
-        else if (stmt.columnIsInteger(col))
-            out.key[k] = QVariant(stmt.columnInt(col));
-        else
-            out.key[k] = QVariant(stmt.columnUtf8(col).toByteArray());
+        switch (stmt.columnKind(col)) {
+        case Kind::Null:
+            keys.emplaceBack();
+            break;
+        case Kind::Integer:
+            keys.emplaceBack(stmt.columnInt(col));
+            break;
+        default:
+            keys.emplaceBack(stmt.columnUtf8(col).toByteArray());
+        }
     }
+    out.key = std::move(keys);
 }
 
 std::vector<Record> SqliteTable::fetchRows(sqlite::Statement& stmt, int count) {
