@@ -14,9 +14,14 @@ namespace {
 
 using FileId = std::pair<dev_t, ino_t>;
 
+struct Kept {
+    int fd;
+    int access; // O_RDONLY, O_WRONLY or O_RDWR
+};
+
 struct File {
     int users = 0;
-    std::vector<int> kept; // descriptors whose user has gone, closed with the last one
+    std::vector<Kept> kept; // descriptors whose user has gone: given to the next user, closed with the last
 };
 
 struct Registry {
@@ -33,16 +38,32 @@ Registry& registry() {
 } // namespace
 
 int open(const QString& path, int flags) {
+    const int access = flags & O_ACCMODE;
+    Registry& r = registry();
+    struct stat st {};
+    // A descriptor kept for the file serves again, so that a program that opens and closes databases on
+    // the folder all day holds no more descriptors than it has users of each file at once.
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        std::lock_guard lock(r.mutex);
+        const auto file = r.files.find(FileId{st.st_dev, st.st_ino});
+        if (file != r.files.end())
+            for (auto k = file->second.kept.begin(); k != file->second.kept.end(); ++k)
+                if (k->access == access) {
+                    const int fd = k->fd;
+                    file->second.kept.erase(k);
+                    ++file->second.users;
+                    r.owner[fd] = file->first;
+                    return fd;
+                }
+    }
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
     if (fd < 0) return -1;
-    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int error = errno;
         ::close(fd);
         errno = error;
         return -1;
     }
-    Registry& r = registry();
     std::lock_guard lock(r.mutex);
     const FileId id{st.st_dev, st.st_ino};
     ++r.files[id].users;
@@ -67,10 +88,10 @@ void close(int fd) {
     const FileId id = owned->second;
     r.owner.erase(owned);
     File& file = r.files[id];
-    file.kept.push_back(fd);
+    file.kept.push_back(Kept{fd, ::fcntl(fd, F_GETFL) & O_ACCMODE});
     if (--file.users > 0) return;
-    for (int kept : file.kept)
-        ::close(kept);
+    for (const Kept& kept : file.kept)
+        ::close(kept.fd);
     r.files.erase(id);
 }
 

@@ -2,7 +2,8 @@
 // The descriptors this process opens on table files, kept per file (device and inode). Closing any
 // descriptor of a file drops every lock of the POSIX kind the process holds on it, the storage engine's
 // own among them: a descriptor of a file that is still in use here is therefore not closed at once but
-// kept until the last user of that file in the process lets go of it. POSIX systems only.
+// kept (and given to the next user of the file) until the last user of that file in the process lets go
+// of it. POSIX systems only.
 
 #include <QString>
 

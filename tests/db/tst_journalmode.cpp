@@ -26,6 +26,7 @@ private slots:
     void saveNeverWaitsOnAReader_data();
     void saveNeverWaitsOnAReader();
     void engineLocksOutliveOtherHandles();
+    void descriptorsDoNotPileUp();
     void backupAndCheckSeeTheSavesInTheLog();
 };
 
@@ -161,6 +162,24 @@ void TestJournalMode::engineLocksOutliveOtherHandles() {
     QCOMPARE(probe.ask("probe " + j3), QStringLiteral("locked"));
     db.dm.reset();
     QCOMPARE(probe.ask("probe " + j3), QStringLiteral("free"));
+}
+
+// The handles kept for the engine's locks serve the next database on the folder: a copy that opens and
+// closes databases all day (a query's reader each time one is busy) does not run out of them.
+void TestJournalMode::descriptorsDoNotPileUp() {
+#ifdef Q_OS_LINUX
+    DbFixture db;
+    const auto open = [] { return QDir(QStringLiteral("/proc/self/fd")).count(); };
+    { TDM second(db.dir.path()); }
+    const auto before = open();
+    for (int i = 0; i < 30; ++i) {
+        TDM second(db.dir.path());
+        QCOMPARE(second.Table3.recordCount(), qint64(0));
+    }
+    QVERIFY2(open() <= before + 2, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(open())));
+#else
+    QSKIP("counted through /proc");
+#endif
 }
 
 // The saves of a copy still at work lie in the log, not yet in the file: the backup copies them, into files
