@@ -2,6 +2,7 @@
 
 #include "Collation.h"
 #include "DbError.h"
+#include "Durability.h"
 #include "JournalMode.h"
 #include "PgEngine.h"
 #include "ServerConf.h"
@@ -81,10 +82,14 @@ void Database::createTableFile(const QString& folder, const TableDef& def) {
     try {
         sqlite::Connection c(sqlite::uri(path, QStringLiteral("rwc")));
         collation::registerOn(c.handle());
+        // The mode before the durability that follows from it, and before the transaction, inside which
+        // the mode cannot change.
+        journalmode::put(c, journalmode::forFolder(folder));
+        sqlite::makeDurable(c, folder);
+        // One transaction: a cut leaves no file that is ours in part (an id without its table).
+        c.exec(QStringLiteral("BEGIN"));
         c.exec(QStringLiteral("PRAGMA application_id = %1").arg(tableschema::applicationId));
         c.exec(QStringLiteral("PRAGMA user_version = %1").arg(def.layout));
-        journalmode::put(c, journalmode::forFolder(folder));
-        c.exec(QStringLiteral("BEGIN"));
         c.exec(tableschema::createTable(def, def.fileName));
         for (const QString& statement : tableschema::createIndexes(def))
             c.exec(statement);

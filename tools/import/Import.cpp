@@ -11,6 +11,7 @@
 #include "TableImport.h"
 #include "Tables.h"
 #include "TextCheck.h"
+#include "WholeFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,6 +51,7 @@ QList<TableReport> importBase(const Options& options, const Progress& progress) 
         throw DbError(QStringLiteral("Папка старых таблиц «%1» не найдена").arg(shown(from)));
     if (QFileInfo::exists(target) && !QFileInfo(target).isDir())
         throw DbError(QStringLiteral("«%1» — не папка").arg(shown(target)));
+    wholefolder::finishMove(target);
     if (const QStringList present = tablesIn(target); QFileInfo(target).isDir() && !present.isEmpty())
         throw DbError(
             QStringLiteral("В папке «%1» уже есть таблицы базы (%2); импорт не выполнен, папка не изменена")
@@ -88,13 +90,8 @@ QList<TableReport> importBase(const Options& options, const Progress& progress) 
     }
     settleCodePages(opened, options.codePage, reports);
 
-    const QFileInfo targetInfo(target);
-    if (!QDir().mkpath(targetInfo.absolutePath()))
-        throw DbError(QStringLiteral("Не удалось создать папку «%1»").arg(shown(targetInfo.absolutePath())));
-    QTemporaryDir built(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() +
-                        QStringLiteral(".import-XXXXXX"));
-    if (!built.isValid())
-        throw DbError(QStringLiteral("Не удалось создать временную папку рядом с «%1»").arg(shown(target)));
+    const auto made = wholefolder::beside(target, QStringLiteral("import"));
+    QTemporaryDir& built = *made;
 
     qint64 done = 0;
     if (progress) progress(0, total);
@@ -117,7 +114,7 @@ QList<TableReport> importBase(const Options& options, const Progress& progress) 
     if (pg::readServerConf(target))
         basefolder::copyToServer(built.path(), target);
     else
-        basefolder::moveIntoPlace(built.path(), target);
+        wholefolder::moveIntoPlace(built.path(), target);
     if (!QFileInfo::exists(built.path())) built.setAutoRemove(false);
     return reports;
 }

@@ -3,7 +3,6 @@
 #include "BulkLoad.h"
 #include "Database.h"
 #include "DbError.h"
-#include "FileSystem.h"
 #include "PgConnection.h"
 #include "PgEngine.h"
 #include "PgSchema.h"
@@ -11,11 +10,10 @@
 #include "Query.h"
 #include "ServerConf.h"
 #include "Tables.h"
+#include "WholeFolder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <limits>
 
 namespace basefolder {
@@ -42,23 +40,23 @@ void create(const QString& folder) {
         pg::schema::create(server, tables::all());
         return;
     }
+    build(folder, QStringLiteral("create"), [](const QString&) {});
+}
+
+void build(const QString& folder, const QString& purpose, const std::function<void(const QString&)>& fill) {
+    if (QFileInfo::exists(folder) && !QFileInfo(folder).isDir())
+        throw DbError(QStringLiteral("«%1» — не папка").arg(shown(folder)));
+    wholefolder::finishMove(folder);
     const QStringList existing = existingTables(folder);
     if (!existing.isEmpty())
         throw DbError(QStringLiteral("В папке «%1» уже есть таблицы (%2); она не изменена")
                           .arg(shown(folder), existing.join(QStringLiteral(", "))));
-    if (!QDir().mkpath(folder))
-        throw DbError(QStringLiteral("Не удалось создать папку «%1»").arg(shown(folder)));
-    QStringList made;
-    try {
-        for (const TableDef& t : tables::all()) {
-            Database::createTableFile(folder, t);
-            made << t.fileName;
-        }
-    } catch (...) {
-        for (const QString& f : made)
-            QFile::remove(QDir(folder).filePath(f));
-        throw;
-    }
+    const auto built = wholefolder::beside(folder, purpose);
+    for (const TableDef& t : tables::all())
+        Database::createTableFile(built->path(), t);
+    fill(built->path());
+    wholefolder::moveIntoPlace(built->path(), folder);
+    if (!QFileInfo::exists(built->path())) built->setAutoRemove(false);
 }
 
 namespace {
@@ -119,6 +117,7 @@ QList<Copied> backupServer(const QString& folder, const QString& destination) {
     const QFileInfo target(destination);
     if (QFileInfo::exists(target.filePath()) && !target.isDir())
         throw DbError(QStringLiteral("«%1» — не папка").arg(shown(destination)));
+    wholefolder::finishMove(destination);
     if (pg::readServerConf(destination))
         throw DbError(QStringLiteral("В папке «%1» есть файл %2: копия в ней не видна программе; копия не "
                                      "сделана")
@@ -126,23 +125,13 @@ QList<Copied> backupServer(const QString& folder, const QString& destination) {
     if (const QStringList present = existingTables(destination); !present.isEmpty())
         throw DbError(QStringLiteral("В папке «%1» уже есть таблицы (%2); копия не сделана")
                           .arg(shown(destination), present.join(QStringLiteral(", "))));
-    if (!QDir().mkpath(target.absolutePath()))
-        throw DbError(QStringLiteral("Не удалось создать папку «%1»").arg(shown(target.absolutePath())));
-    QTemporaryDir built(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                        QStringLiteral(".backup-XXXXXX"));
-    if (!built.isValid())
-        throw DbError(
-            QStringLiteral("Не удалось создать временную папку рядом с «%1»").arg(shown(destination)));
-    create(built.path());
     QList<Copied> copied;
-    {
-        Database files(built.path());
+    build(destination, QStringLiteral("backup"), [&](const QString& built) {
+        Database files(built);
         pg::Transaction snapshot(serverOf(source), pg::Transaction::Kind::Snapshot);
         copied = copyTables(source, files);
         snapshot.commit();
-    }
-    moveIntoPlace(built.path(), destination);
-    if (!QFileInfo::exists(built.path())) built.setAutoRemove(false);
+    });
     return copied;
 }
 
@@ -168,27 +157,6 @@ QList<Copied> copyToServer(const QString& from, const QString& to) {
 QList<Copied> backup(const QString& folder, const QString& destination) {
     if (pg::readServerConf(folder)) return backupServer(folder, destination);
     return folderbackup::run(folder, destination, tables::all());
-}
-
-void moveIntoPlace(const QString& built, const QString& target) {
-    if (!QFileInfo::exists(target)) {
-        // A temporary folder is its maker's alone; the database folder is open to whom any new folder is,
-        // so that every clerk's copy reaches it.
-        if (!os::giveNewFolderPermissions(built).isEmpty() || !QDir().rename(built, target))
-            throw DbError(
-                QStringLiteral("Не удалось переименовать «%1» в «%2»").arg(shown(built), shown(target)));
-        return;
-    }
-    const QDir from(built), to(target);
-    QStringList moved;
-    for (const QString& f : from.entryList(QDir::Files | QDir::Hidden)) {
-        if (!QFile::rename(from.filePath(f), to.filePath(f))) {
-            for (const QString& m : moved)
-                QFile::rename(to.filePath(m), from.filePath(m));
-            throw DbError(QStringLiteral("Не удалось перенести «%1» в папку «%2»").arg(f, shown(target)));
-        }
-        moved << f;
-    }
 }
 
 } // namespace basefolder

@@ -52,14 +52,6 @@ Mode choose(const QString& path, Mode mode, int layout) {
     return put(c, mode);
 }
 
-void keepDurable(sqlite::Connection& connection, const QString& schema, Mode now) {
-    // With the log a commit is safe once the log is synced (FULL); with the rollback journal the
-    // journal's removal must reach the disk too before the commit counts (EXTRA).
-    connection.exec(
-        QStringLiteral("PRAGMA %1.synchronous = %2")
-            .arg(schema, now == Mode::WriteAhead ? QStringLiteral("FULL") : QStringLiteral("EXTRA")));
-}
-
 void settle(const QString& path) {
     {
         sqlite::Connection c(sqlite::uri(path, QStringLiteral("rw")));

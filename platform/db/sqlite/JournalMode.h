@@ -1,9 +1,10 @@
 #pragma once
 // How each table file keeps its saves: the engine's write-ahead log where the folder is on this computer's
 // disk (a reader then never holds a save up, nor a save a reader), the rollback journal where it is on a
-// network file system (the log needs memory shared between the copies, which a share cannot give). Each
-// mode with the durability that makes a save outlive a power cut once its commit returns. This is the one
-// place that says which mode a folder gets and what goes with it.
+// network file system (the log needs memory shared between the copies, which a share cannot give). This
+// is the one place that says which mode a folder gets; the durability that goes with each mode
+// (`synchronous` FULL with the log, EXTRA with the rollback journal) is Durability.h's, set from the mode
+// a file is in once it is chosen here.
 
 #include <QString>
 #include <QStringList>
@@ -30,10 +31,6 @@ Mode put(sqlite::Connection& connection, Mode mode);
 // only while no other connection holds it), when it is a table of the layout given: a start-up refused at
 // a file leaves that file alone. Returns the mode the file is in now.
 Mode choose(const QString& path, Mode mode, int layout);
-
-// Gives the file attached under `schema` ("main" for a connection of its own) the durability of the mode
-// it is in: a save is on the disk when its commit returns, also across a power cut. Throws sqlite::Failure.
-void keepDurable(sqlite::Connection& connection, const QString& schema, Mode now);
 
 // Folds the log of a table file back into the file and removes it, so that the file's bytes alone are the
 // whole table (its mode stays as it is): for the tools that copy or replace files, while no copy of the

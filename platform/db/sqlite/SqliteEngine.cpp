@@ -3,6 +3,7 @@
 #include "Collation.h"
 #include "DateFormat.h"
 #include "DbError.h"
+#include "Durability.h"
 #include "FileLocks.h"
 #include "ResultSpool.h"
 #include "Sqlite.h"
@@ -14,6 +15,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace {
@@ -222,9 +224,9 @@ QString SqliteEngine::attach(const TableDef& def) {
         }
         return DbError(QStringLiteral("Не удалось открыть таблицу «%1»: %2").arg(shown, f.message));
     };
-    journalmode::Mode mode;
     try {
-        mode = journalmode::choose(path, journal_, def.layout);
+        // Before the file is attached: a file leaves the log only while no connection holds it.
+        journalmode::choose(path, journal_, def.layout);
         sqlite::Statement attachStmt(*connection_, QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(schema));
         attachStmt.bind(1, sqlite::uri(path, QStringLiteral("rw")));
         attachStmt.step();
@@ -254,18 +256,14 @@ QString SqliteEngine::attach(const TableDef& def) {
         if (columns.isEmpty()) throw DbError(tablefile::notThisTable(shown, def.fileName));
         for (const FieldDef& f : def.storedFields())
             if (!columns.contains(f.name.toLower())) throw DbError(tablefile::missingField(shown, f.name));
+        // Last, once the file's journal mode is settled: each attached file has a setting of its own.
+        sqlite::makeDurable(*connection_, QFileInfo(path).absolutePath(), schema);
     } catch (const sqlite::Failure& f) {
         detach();
         throw engineProblem(f);
     } catch (...) {
         detach();
         throw;
-    }
-    try {
-        journalmode::keepDurable(*connection_, schema, mode);
-    } catch (const sqlite::Failure& f) {
-        detach();
-        throw engineProblem(f);
     }
     attached_[key] = Attached{def, schema, std::move(locks)};
     return schema;

@@ -2,6 +2,7 @@
 
 #include "Collation.h"
 #include "DbError.h"
+#include "Durability.h"
 #include "FileLocks.h"
 #include "FileSystem.h"
 #include "JournalMode.h"
@@ -143,6 +144,7 @@ void rebuild(const FileState& file, const QList<LayoutStep>& steps) {
     const QString building = def.fileName + QStringLiteral(".upgrade");
     sqlite::Connection c(sqlite::uri(file.path, QStringLiteral("rw")));
     collation::registerOn(c.handle());
+    sqlite::makeDurable(c, QFileInfo(file.path).absolutePath());
     c.exec(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         for (const LayoutStep& step : steps)
