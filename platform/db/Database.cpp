@@ -22,14 +22,15 @@ QString Database::keyColumn(const QString& field) {
     return tableschema::keyColumn(field);
 }
 
-Database::Database(const QString& folder)
-    : folder_(QDir::cleanPath(folder)) {
+Database::Database(const QString& folder, Access access)
+    : folder_(QDir::cleanPath(folder))
+    , access_(access) {
     if (!QFileInfo(folder_).isDir()) throw DbError(tablefile::noBase(folder_, false));
     if (const auto conf = pg::readServerConf(folder_)) {
         engine_ = std::make_unique<pg::PgEngine>(*conf);
         return;
     }
-    auto files = std::make_unique<SqliteEngine>(folder_);
+    auto files = std::make_unique<SqliteEngine>(folder_, access == Access::ReadOnly);
     files_ = files.get();
     engine_ = std::move(files);
 }
@@ -45,7 +46,7 @@ std::unique_ptr<Database> Database::takeReader() {
             return reader;
         }
     }
-    return std::make_unique<Database>(folder_);
+    return std::make_unique<Database>(folder_, access_);
 }
 
 void Database::giveBack(std::unique_ptr<Database> reader) {

@@ -1,15 +1,19 @@
 #include "BaseFolder.h"
 
 #include "BulkLoad.h"
+#include "CopiesAtWork.h"
 #include "Database.h"
 #include "DbError.h"
+#include "FolderRestore.h"
 #include "PgConnection.h"
 #include "PgEngine.h"
 #include "PgSchema.h"
+#include "PgSessions.h"
 #include "PgTransaction.h"
 #include "Query.h"
 #include "ServerConf.h"
 #include "Tables.h"
+#include "Waiting.h"
 #include "WholeFolder.h"
 
 #include <QDir>
@@ -65,7 +69,8 @@ namespace {
 // in the order of their numbers: the records keep their numbers, and each table numbered by its key goes
 // on after every number it has given. The records are read a page at a time, after the last one
 // copied, so that no engine holds the answer for a whole table at once.
-QList<Copied> copyTables(Database& from, Database& to) {
+QList<Copied> copyTables(Database& from, Database& to,
+                         const std::function<void(const QString&)>& afterTable = {}) {
     constexpr int page = 5000;
     QList<Copied> copied;
     for (const TableDef& def : tables::all()) {
@@ -102,6 +107,7 @@ QList<Copied> copyTables(Database& from, Database& to) {
         load.commit();
         table.changed = load.changed();
         copied << table;
+        if (afterTable) afterTable(def.fileName);
     }
     return copied;
 }
@@ -113,7 +119,7 @@ pg::Connection& serverOf(Database& database) {
 // The server's tables as one snapshot, written as table files into a new folder beside the destination,
 // moved into place once every table is complete.
 QList<Copied> backupServer(const QString& folder, const QString& destination) {
-    Database source(folder);
+    Database source(folder, Database::Access::ReadOnly);
     const QFileInfo target(destination);
     if (QFileInfo::exists(target.filePath()) && !target.isDir())
         throw DbError(QStringLiteral("«%1» — не папка").arg(shown(destination)));
@@ -135,14 +141,64 @@ QList<Copied> backupServer(const QString& folder, const QString& destination) {
     return copied;
 }
 
+// The backup's tables in place of the server's, in one transaction under the maintenance lock of every
+// table: the tables are emptied and filled again, so that their grants stay as they were.
+QList<Copied> restoreServer(Database& source, const QString& folder,
+                            const std::function<void(const QString&)>& afterTable) {
+    Database target(folder);
+    pg::Connection& server = serverOf(target);
+    pg::sessions::name(server, copiesatwork::maintenance(QStringLiteral("restore")));
+    if (pg::schema::existing(server, tables::all()).isEmpty()) {
+        pg::Transaction transaction(server);
+        pg::schema::create(server, tables::all());
+        const QList<Copied> copied = copyTables(source, target, afterTable);
+        transaction.commit();
+        return copied;
+    }
+    pg::Transaction transaction(server);
+    server.exec(QStringLiteral("SET LOCAL lock_timeout = %1").arg(waiting::limit()));
+    QStringList emptied;
+    for (const TableDef& def : tables::all()) {
+        const pg::schema::Registered table = pg::schema::registered(server, def);
+        if (!pg::schema::lockForMaintenance(server, table.number))
+            throw DbError(pg::schema::heldBy(server, def));
+        if (table.layout != def.layout)
+            throw DbError(QStringLiteral("Таблица «%1» на сервере в формате другой версии программы (версия "
+                                         "формата %2, нужна %3): обновите базу командой «vedomir-base "
+                                         "upgrade» и повторите; сервер не изменён")
+                              .arg(def.fileName)
+                              .arg(table.layout)
+                              .arg(def.layout));
+        emptied << pg::schema::table(def);
+    }
+    server.exec(QStringLiteral("TRUNCATE %1 RESTART IDENTITY").arg(emptied.join(QStringLiteral(", "))));
+    const QList<Copied> copied = copyTables(source, target, afterTable);
+    pg::schema::grant(server, tables::all());
+    transaction.commit();
+    return copied;
+}
+
 } // namespace
+
+QList<Copied> restore(const QString& backup, const QString& folder,
+                      const std::function<void(const QString&)>& afterTable) {
+    if (pg::readServerConf(backup))
+        throw DbError(QStringLiteral("В папке «%1» файл %2: резервная копия — это папка файлов таблиц, "
+                                     "сделанная командой «vedomir-base backup»; база не изменена")
+                          .arg(shown(backup), QLatin1String(pg::serverConfName)));
+    if (!pg::readServerConf(folder)) return folderrestore::run(backup, folder, tables::all(), afterTable);
+    // The backup as the program would open it, before the server is touched.
+    folderrestore::checkBackup(backup, tables::all());
+    Database source(backup, Database::Access::ReadOnly);
+    return restoreServer(source, folder, afterTable);
+}
 
 QList<Copied> copyToServer(const QString& from, const QString& to) {
     if (!pg::readServerConf(to))
         throw DbError(
             QStringLiteral("В папке «%1» нет файла %2: не указан сервер, на который копировать базу")
                 .arg(shown(to), QLatin1String(pg::serverConfName)));
-    Database source(from);
+    Database source(from, Database::Access::ReadOnly);
     if (source.onServer())
         throw DbError(QStringLiteral("Таблицы базы «%1» уже на сервере: копируется папка файлов таблиц")
                           .arg(shown(from)));

@@ -36,4 +36,14 @@ QList<Copied> copyToServer(const QString& from, const QString& to);
 // folder of other files cut off part-way is finished by the next run, WholeFolder.h).
 QList<Copied> backup(const QString& folder, const QString& destination);
 
+// Puts the backup `backup` (a folder of table files, as backup writes one) back into the folder: its
+// table files, or the tables on the server its server.conf names (the same database, the group of clerks
+// and its grants kept). All tables or none, under the maintenance lock of every table, refused while any
+// copy has the base open (naming who has); the old tables are kept until every new one is in. A folder
+// or server without tables gets them as a backup or a copy would make them. Throws DbError; the base is
+// then as it was. `afterTable` is called after each table has been put in place (on the server: filled in
+// the transaction).
+QList<Copied> restore(const QString& backup, const QString& folder,
+                      const std::function<void(const QString& fileName)>& afterTable = {});
+
 } // namespace basefolder

@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "Durability.h"
 #include "FileLocks.h"
+#include "JournalMode.h"
 #include "Sqlite.h"
 #include "TableFile.h"
 #include "TableSchema.h"
@@ -31,7 +32,7 @@ QString shown(const QString& path) {
 // that the last connection to leave a file's log folds it back and removes it, as every copy does (one
 // that may only read leaves the log and its index beside the file).
 qint64 copyTable(const QString& from, bool writable, const QString& to, const TableDef& def) {
-    sqlite::Connection source(sqlite::uri(from, writable ? QStringLiteral("rw") : QStringLiteral("ro")));
+    sqlite::Connection source(journalmode::openUri(from, writable));
     sqlite3_busy_timeout(source.handle(), busyTimeoutMs);
     sqlite::Connection target(sqlite::uri(to, QStringLiteral("rwc")));
     collation::registerOn(target.handle());

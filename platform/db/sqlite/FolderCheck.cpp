@@ -3,6 +3,7 @@
 #include "Collation.h"
 #include "DbError.h"
 #include "FileLocks.h"
+#include "JournalMode.h"
 #include "PgCheck.h"
 #include "ServerConf.h"
 #include "Sqlite.h"
@@ -89,7 +90,7 @@ void checkKey(sqlite::Connection& c, const TableDef& def, TableReport& report) {
 // `writable`: a save cut off by a crash may be rolled back, as the next copy of the program would.
 void checkTable(const QString& path, bool writable, const TableDef& def, const QString& shown,
                 TableReport& report) {
-    sqlite::Connection c(sqlite::uri(path, writable ? QStringLiteral("rw") : QStringLiteral("ro")));
+    sqlite::Connection c(journalmode::openUri(path, writable));
     collation::registerOn(c.handle());
     sqlite3_busy_timeout(c.handle(), busyTimeoutMs);
     sqlite::Statement id(c, QStringLiteral("PRAGMA application_id"));
@@ -105,7 +106,16 @@ void checkTable(const QString& path, bool writable, const TableDef& def, const Q
         return;
     }
     const int version = firstColumn(c, QStringLiteral("PRAGMA user_version")).value(0).toInt();
-    if (version < def.layout) report.problems << tablefile::olderLayout(shown, version, def.layout);
+    const auto count = [&] {
+        report.records = firstColumn(c, QStringLiteral("SELECT count(*) FROM %1").arg(quoted(def.fileName)))
+                             .value(0)
+                             .toLongLong();
+    };
+    if (version < def.layout) {
+        report.olderLayout = version;
+        count();
+        return;
+    }
     if (version > def.layout) report.problems << tablefile::newerLayout(shown, version, def.layout);
     const QStringList columns =
         firstColumn(c, QStringLiteral("SELECT name FROM pragma_table_xinfo(?1)"), def.fileName);
@@ -125,9 +135,7 @@ void checkTable(const QString& path, bool writable, const TableDef& def, const Q
     for (const IndexDef& index : def.indexes)
         checkIndex(c, def, tableschema::indexName(def, index), expectedColumns(def, &index), false, report);
     checkKey(c, def, report);
-    report.records = firstColumn(c, QStringLiteral("SELECT count(*) FROM %1").arg(quoted(def.fileName)))
-                         .value(0)
-                         .toLongLong();
+    count();
 }
 
 } // namespace
@@ -139,7 +147,7 @@ QList<TableReport> run(const QString& folder, const QList<TableDef>& tables) {
             QStringLiteral("Папка базы данных «%1» не найдена").arg(QDir::toNativeSeparators(folder)));
     QList<TableReport> reports;
     for (const TableDef& def : tables) {
-        TableReport report{def.fileName, -1, {}, {}};
+        TableReport report{def.fileName, -1, 0, {}, {}};
         const QString path = tablefile::find(folder, def.fileName);
         const QString shown = QDir::toNativeSeparators(QDir(folder).filePath(def.fileName));
         if (path.isEmpty()) {

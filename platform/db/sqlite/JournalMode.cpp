@@ -1,5 +1,6 @@
 #include "JournalMode.h"
 
+#include "FileSystem.h"
 #include "NetworkFolder.h"
 #include "Sqlite.h"
 
@@ -59,6 +60,15 @@ void settle(const QString& path) {
     }
     QFile::remove(path + QStringLiteral("-wal"));
     QFile::remove(path + QStringLiteral("-shm"));
+}
+
+QString openUri(const QString& path, bool writable) {
+    if (writable) return sqlite::uri(path, QStringLiteral("rw"));
+    const QString uri = sqlite::uri(path, QStringLiteral("ro"));
+    const bool noIndex = !QFileInfo::exists(path + QStringLiteral("-shm"));
+    return noIndex && !os::hasRight(QFileInfo(path).absolutePath(), os::Right::Write)
+               ? uri + QStringLiteral("&immutable=1")
+               : uri;
 }
 
 bool besideWithChanges(const QString& path) {

@@ -37,6 +37,13 @@ Mode choose(const QString& path, Mode mode, int layout);
 // program has the file open. Throws sqlite::Failure.
 void settle(const QString& path);
 
+// The URI a table file is opened with: for reading and writing where `writable` (also by a tool that only
+// reads: the last connection to leave a file's log folds it back and removes it, which one that may only
+// read cannot), else read only; a file in a folder without the log's index where this user may not write
+// (a backup on read-only media) is read as a file nobody changes: no copy works in it, and the engine
+// could not make the index there.
+QString openUri(const QString& path, bool writable);
+
 // Whether a rollback journal or a log with changes in it lies beside the file: a save or a checkpoint is
 // under way or was cut off.
 bool besideWithChanges(const QString& path);
