@@ -6,7 +6,11 @@
 
 #include <chrono>
 #include <libpq-fe.h>
+#ifdef _WIN32
+#include <winsock2.h>
+#else
 #include <poll.h>
+#endif
 
 namespace pg {
 
@@ -76,8 +80,13 @@ bool Connection::answeredWithin(int ms) {
     while (PQconsumeInput(conn_) && PQisBusy(conn_)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
         if (left.count() <= 0) return false;
+#ifdef _WIN32
+        WSAPOLLFD socket{static_cast<SOCKET>(PQsocket(conn_)), POLLIN, 0};
+        if (::WSAPoll(&socket, 1, int(left.count())) == 0) return false;
+#else
         pollfd socket{PQsocket(conn_), POLLIN, 0};
         if (::poll(&socket, 1, int(left.count())) == 0) return false;
+#endif
     }
     return true;
 }
