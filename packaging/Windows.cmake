@@ -32,24 +32,40 @@ target_sources(vedomir PRIVATE ${generated}/vedomir.rc)
 add_dependencies(vedomir vedomir_icon)
 set_target_properties(vedomir PROPERTIES WIN32_EXECUTABLE ON)
 
-# The libraries the programs load: Qt's, SQLite, libpq with OpenSSL, and mingw's C++ runtime.
-install(FILES
+# The libraries the programs load -- Qt's with its plugins (the Windows platform, its native style, the
+# image formats besides the built-in PNG), SQLite, libpq with OpenSSL, mingw's C++ runtime -- installed
+# without their symbols, as CPack strips the programs.
+set(stripped)
+function(install_stripped destination)
+  foreach(source IN LISTS ARGN)
+    if(NOT EXISTS ${source})
+      message(FATAL_ERROR "${source} is missing: scripts/build-windows-deps builds the Windows libraries")
+    endif()
+    get_filename_component(name ${source} NAME)
+    set(copy ${generated}/stripped/${destination}/${name})
+    add_custom_command(OUTPUT ${copy}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}/stripped/${destination}
+      COMMAND ${CMAKE_STRIP} --strip-unneeded -o ${copy} ${source}
+      DEPENDS ${source} VERBATIM)
+    install(FILES ${copy} DESTINATION ${destination})
+    list(APPEND stripped ${copy})
+  endforeach()
+  set(stripped ${stripped} PARENT_SCOPE)
+endfunction()
+set(runtime)
+foreach(library libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${library}
+    OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  list(APPEND runtime ${path})
+endforeach()
+install_stripped(.
   ${deps}/qt/bin/Qt6Core.dll ${deps}/qt/bin/Qt6Gui.dll ${deps}/qt/bin/Qt6Widgets.dll ${deps}/qt/bin/Qt6PrintSupport.dll
   ${deps}/sqlite/bin/sqlite3.dll ${deps}/libpq/bin/libpq.dll
-  ${deps}/openssl/bin/libcrypto-3-x64.dll ${deps}/openssl/bin/libssl-3-x64.dll
-  DESTINATION .)
-foreach(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
-    OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
-    message(FATAL_ERROR "mingw's ${runtime} is not found (${CMAKE_CXX_COMPILER} -print-file-name)")
-  endif()
-  install(FILES ${path} DESTINATION .)
-endforeach()
-# Qt's plugins: the Windows platform, its native style, the image formats besides the built-in PNG.
-install(FILES ${deps}/qt/plugins/platforms/qwindows.dll DESTINATION platforms)
-install(FILES ${deps}/qt/plugins/styles/qwindowsvistastyle.dll DESTINATION styles)
-install(FILES ${deps}/qt/plugins/imageformats/qico.dll ${deps}/qt/plugins/imageformats/qgif.dll DESTINATION imageformats)
+  ${deps}/openssl/bin/libcrypto-3-x64.dll ${deps}/openssl/bin/libssl-3-x64.dll ${runtime})
+install_stripped(platforms ${deps}/qt/plugins/platforms/qwindows.dll)
+install_stripped(styles ${deps}/qt/plugins/styles/qwindowsvistastyle.dll)
+install_stripped(imageformats ${deps}/qt/plugins/imageformats/qico.dll ${deps}/qt/plugins/imageformats/qgif.dll)
+add_custom_target(vedomir_windows_libraries ALL DEPENDS ${stripped})
 
 # Qt's own dialogs in Russian (Qt looks in translations/ beside the program), and the Liberation faces.
 find_file(QTBASE_RU qtbase_ru.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
@@ -81,6 +97,7 @@ set(CPACK_PACKAGE_EXECUTABLES vedomir "Делопроизводство Ворн
 set(CPACK_NSIS_MUI_ICON ${icon})
 set(CPACK_NSIS_MUI_UNIICON ${icon})
 set(CPACK_NSIS_INSTALLED_ICON_NAME vedomir.exe)
-# The names above are Cyrillic: a Unicode installer keeps them on every Windows code page.
-set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XUnicode true")
+# A 64-bit installer, as the program is, and a Unicode one, which keeps the Cyrillic names above on every
+# Windows code page: makensis is told so by a script, since CPack cannot pass it "Target amd64-unicode".
+set(CPACK_NSIS_EXECUTABLE ${CMAKE_CURRENT_SOURCE_DIR}/makensis-amd64)
 include(CPack)

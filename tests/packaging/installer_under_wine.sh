@@ -11,14 +11,16 @@ work=$(mktemp -d)
 wine=/usr/lib/wine/wine64
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" HOME="$work"
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() { echo "$*"; exit 1; }
+# printf, not echo: the messages hold Windows paths, whose backslashes sh's echo would read as escapes.
+say() { printf '%s\n' "$*"; }
+fail() { say "$*"; exit 1; }
 [ -x "$wine" ] || fail "no $wine: scripts/install-packages installs wine64"
 
 (cd "$work" && cpack -G NSIS --config "$build/CPackConfig.cmake" -B "$work/out") >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; fail "cpack failed"; }
 installer="$work/out/Vedomir-$version-win64.exe"
 [ -f "$installer" ] || fail "cpack made no Vedomir-$version-win64.exe"
-echo "installer: $(basename "$installer"), $(du -k "$installer" | cut -f1) KiB"
+say "installer: $(basename "$installer"), $(du -k "$installer" | cut -f1) KiB"
 
 "$wine" wineboot --init >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; fail "wine made no prefix"; }
 /usr/lib/wine/wineserver -w
@@ -35,7 +37,7 @@ for f in vedomir.exe vedomir-base.exe vedomir_rukey.dll Qt6Core.dll Qt6Gui.dll Q
 done
 link=$(find "$drive" -name 'Делопроизводство Ворнеталь.lnk' | head -n 1)
 case "$link" in
-  *"/Start Menu/Programs/"*) echo "Start-menu entry: ${link#"$drive"/}" ;;
+  *"/Start Menu/Programs/"*) say "Start-menu entry: ${link#"$drive"/}" ;;
   *) fail "the installer made no Start-menu entry «Делопроизводство Ворнеталь»" ;;
 esac
 
@@ -44,7 +46,7 @@ esac
 base="$drive/Tavrix/base"
 [ -f "$base/J3.db" ] || { cat "$work/demo.log"; fail "the demo made no decree journal in c:\\Tavrix\\base"; }
 before=$(cd "$base" && find . -type f -exec md5sum {} + | sort)
-echo "demo folder: c:\\Tavrix\\base, $(echo "$before" | wc -l) files"
+say "demo folder: c:\\Tavrix\\base, $(say "$before" | wc -l) files"
 
 "$wine" 'C:\Program Files\Vedomir\Uninstall.exe' /S >"$work/uninstall.log" 2>&1 ||
   { cat "$work/uninstall.log"; fail "the silent uninstall failed"; }
@@ -54,4 +56,4 @@ echo "demo folder: c:\\Tavrix\\base, $(echo "$before" | wc -l) files"
 [ -z "$(find "$drive" -name 'Делопроизводство Ворнеталь.lnk')" ] || fail "the uninstaller left the Start-menu entry"
 after=$(cd "$base" && find . -type f -exec md5sum {} + | sort)
 [ "$before" = "$after" ] || fail "the uninstaller changed c:\\Tavrix\\base"
-echo "uninstalled: the programs are gone, c:\\Tavrix\\base is as the demo left it"
+say "uninstalled: the programs are gone, c:\\Tavrix\\base is as the demo left it"
