@@ -1,9 +1,13 @@
 #include "Program.h"
 
+#include "DbError.h"
 #include "Fonts.h"
+#include "Log.h"
+#include "ServerConf.h"
 #include "Wiring.h"
 
 #include <QApplication>
+#include <QDir>
 
 Program::~Program() = default;
 
@@ -47,7 +51,23 @@ std::unique_ptr<Program> create(const QString& folder) {
     return p;
 }
 
+namespace {
+
+// The folder, and the server its server.conf names (a string that never holds a password).
+QString place(const QString& folder) {
+    const QString shown = QDir::toNativeSeparators(folder);
+    try {
+        if (const auto conf = pg::readServerConf(folder)) return shown + QStringLiteral(", сервер ") + *conf;
+    } catch (const DbError&) {
+        // The start-up tells what is wrong with the file.
+    }
+    return shown;
+}
+
+} // namespace
+
 int run(const QString& folder) {
+    applog::setPlace(place(folder));
     std::unique_ptr<Program> p;
     try {
         p = create(folder);

@@ -55,8 +55,11 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Decree and letters journals, the outgoing register, reference lists, control
 dates, and the printed control cards and registers of the Vornetal district
 administration's records office. Several copies of the program share one
-database folder. The package holds the program and the base tool vedomir-base,
-which makes, shows and imports database folders.")
+database folder: its table files on one computer, or, for several computers, a
+PostgreSQL server that the folder's server.conf names, each clerk signing in as
+a role of their own. The package holds the program and the base tool
+vedomir-base, which makes, shows, checks, backs up and imports database folders
+and brings them to the server.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

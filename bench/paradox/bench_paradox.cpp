@@ -1,5 +1,6 @@
-// Reading and importing a decree journal of 100,000 records with summaries (a third of them RTF in the
-// memo file, one in seventeen in blocks of their own), written in the old format by the test writer.
+// Reading and importing a decree journal of 100,000 records, and an office's folder of 30,000 decrees,
+// with summaries (a third of them RTF in the memo file, one in seventeen in blocks of their own), written
+// in the old format by the test writer.
 //   bench_paradox --benchmark_counters_tabular=true
 
 #include "Import.h"
@@ -13,25 +14,26 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <memory>
+
 namespace {
 
-constexpr int kRecords = 100000;
-
-const QString& journalFolder() {
-    static QTemporaryDir dir;
-    static const bool written = [] {
+// A folder holding the decree journal of `records` records, written once per size.
+QString journalFolder(int records) {
+    static std::map<int, std::unique_ptr<QTemporaryDir>> folders;
+    auto& dir = folders[records];
+    if (!dir) {
+        dir = std::make_unique<QTemporaryDir>();
         office::Layout layout;
         layout.fileName = QStringLiteral("J3.db");
-        office::writeTable(dir.path(), tables::decrees(), layout, kRecords);
-        return true;
-    }();
-    (void)written;
-    static const QString path = dir.path();
-    return path;
+        office::writeTable(dir->path(), tables::decrees(), layout, records);
+    }
+    return dir->path();
 }
 
 void BM_ReadJournal(benchmark::State& state) {
-    const QString path = QDir(journalFolder()).filePath(QStringLiteral("J3.db"));
+    const QString path = QDir(journalFolder(int(state.range(0)))).filePath(QStringLiteral("J3.db"));
     qint64 records = 0;
     for (auto _ : state) {
         paradox::ParadoxTable table(path);
@@ -42,10 +44,10 @@ void BM_ReadJournal(benchmark::State& state) {
     }
     state.counters["records/s"] = benchmark::Counter(double(records), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ReadJournal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadJournal)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ImportJournal(benchmark::State& state) {
-    const QString from = journalFolder();
+    const QString from = journalFolder(int(state.range(0)));
     qint64 records = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -60,7 +62,7 @@ void BM_ImportJournal(benchmark::State& state) {
     }
     state.counters["records/s"] = benchmark::Counter(double(records), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ImportJournal)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportJournal)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

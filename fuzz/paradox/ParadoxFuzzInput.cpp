@@ -34,14 +34,20 @@ bool readInput(const uint8_t* data, size_t size) {
         paradox::ParadoxTable t(table, memo, QStringLiteral("fuzz.db"));
         QVariantList values;
         qint64 records = 0;
+        bool whole = true;
         while (t.readNext(values)) {
             ++records;
             for (int i = 0; i < t.fields().size(); ++i)
                 (void)t.blobBytes(i);
+            for (const paradox::FieldDamage& d : t.damage()) {
+                if (!t.describe(d).startsWith(QStringLiteral("Файл «")) || d.kept >= d.length) std::abort();
+                whole = false;
+            }
         }
-        // A table that reads without complaint has exactly the records its header counts.
-        if (records != t.recordCount()) std::abort();
-        return true;
+        // A table that reads without complaint has exactly the records its header counts, or says why not.
+        if (records != t.recordsInFile() || (records != t.recordCount() && !t.isCut() && !t.countDiffers()))
+            std::abort();
+        return whole;
     } catch (const paradox::ParadoxError& e) {
         if (!e.message().startsWith(QStringLiteral("Файл «")) &&
             !e.message().startsWith(QStringLiteral("Кодовая")))

@@ -13,8 +13,10 @@ namespace paradoxfuzz {
 // An input shorter than 4 bytes is a table file alone.
 QByteArray pack(const QByteArray& table, const QByteArray& memo);
 
-// Opens and reads every record and every blob; returns true when the table read to the end, false when
-// the reader stopped with its error. Anything else (a crash, an exception of another kind) is a fault.
+// Opens and reads every record and every blob; returns true when the table read to the end with every
+// value whole, false when the reader stopped with its error or said of a field that it holds less than
+// its record says. Anything else (a crash, an exception of another kind, a message of another shape) is
+// a fault.
 bool readInput(const uint8_t* data, size_t size);
 
 } // namespace paradoxfuzz

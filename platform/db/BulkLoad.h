@@ -20,8 +20,13 @@ public:
     BulkLoad& operator=(const BulkLoad&) = delete;
 
     // Adds one record with values as a dataset holds them (QString, QDate, qint64, or null). Returns false
-    // when the table's primary index already holds the record's key; other failures throw DbError.
+    // when the table's primary index already holds the record's key; other failures throw DbError. A text
+    // holding the character of code 0, which a field refuses and the server cannot store, is stored with
+    // a space in its place on either engine, and the record is named in changed().
     bool add(const QVariantList& values);
+    // Each record whose text was changed so, as told to the administrator ("запись «12»: в поле Fabula
+    // символ с кодом 0 заменён пробелом").
+    const QStringList& changed() const { return changed_; }
     // The autoincrement field's next value is at least `next` from now on.
     void keepNextAutoIncrement(qint64 next);
     void commit();
@@ -29,4 +34,6 @@ public:
 private:
     TableDef def_;
     std::unique_ptr<BulkEngine> engine_;
+    QStringList changed_;
+    qint64 added_ = 0;
 };

@@ -22,9 +22,7 @@ QString Database::keyColumn(const QString& field) {
 
 Database::Database(const QString& folder)
     : folder_(QDir::cleanPath(folder)) {
-    if (!QFileInfo(folder_).isDir())
-        throw DbError(
-            QStringLiteral("Папка базы данных «%1» не найдена").arg(QDir::toNativeSeparators(folder_)));
+    if (!QFileInfo(folder_).isDir()) throw DbError(tablefile::noBase(folder_, false));
     if (const auto conf = pg::readServerConf(folder_)) {
         engine_ = std::make_unique<pg::PgEngine>(*conf);
         return;

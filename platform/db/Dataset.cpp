@@ -79,6 +79,11 @@ void Dataset::setFieldValue(int index, const QVariant& value) {
         break;
     default: {
         QString text = value.toString();
+        // The server keeps no such character and the table files would: neither engine gets it.
+        if (text.contains(QChar(0)))
+            fail(QStringLiteral("Текст поля «%1» содержит символ с кодом 0, которого база данных не хранит: "
+                                "уберите его из текста")
+                     .arg(field.name()));
         // A string field holds at most its size: a longer text is cut when it is stored.
         if (field.type() == FieldType::String && field.size() > 0)
             text = textcut::toCharacters(text, field.size());

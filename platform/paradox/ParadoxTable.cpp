@@ -132,10 +132,8 @@ void ParadoxTable::init(const ReadOptions& options) {
         previous = n;
         n = u16(b);
     }
-    if (chainLost ? total > header_.recordCount : total != header_.recordCount)
-        fail(fileName_, QStringLiteral("в заголовке %1 записей, а в блоках данных %2")
-                            .arg(header_.recordCount)
-                            .arg(total));
+    // A wrong count costs nothing: the blocks say which records there are.
+    countDiffers_ = chainLost ? total > header_.recordCount : total != header_.recordCount;
 }
 
 void ParadoxTable::setCodePage(int codePage) {
@@ -150,6 +148,7 @@ void ParadoxTable::rewind() {
     inBlock_ = 0;
     recordsRead_ = 0;
     current_ = nullptr;
+    damage_.clear();
 }
 
 bool ParadoxTable::readNext(QVariantList& values) {
@@ -162,6 +161,7 @@ bool ParadoxTable::readNext(QVariantList& values) {
     current_ = data_ + block.offset + kBlockHeader + qint64(inBlock_) * header_.recordSize;
     ++inBlock_;
     ++recordsRead_;
+    damage_.clear();
 
     const auto& fields = header_.fields;
     values.resize(fields.size());
@@ -180,29 +180,44 @@ QString ParadoxTable::where(int field) const {
         .arg(header_.fields[field].name);
 }
 
-QByteArray ParadoxTable::blobBytes(int field) const {
-    if (current_ == nullptr || field < 0 || field >= header_.fields.size()) return {};
+QString ParadoxTable::describe(const FieldDamage& damage) const {
+    const QString kept = damage.kept == 0
+                             ? QStringLiteral("поле пусто")
+                             : QStringLiteral("прочитано %1 байт из %2").arg(damage.kept).arg(damage.length);
+    return QStringLiteral("Файл «%1»: %2: %3; %4.")
+        .arg(damage.fileName, where(damage.field), damage.what, kept);
+}
+
+ParadoxTable::Reference ParadoxTable::reference(int field) const {
     const FieldInfo& f = header_.fields[field];
-    if (!isBlobType(f.type)) return {};
     const unsigned char* p = current_ + f.offset;
     const int leader = f.width - 10;
-    const quint32 offset = u32(p + leader);
-    const quint32 length = u32(p + leader + 4);
+    return {p, leader, u32(p + leader), u32(p + leader + 4)};
+}
+
+BlobRead ParadoxTable::readBlob(int field) const {
+    const auto [p, leader, offset, length] = reference(field);
     if (length == 0) return {};
     if (offset == 0) {
+        BlobRead read{QByteArray(reinterpret_cast<const char*>(p), qsizetype(qMin<quint32>(length, leader))),
+                      QString()};
         if (length > quint32(leader))
-            fail(fileName_,
-                 QStringLiteral("%1: длина %2 байт больше части в записи (%3 байт), а ссылки в файл "
-                                "мемо нет")
-                     .arg(where(field))
-                     .arg(length)
-                     .arg(leader));
-        return QByteArray(reinterpret_cast<const char*>(p), qsizetype(length));
+            read.damage =
+                QStringLiteral("длина %1 байт больше части в записи (%2 байт), а ссылки в файл мемо нет")
+                    .arg(length)
+                    .arg(leader);
+        return read;
     }
     if (!blobs_.isOpen())
-        fail(fileName_, QStringLiteral("%1 хранится в файле мемо «%2.MB», а его нет рядом с таблицей")
-                            .arg(where(field), QFileInfo(fileName_).completeBaseName()));
-    return blobs_.read(offset, length, where(field));
+        return {QByteArray(), QStringLiteral("мемо хранится в файле «%1.MB», а его нет рядом с таблицей")
+                                  .arg(QFileInfo(fileName_).completeBaseName())};
+    return blobs_.read(offset, length);
+}
+
+QByteArray ParadoxTable::blobBytes(int field) const {
+    if (current_ == nullptr || field < 0 || field >= header_.fields.size()) return {};
+    if (!isBlobType(header_.fields[field].type)) return {};
+    return readBlob(field).bytes;
 }
 
 QByteArray ParadoxTable::alphaBytes(int field) const {
@@ -213,8 +228,14 @@ QByteArray ParadoxTable::alphaBytes(int field) const {
     return QByteArray(p, qstrnlen(p, f.width));
 }
 
-QVariant ParadoxTable::blobValue(int field) const {
-    QByteArray bytes = blobBytes(field);
+QVariant ParadoxTable::blobValue(int field) {
+    BlobRead read = readBlob(field);
+    if (!read.damage.isEmpty()) {
+        const Reference ref = reference(field);
+        damage_.append({field, ref.offset == 0 || !blobs_.isOpen() ? fileName_ : blobs_.fileName(),
+                        read.bytes.size(), qint64(ref.length), read.damage});
+    }
+    QByteArray& bytes = read.bytes;
     if (bytes.isEmpty()) return {};
     if (header_.fields[field].type != FieldType::Memo) return bytes;
     if (rtf::isRtf(bytes)) return bytes;

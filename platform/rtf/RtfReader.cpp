@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace rtf {
@@ -28,6 +29,7 @@ enum class Cmd {
     FontTable,
     ColorTable,
     SkipDestination,
+    ReadDestination,
     Font,
     FontCharset,
     FontCodePage,
@@ -99,9 +101,14 @@ const std::unordered_map<std::string_view, Command>& commands() {
             {"sect", {Cmd::Par}},
             {"page", {Cmd::Par}},
             {"row", {Cmd::Par}},
+            {"nestrow", {Cmd::Par}},
             {"line", {Cmd::Line}},
             {"tab", {Cmd::Tab}},
             {"cell", {Cmd::Tab}},
+            {"nestcell", {Cmd::Tab}},
+            // The properties of a nested table's row: its cells' text, when a writer puts it there, is
+            // text of the memo. Nested tables read as their cells' text, a tab after each cell.
+            {"nesttableprops", {Cmd::ReadDestination}},
             {"ql", {Cmd::AlignLeft}},
             {"qc", {Cmd::AlignCenter}},
             {"qr", {Cmd::AlignRight}},
@@ -134,61 +141,16 @@ const std::unordered_map<std::string_view, Command>& commands() {
               "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw", "ulwave"})
             t.emplace(w, Command{Cmd::Underline});
         // Destinations that hold no text of the memo.
-        for (const char* w : {"stylesheet",
-                              "info",
-                              "pict",
-                              "object",
-                              "objdata",
-                              "header",
-                              "headerl",
-                              "headerr",
-                              "headerf",
-                              "footer",
-                              "footerl",
-                              "footerr",
-                              "footerf",
-                              "footnote",
-                              "annotation",
-                              "atnid",
-                              "atnauthor",
-                              "xe",
-                              "tc",
-                              "txe",
-                              "rxe",
-                              "fldinst",
-                              "datafield",
-                              "themedata",
-                              "colorschememapping",
-                              "latentstyles",
-                              "listtable",
-                              "listoverridetable",
-                              "rsidtbl",
-                              "generator",
-                              "pgdsctbl",
-                              "filetbl",
-                              "revtbl",
-                              "xmlnstbl",
-                              "bkmkstart",
-                              "bkmkend",
-                              "pn",
-                              "nonshppict",
-                              "shp",
-                              "shpinst",
-                              "mmathPr",
-                              "fchars",
-                              "lchars",
-                              "template",
-                              "userprops",
-                              "docvar",
-                              "author",
-                              "operator",
-                              "title",
-                              "subject",
-                              "keywords",
-                              "comment",
-                              "doccomm",
-                              "falt",
-                              "panose"})
+        for (const char* w :
+             {"stylesheet", "info", "pict", "object", "objdata", "header", "headerl", "headerr", "headerf",
+              "footer", "footerl", "footerr", "footerf", "footnote", "annotation", "atnid", "atnauthor", "xe",
+              "tc", "txe", "rxe", "fldinst", "datafield", "themedata", "colorschememapping", "latentstyles",
+              "listtable", "listoverridetable", "rsidtbl", "generator", "pgdsctbl", "filetbl", "revtbl",
+              "xmlnstbl", "bkmkstart", "bkmkend", "pn", "nonshppict", "shp", "shpinst", "mmathPr", "fchars",
+              "lchars", "template", "userprops", "docvar", "author", "operator", "title", "subject",
+              "keywords", "comment", "doccomm", "falt", "panose",
+              // the same text as the nested tables, for readers that have none
+              "nonesttables"})
             t.emplace(w, Command{Cmd::SkipDestination});
         return t;
     }();
@@ -279,6 +241,15 @@ private:
         }
         if (stack_.empty()) return; // nothing counts before the outer brace
         if (pendingSkip_ > 0 && skipFallback(token)) return;
+        // \* marks a destination a reader may skip when it does not know it; the word after it says.
+        if (std::exchange(starred_, false)) {
+            const bool known = token.kind == RtfToken::ControlWord && [&] {
+                const auto it =
+                    commands().find(std::string_view(token.word.data(), size_t(token.word.size())));
+                return it != commands().end() && it->second.cmd == Cmd::ReadDestination;
+            }();
+            if (!known) cur().dest = Destination::Skip;
+        }
         switch (token.kind) {
         case RtfToken::ControlWord:
             controlWord(token);
@@ -315,6 +286,7 @@ private:
 
     void openGroup() {
         pendingSkip_ = 0;
+        starred_ = false;
         if (stack_.empty()) {
             stack_.push_back(Group{});
             return;
@@ -328,6 +300,7 @@ private:
 
     void closeGroup() {
         pendingSkip_ = 0;
+        starred_ = false;
         if (overflow_ > 0) {
             --overflow_;
             return;
@@ -364,7 +337,7 @@ private:
             paragraphBreak();
             break;
         case '*':
-            cur().dest = Destination::Skip;
+            starred_ = true;
             break;
         default:
             break;
@@ -404,6 +377,8 @@ private:
             return;
         case Cmd::SkipDestination:
             g.dest = Destination::Skip;
+            return;
+        case Cmd::ReadDestination:
             return;
         case Cmd::UnicodeSkip:
             g.unicodeSkip = qBound(0, p, 16);
@@ -692,6 +667,7 @@ private:
     int overflow_ = 0;
     bool done_ = false;
     int pendingSkip_ = 0;
+    bool starred_ = false; // \* came last: the next word names a destination to skip unless we read it
 
     int docCodePage_ = 1252;
     int defaultFont_ = 0;

@@ -1,6 +1,7 @@
 // Reads RTF, as a rich edit control saves it, into a QTextDocument: text, paragraphs and line
 // breaks, bold/italic/underline/strike, fonts (with the code page of their charset), sizes, colours,
-// alignment and indents. Whatever else the input holds is skipped.
+// alignment and indents; tables, nested ones too, as their cells' text with a tab after each cell and a
+// paragraph after each row. Whatever else the input holds is skipped.
 #pragma once
 
 #include <QByteArrayView>

@@ -2,6 +2,7 @@
 
 #include "ErrorText.h"
 #include "KitStyle.h"
+#include "Log.h"
 #include "MessageDialogs.h"
 #include "UiError.h"
 #include "Waiting.h"
@@ -77,6 +78,7 @@ void Application::setTitle(const QString& title) {
 }
 
 void Application::showError(const QString& message) {
+    applog::write(QStringLiteral("Окно ошибки: ") + ui::withFullStop(message));
     showBox(QMessageBox::Critical, title(), ui::withFullStop(message));
 }
 
@@ -85,8 +87,10 @@ void Application::showException(const std::exception& error) {
 }
 
 int Application::showStartupError(const std::exception& error) {
-    showBox(QMessageBox::Critical, QStringLiteral("Application Error"),
-            QStringLiteral("%1: %2").arg(ui::errorKind(error), ui::withFullStop(ui::errorMessage(error))));
+    const QString text =
+        QStringLiteral("%1: %2").arg(ui::errorKind(error), ui::withFullStop(ui::errorMessage(error)));
+    applog::write(QStringLiteral("Программа не запустилась: ") + text);
+    showBox(QMessageBox::Critical, QStringLiteral("Application Error"), text);
     return 1;
 }
 

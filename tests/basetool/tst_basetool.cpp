@@ -95,6 +95,7 @@ private slots:
     void backupRefusedOrFailedLeavesNothing_data();
     void backupRefusedOrFailedLeavesNothing();
     void copyTakesTheFolderToTheServer();
+    void copyReplacesTheNulCharacterAndSaysWhere();
     void sqliteShellReadsTheTablesWithTheExtension_data();
     void sqliteShellReadsTheTablesWithTheExtension();
 };
@@ -283,6 +284,33 @@ void TestBaseTool::backupRefusedOrFailedLeavesNothing() {
 // The demo folder copied to the tests' server: every table with the same records in the same order, the
 // program opening the server's folder as any other; a server that holds the tables refuses a second copy.
 // Backed up from the server into table files, the records and the numbers to come are the folder's again.
+// A table file may hold the character of code 0 (written by another program: the field refuses it), which
+// the server cannot keep: the copy stores a space in its place, names the record, and the server's check
+// finds the table sound.
+void TestBaseTool::copyReplacesTheNulCharacterAndSaysWhere() {
+    QTemporaryDir dir;
+    const QString files = dir.path() + "/base", onServer = dir.path() + "/server";
+    QVERIFY(QDir().mkpath(onServer));
+    if (!useEngine("server", onServer)) QSKIP(NO_PG_SERVER);
+    demodata::fill(files, QDate(2026, 12, 22));
+    rawColumn(files + "/J3.db",
+              "UPDATE \"J3.db\" SET Fabula = 'Первая' || char(0) || 'вторая' WHERE rowid = 1");
+    const QString nom = rawColumn(files + "/J3.db", "SELECT Nom FROM \"J3.db\" WHERE rowid = 1").value(0);
+    const Run copy = base({"copy", files, onServer});
+    QVERIFY2(copy.code == 0, qPrintable(copy.out));
+    const QRegularExpression told(
+        QStringLiteral("\n  J3\\.db +записей: \\d+\n    запись «%1[^»]*»: в поле Fabula символ с кодом "
+                       "0 заменён пробелом\n")
+            .arg(nom));
+    QVERIFY2(told.match(copy.out).hasMatch(), qPrintable(copy.out));
+    QCOMPARE(copy.out.count(QStringLiteral("символ с кодом 0")), 1);
+    const Run checked = base({"check", onServer});
+    QVERIFY2(checked.code == 0, qPrintable(checked.out));
+    TDM dm(onServer);
+    QVERIFY(dm.Table3.locate("Nom", nom));
+    QCOMPARE(dm.Table3.fieldByName("Fabula").asString(), QStringLiteral("Первая вторая"));
+}
+
 void TestBaseTool::copyTakesTheFolderToTheServer() {
     QTemporaryDir dir;
     const QString files = dir.path() + "/base", onServer = dir.path() + "/server",
@@ -360,6 +388,11 @@ void TestBaseTool::copyTakesTheFolderToTheServer() {
     QVERIFY2(reportOf(ungranted.out, "J3.db").contains("в порядке"), qPrintable(ungranted.out));
     const Run regranted = base({"upgrade", onServer});
     QVERIFY2(regranted.code == 0, qPrintable(regranted.out));
+    // The upgrade says what it gave back, table by table.
+    QVERIFY2(reportOf(regranted.out, "J2.db")
+                 .contains("группе пользователей программы возвращены права на таблицу"),
+             qPrintable(regranted.out));
+    QCOMPARE(regranted.out.count("обновлять не нужно"), 7);
     const Run sound = base({"check", onServer});
     QVERIFY2(sound.code == 0, qPrintable(sound.out));
     raw::serverRows(conninfo,

@@ -7,8 +7,10 @@
 
 class Peer {
 public:
-    Peer() {
+    // `environment`: another user's, say (HOME with its password file).
+    explicit Peer(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
         process_.setProgram(QStringLiteral(VEDOMIR_DBPEER));
+        process_.setProcessEnvironment(environment);
         process_.start();
         process_.waitForStarted();
     }

@@ -3,6 +3,7 @@
 #include "DateFormat.h"
 #include "DbError.h"
 #include "DbFixture.h"
+#include "FolderCheck.h"
 #include "LayoutSteps.h"
 #include "Peer.h"
 #include "PgEngine.h"
@@ -63,6 +64,7 @@ private slots:
     void serverStartupFailures();
     void clerkOfTheGroupWorks_data();
     void clerkOfTheGroupWorks();
+    void databaseIsClosedToRolesOutsideTheGroup();
     void controlQueries_data();
     void controlQueries();
     void querySqlIsStoredUnchanged_data() { engines::only(); }
@@ -194,11 +196,18 @@ void TestDataModule::serverStartupFailures() {
 // group of clerks (their rights taken back, or no group at all), then upgraded by the administrator.
 void TestDataModule::clerkOfTheGroupWorks_data() {
     QTest::addColumn<QString>("before");
-    QTest::newRow("made by create") << "";
+    QTest::addColumn<QStringList>("granted"); // the tables whose rights the upgrade says it gave back
+    QStringList all;
+    for (const TableDef& def : tables::all())
+        all << def.fileName;
+    QTest::newRow("made by create") << "" << QStringList{};
     QTest::newRow("rights taken back") << "REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %1; REVOKE ALL ON "
                                           "ALL SEQUENCES IN SCHEMA public FROM %1; REVOKE ALL ON SCHEMA "
-                                          "public FROM %1";
-    QTest::newRow("no group") << "DROP OWNED BY %1; DROP ROLE %1";
+                                          "public FROM %1"
+                                       << all;
+    QTest::newRow("right on one table taken back")
+        << "REVOKE SELECT ON \"org.db\" FROM %1" << QStringList{"Org.db"};
+    QTest::newRow("no group") << "DROP OWNED BY %1; DROP ROLE %1" << all;
 }
 
 // A clerk's own login role, given the program's group of clerks by the administrator, works with every table:
@@ -206,6 +215,7 @@ void TestDataModule::clerkOfTheGroupWorks_data() {
 // tables the group has no rights on the clerk is refused until the administrator's `upgrade` grants them.
 void TestDataModule::clerkOfTheGroupWorks() {
     QFETCH(QString, before);
+    QFETCH(QStringList, granted);
     DbFixture db(QStringLiteral("server"));
     if (!db.ready) QSKIP(NO_PG_SERVER);
     db.dm.reset();
@@ -231,9 +241,21 @@ void TestDataModule::clerkOfTheGroupWorks() {
                 QVERIFY2(e.message().contains("обновить базу командой vedomir-base upgrade"),
                          qPrintable(e.message()));
             }
+            // The clerk's own check says it may not read what its group was refused.
+            for (const foldercheck::TableReport& r : foldercheck::run(db.dir.path(), tables::all()))
+                if (granted.contains(r.fileName))
+                    QCOMPARE(r.problems.value(0),
+                             QStringLiteral("роль «%1» не может читать таблицу, и проверить "
+                                            "её нельзя: проверку запускает администратор, "
+                                            "владелец базы")
+                                 .arg(clerk->name));
         }
         use(conninfo);
-        upgrade::run(db.dir.path(), tables::all(), tables::layoutSteps());
+        QStringList given;
+        for (const upgrade::TableResult& t :
+             upgrade::run(db.dir.path(), tables::all(), tables::layoutSteps()).tables)
+            if (t.granted) given << t.fileName;
+        QCOMPARE(given, granted);
         if (!clerk) clerk.emplace(admin, true);
         use(conninfo + QStringLiteral(" user=") + clerk->name);
     }
@@ -262,6 +284,78 @@ void TestDataModule::clerkOfTheGroupWorks() {
         dm.Table3.remove();
         QCOMPARE(DbFixture::stored(dm.database, tables::decrees(), "Nom"), QStringList{"1"});
     }
+}
+
+// Any login role of the server could connect to a database left with PUBLIC's rights and take the tables'
+// open lock or a record's, shutting every clerk out: the database made by create is closed to roles
+// outside the group, the check names it when it was opened again, a role that does not own it cannot
+// upgrade it, and the owner's upgrade closes it and says so.
+void TestDataModule::databaseIsClosedToRolesOutsideTheGroup() {
+    DbFixture db(QStringLiteral("server"));
+    if (!db.ready) QSKIP(NO_PG_SERVER);
+    db.dm.reset();
+    const QString conninfo = *pg::readServerConf(db.dir.path());
+    pg::Connection admin(conninfo);
+    const QString database = admin.database(), group = clerksGroup(admin);
+    ClerkRole outsider(admin, false), clerk(admin, true);
+    const auto use = [&](const QString& text) {
+        QFile conf(QDir(db.dir.path()).filePath(QLatin1String(pg::serverConfName)));
+        QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        conf.write(text.toUtf8());
+    };
+    const auto outsiderRefused = [&] {
+        try {
+            pg::Connection(conninfo + QStringLiteral(" user=") + outsider.name);
+            QFAIL("a role outside the group connected");
+        } catch (const DbError& e) {
+            QCOMPARE(
+                e.message().section(u'\n', 0, 0),
+                QStringLiteral("Роль «%1» не входит в группу «%2» пользователей программы на сервере базы "
+                               "данных %3: попросите администратора сервера включить её в группу (GRANT "
+                               "\"%2\" TO \"%1\").")
+                    .arg(outsider.name, group, admin.serverName()));
+        }
+    };
+    const auto openToAll = [&] {
+        QStringList named;
+        for (const foldercheck::TableReport& r : foldercheck::run(db.dir.path(), tables::all()))
+            if (r.fileName == database) named << r.problems;
+        return named;
+    };
+    outsiderRefused();
+    QCOMPARE(openToAll(), QStringList{});
+
+    admin.exec(QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE \"%1\" TO PUBLIC").arg(database));
+    {
+        // What the closure keeps out: the tables shut for every clerk by one stranger's lock.
+        pg::Connection stranger(conninfo + QStringLiteral(" user=") + outsider.name);
+        QVERIFY(stranger.tryLock(1, 0));
+    }
+    QCOMPARE(openToAll(),
+             QStringList{QStringLiteral("база «%1» открыта всем ролям сервера (права CONNECT, TEMPORARY у "
+                                        "PUBLIC): любая роль может подключиться и закрыть таблицы программы "
+                                        "для всех; закройте её командой vedomir-base upgrade")
+                             .arg(database)});
+    use(conninfo + QStringLiteral(" user=") + clerk.name);
+    try {
+        upgrade::run(db.dir.path(), tables::all(), tables::layoutSteps());
+        QFAIL("a clerk upgraded the base");
+    } catch (const DbError& e) {
+        QCOMPARE(e.message(),
+                 QStringLiteral("Роль «%1» не владеет базой «%2» на сервере базы данных %3: таблицы "
+                                "базы создаёт, переносит, обновляет и восстанавливает её "
+                                "владелец, роль «%4»; запустите команду от её имени")
+                     .arg(clerk.name, database, admin.serverName(), admin.role()));
+    }
+    QCOMPARE(openToAll().size(), 1);
+    use(conninfo);
+    const upgrade::Result result = upgrade::run(db.dir.path(), tables::all(), tables::layoutSteps());
+    QCOMPARE(result.closed,
+             QStringLiteral("база «%1» закрыта для ролей сервера вне группы «%2»").arg(database, group));
+    for (const upgrade::TableResult& t : result.tables)
+        QVERIFY2(!t.granted, qPrintable(t.fileName));
+    outsiderRefused();
+    QCOMPARE(openToAll(), QStringList{});
 }
 
 // Today is 22.12.2026 for these cases: control dates before, on and after it, and none.

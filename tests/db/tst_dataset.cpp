@@ -78,6 +78,8 @@ private slots:
     void walkReadAheadSeesEveryRecord();
     void bulkLoadKeepsNumbersAndRefusesRepeatedKeys_data() { engines::only(); }
     void bulkLoadKeepsNumbersAndRefusesRepeatedKeys();
+    void bulkLoadReplacesTheNulCharacterAndNamesTheRecord_data() { engines::only(); }
+    void bulkLoadReplacesTheNulCharacterAndNamesTheRecord();
     void switchIndexKeepsRecord_data() { engines::only(); }
     void switchIndexKeepsRecord();
     void jumpsLeaveTheEdges_data() { engines::only(); }
@@ -418,6 +420,29 @@ void TestDataset::bulkLoadKeepsNumbersAndRefusesRepeatedKeys() {
     QCOMPARE(dm.Table4.fieldByName("Nom").asString(), QStringLiteral("20"));
 }
 
+// What import and copy bring over from a table that holds the character (a table file written by another
+// program, an old table's memo): stored with a space in its place on both engines, each record named.
+void TestDataset::bulkLoadReplacesTheNulCharacterAndNamesTheRecord() {
+    ENGINE_FIXTURE(db);
+    db.dm.reset();
+    QStringList changed;
+    {
+        Database base(db.dir.path());
+        BulkLoad load(base, tables::executors());
+        QVERIFY(load.add({qint64(3), QStringLiteral("Третья") + QChar(0) + QStringLiteral("кова")}));
+        QVERIFY(load.add({qint64(7), QStringLiteral("Седов")}));
+        load.commit();
+        changed = load.changed();
+    }
+    QCOMPARE(changed,
+             QStringList{QStringLiteral("запись «3»: в поле Fio символ с кодом 0 заменён пробелом")});
+    TDM dm(db.dir.path());
+    QCOMPARE(DbFixture::stored(dm.database, tables::executors(), "Fio"),
+             (QStringList{"Третья кова", "Седов"}));
+    // Found by its key as stored: the key was made of the text the table holds.
+    QVERIFY(dm.Table4.locate("Fio", QStringLiteral("Третья кова")));
+}
+
 void TestDataset::switchIndexKeepsRecord() {
     ENGINE_FIXTURE(db);
     Table& t = db.dm->Table2;
@@ -657,6 +682,15 @@ void TestDataset::fieldRules_data() {
         row("a letter keeps its combining mark or goes with it")
             << "Isp" << QString(24, u'ж') + QStringLiteral("е\u0308") << QString(24, u'ж');
         row("memo holds any length") << "Fabula" << QString(5000, u'м') << QString(5000, u'м');
+        // The server would cut it there while the key is made of the whole text: refused on both engines.
+        const QString nul = QStringLiteral("Петров") + QChar(0) + QStringLiteral("Иванов");
+        for (const char* field : {"Isp", "Fabula"})
+            row(qPrintable(QStringLiteral("a text holding the character of code 0 (%1)").arg(field)))
+                << field << nul
+                << QStringLiteral(
+                       "Table3: Текст поля «%1» содержит символ с кодом 0, которого база данных не "
+                       "хранит: уберите его из текста")
+                       .arg(field);
     });
 }
 

@@ -1,6 +1,8 @@
 // vedomir-base import end to end: a folder of old tables in the office's layout comes across complete,
-// RTF summaries byte for byte; a base is never overwritten; a failure leaves nothing behind.
+// RTF summaries byte for byte; a folder damaged in one spot loses that spot only, and the summary and the
+// exit status say so; a base is never overwritten; a failure leaves nothing behind.
 
+#include "DamagedFolders.h"
 #include "Database.h"
 #include "DbFixture.h"
 #include "Engine.h"
@@ -62,6 +64,45 @@ QList<QVariantList> storedRows(const QString& folder, const TableDef& def) {
         rows << row;
     }
     return rows;
+}
+
+// Every stored value of `def` in `folder` against the rows a faithful import keeps, value by value.
+void compareRows(const QString& folder, const TableDef& def, const QList<QVariantList>& want) {
+    const QList<QVariantList> rows = storedRows(folder, def);
+    QCOMPARE(rows.size(), want.size());
+    const QList<FieldDef> fields = def.storedFields();
+    for (int r = 0; r < rows.size(); ++r)
+        for (int f = 0; f < fields.size(); ++f)
+            if (rows[r][f] != want[r][f])
+                QFAIL(qPrintable(QStringLiteral("%1 record %2 field %3: «%4», expected «%5»")
+                                     .arg(def.fileName)
+                                     .arg(r + 1)
+                                     .arg(fields[f].name, rows[r][f].toString().left(80),
+                                          want[r][f].toString().left(80))));
+}
+
+TableDef tableNamed(const QString& fileName) {
+    for (const TableDef& t : tables::all())
+        if (t.fileName == fileName) return t;
+    qFatal("no table %s", qPrintable(fileName));
+}
+
+// The summary's lines after its table, but those on tables or fields the old folder lacks, and the code
+// page lines not in `listed`.
+QStringList notes(const QString& out, const QStringList& listed) {
+    QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
+    const qsizetype table = lines.indexOf(QRegularExpression(QStringLiteral("Таблица .*")));
+    lines = lines.mid(table + 1 + tables::all().size());
+    QStringList kept;
+    for (const QString& line : lines) {
+        if (line.endsWith(QStringLiteral("создана пустая")) ||
+            line.contains(QStringLiteral(": в старой таблице нет полей")) ||
+            line.contains(QStringLiteral(": не перенесены поля")))
+            continue;
+        if (line.contains(QStringLiteral(": кодовая страница ")) && !listed.contains(line)) continue;
+        kept << line;
+    }
+    return kept;
 }
 
 // The column of field `name` in the rows storedRows() gives.
@@ -146,18 +187,8 @@ private slots:
         QCOMPARE(QFileInfo(base).permissions(), QFileInfo(old).permissions());
 
         for (const OldTable& t : officeTables()) {
-            const QList<QVariantList> rows = storedRows(base, t.def);
-            const QList<QVariantList>& want = expected[t.def.fileName];
-            QCOMPARE(rows.size(), want.size());
-            const QList<FieldDef> fields = t.def.storedFields();
-            for (int r = 0; r < rows.size(); ++r)
-                for (int f = 0; f < fields.size(); ++f)
-                    if (rows[r][f] != want[r][f])
-                        QFAIL(qPrintable(QStringLiteral("%1 record %2 field %3: «%4», expected «%5»")
-                                             .arg(t.def.fileName)
-                                             .arg(r + 1)
-                                             .arg(fields[f].name, rows[r][f].toString().left(80),
-                                                  want[r][f].toString().left(80))));
+            compareRows(base, t.def, expected[t.def.fileName]);
+            if (QTest::currentTestFailed()) return;
             QVERIFY2(
                 run.out.contains(QRegularExpression(QStringLiteral("%1\\s+%2\\s+%3\\s+%3\\s+0\\n")
                                                         .arg(QRegularExpression::escape(t.def.fileName),
@@ -166,6 +197,7 @@ private slots:
                 qPrintable(run.out));
         }
         QVERIFY2(!run.out.contains(QStringLiteral("не перенесен")), qPrintable(run.out));
+        QVERIFY2(run.out.endsWith(QStringLiteral("\nИтог: перенесено всё.\n")), qPrintable(run.out));
 
         // Summaries come back byte for byte and read through the codec into the text they hold.
         const QList<QVariantList> decrees = storedRows(base, tables::decrees());
@@ -201,17 +233,17 @@ private slots:
         QCOMPARE(entries(work.filePath("Tavrix")), QStringList{"base"});
     }
 
-    // A damaged table stops the import with its message, and so does a server that refuses the last
-    // table: no base, no table on the server and no temporary folder are left.
+    // A table whose chain of blocks is broken stops the import with its message, and so does a server that
+    // refuses the last table: no base, no table on the server and no temporary folder are left.
     void failureLeavesNothing_data() {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<bool>("targetExists");
         QTest::addColumn<QString>("trouble");
         QTest::addColumn<QString>("words");
-        const QString cut = QStringLiteral("Файл «ICX.mb»: запись");
-        QTest::newRow("files: new folder") << "files" << false << "memo cut" << cut;
-        QTest::newRow("files: existing empty folder") << "files" << true << "memo cut" << cut;
-        QTest::newRow("server: memo cut") << "server" << true << "memo cut" << cut;
+        const QString chain = QStringLiteral("Файл «ICX.db»: первый блок данных 300 за пределами файла");
+        QTest::newRow("files: new folder") << "files" << false << "chain broken" << chain;
+        QTest::newRow("files: existing empty folder") << "files" << true << "chain broken" << chain;
+        QTest::newRow("server: chain broken") << "server" << true << "chain broken" << chain;
         QTest::newRow("server: the last table refused")
             << "server" << true << "refused" << QStringLiteral("Не удалось записать таблицу «J1.DB»");
     }
@@ -229,12 +261,14 @@ private slots:
         const QString base = work.filePath("base");
         if (targetExists) QVERIFY(QDir().mkpath(base));
         if (!useEngine(engine, base)) QSKIP(NO_PG_SERVER);
-        if (trouble == "memo cut") {
-            // The outgoing register's memo file loses its end: its last summaries cannot be read.
-            QFile mb(QDir(old).filePath("ICX.mb"));
-            QVERIFY(mb.open(QIODevice::ReadWrite));
-            QVERIFY(mb.resize(mb.size() - 5000));
-            mb.close();
+        if (trouble == "chain broken") {
+            // The outgoing register's header sends the chain of data blocks beyond the file: which
+            // records there are is lost with it.
+            QFile db(QDir(old).filePath("ICX.db"));
+            QVERIFY(db.open(QIODevice::ReadWrite));
+            QVERIFY(db.seek(0x0E));
+            QCOMPARE(db.write(QByteArray("\x2C\x01", 2)), 2);
+            db.close();
         }
         const auto server = raw::server(base);
         auto dropTrap = qScopeGuard([&] {
@@ -282,7 +316,11 @@ private slots:
         decrees.write(QDir(old).filePath("J3.db"));
 
         const Run run = runImport({old, work.filePath("base")});
-        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QVERIFY2(run.code == 3, qPrintable(run.err));
+        QVERIFY2(
+            run.out.endsWith(QStringLiteral("\nИтог: перенесено не всё — не перенесено записей: 2; оставлено "
+                                            "пустыми полей с датами: 1; подробности выше.\n")),
+            qPrintable(run.out));
         QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("J3\\.db\\s+J3\\.db\\s+4\\s+3\\s+1\\n"))),
                  qPrintable(run.out));
         QVERIFY2(
@@ -332,7 +370,7 @@ private slots:
         decrees.write(QDir(old).filePath("J3.db"));
 
         const Run run = runImport({old, work.filePath("base")});
-        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QVERIFY2(run.code == 3, qPrintable(run.err));
         QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("J3\\.db\\s+J3\\.db\\s+1\\s+1\\s+0\\n"))),
                  qPrintable(run.out));
         QVERIFY2(run.out.contains(QStringLiteral("J3.db, запись 1: поле Control оставлено пустым, в старой "
@@ -352,16 +390,21 @@ private slots:
     void cutTableImported_data() {
         QTest::addColumn<int>("cutTo");
         QTest::addColumn<int>("found");
+        QTest::addColumn<int>("status"); // 4: nothing left out, 3: records left out
         // 200 records of 25 bytes: 163 in the first 4,096-byte block, 37 (931 bytes) in the second.
         const int secondBlock = 0x800 + 4096;
-        QTest::newRow("unused tail of the last block missing") << secondBlock + 931 << 200;
-        QTest::newRow("last block cut inside a record") << secondBlock + 6 + 30 * 25 + 10 << 193;
-        QTest::newRow("last block missing") << secondBlock << 163;
+        QTest::newRow("unused tail of the last block missing") << secondBlock + 931 << 200 << 4;
+        QTest::newRow("last block cut inside a record") << secondBlock + 6 + 30 * 25 + 10 << 193 << 3;
+        QTest::newRow("last block missing") << secondBlock << 163 << 3;
+        for (int k = 1; k <= 6; ++k)
+            QTest::addRow("last record cut %d bytes before its end", k)
+                << secondBlock + 6 + 37 * 25 - k << 199 << 3;
     }
 
     void cutTableImported() {
         QFETCH(int, cutTo);
         QFETCH(int, found);
+        QFETCH(int, status);
         QTemporaryDir work;
         const QString old = work.filePath("old");
         QVERIFY(QDir().mkpath(old));
@@ -374,7 +417,7 @@ private slots:
         QVERIFY(file.resize(cutTo));
 
         const Run run = runImport({old, work.filePath("base")});
-        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QVERIFY2(run.code == status, qPrintable(run.err));
         QVERIFY2(run.out.contains(QRegularExpression(
                      QStringLiteral("Tip\\.db\\s+TIP\\.DB\\s+%1\\s+%1\\s+0\\n").arg(found))),
                  qPrintable(run.out));
@@ -386,6 +429,57 @@ private slots:
         const QList<QVariantList> rows = storedRows(work.filePath("base"), tables::documentTypes());
         QCOMPARE(rows.size(), found);
         QCOMPARE(rows.last()[0].toString(), QStringLiteral("Тип документа %1").arg(found));
+    }
+
+    // One damaged spot costs that spot only: each damaged folder comes across value by value as a
+    // faithful import keeps it, the summary names every damaged spot in exactly these words, and the exit
+    // status says whether anything was left out.
+    void damagedFolder_data() {
+        QTest::addColumn<damaged::Case>("make");
+        QTest::newRow("memo file: unused tail of its last block cut") << damaged::Case(damaged::memoTailCut);
+        QTest::newRow("memo file: cut inside its last memo") << damaged::Case(damaged::memoCut);
+        QTest::newRow("memo pointer past the end of the memo file") << damaged::Case(damaged::pointerPastEnd);
+        QTest::newRow("header counts more records than the blocks hold")
+            << damaged::Case(damaged::headerCountsMore);
+        QTest::newRow("header counts fewer records than the blocks hold")
+            << damaged::Case(damaged::headerCountsFewer);
+        QTest::newRow("short lists under a wrong header beside long ones")
+            << damaged::Case(damaged::shortListsUnderWrongHeader);
+        QTest::newRow("short lists under a right header beside long ones")
+            << damaged::Case(damaged::shortListsUnderRightHeader);
+        QTest::newRow("lone short list nothing decides") << damaged::Case(damaged::shortListUndecidable);
+        QTest::newRow("lone short list under a wrong header") << damaged::Case(damaged::shortListAlone);
+        for (int k = 1; k <= 6; ++k)
+            QTest::addRow("last record cut %d bytes before its end", k) << damaged::recordCutBeforeItsEnd(k);
+        QTest::newRow("summary with nested tables") << damaged::Case(damaged::nestedTableRtf);
+    }
+
+    void damagedFolder() {
+        QFETCH(damaged::Case, make);
+        QTemporaryDir work;
+        const QString old = work.filePath("old");
+        const QString base = work.filePath("base");
+        QVERIFY(QDir().mkpath(old));
+        const damaged::Expected want = make(old);
+
+        const Run run = runImport({old, base});
+        QVERIFY2(run.code == want.status, qPrintable(run.err + run.out));
+        QStringList table;
+        for (const QString& line : run.out.split(u'\n'))
+            table << line.simplified();
+        for (const QString& row : want.tableRows)
+            QVERIFY2(table.contains(row), qPrintable(run.out));
+        QCOMPARE(notes(run.out, want.lines).join(u'\n'), want.lines.join(u'\n'));
+        for (auto it = want.rows.cbegin(); it != want.rows.cend(); ++it) {
+            compareRows(base, tableNamed(it.key()), it.value());
+            if (QTest::currentTestFailed()) return;
+        }
+        for (const damaged::RtfText& t : want.texts) {
+            const TableDef def = tableNamed(t.table);
+            QTextDocument doc;
+            rtf::load(storedRows(base, def)[t.record - 1][columnOf(def, t.field)].toString(), doc);
+            QCOMPARE(doc.toPlainText(), t.plain);
+        }
     }
 
     // The code page of each table is named with where it came from; text that does not read as Russian
@@ -447,7 +541,8 @@ private slots:
         QStringList args;
         if (option != 0) args << "--codepage" << QString::number(option);
         const Run run = runImport(args << old << work.filePath("base"));
-        QVERIFY2(run.code == 0, qPrintable(run.err));
+        // A warning is a remark: nothing was left out, but the text is to be checked.
+        QVERIFY2(run.code == (readRight ? 0 : 4), qPrintable(run.err));
         const QString said = run.out.split(u'\n').filter(QStringLiteral("Tip.db:")).join(u'\n');
         for (const QString& s : says)
             QVERIFY2(run.out.contains(s), qPrintable(said));

@@ -47,7 +47,7 @@ private slots:
             paradoxfuzz::pack(testdata::bytes(table), memo.isEmpty() ? QByteArray() : testdata::bytes(memo));
         QVERIFY(paradoxfuzz::readInput(reinterpret_cast<const uint8_t*>(input.constData()),
                                        size_t(input.size())));
-        // Without its memo file the memo table stops with the reader's message.
+        // Without its memo file the memo table reads, and says its memos are missing.
         if (!memo.isEmpty()) {
             const QByteArray alone = paradoxfuzz::pack(testdata::bytes(table), {});
             QVERIFY(!paradoxfuzz::readInput(reinterpret_cast<const uint8_t*>(alone.constData()),

@@ -1,5 +1,6 @@
 // Damaged tables: each kind of damage ends in a message naming the file and the place, never in a crash,
-// a hang or a silently short table; a table cut short gives the records wholly inside it and says so.
+// a hang or a silently short table; a table cut short gives the records wholly inside it and says so; a
+// damaged memo costs only itself, and a wrong record count in the header nothing.
 
 #include "ParadoxError.h"
 #include "ParadoxTable.h"
@@ -14,14 +15,18 @@ using testdata::le32;
 namespace {
 
 struct Outcome {
-    bool failed = false;
+    bool failed = false; // the reader threw
     bool atOpen = false;
     QString message;
+    QStringList notes; // the fields it said hold less than their records say
+    QList<FieldDamage> damage;
     qint64 records = 0;
     qint64 expected = 0; // as the header counts them
     bool cut = false;
     qint64 inFile = 0; // what the table says lies wholly inside the file
+    bool countDiffers = false;
     QList<QVariantList> rows;
+    QList<QList<QByteArray>> blobs; // the bytes of every memo and blob field, per record
 };
 
 Outcome readAll(const QByteArray& db, const QByteArray& mb, const QString& name, bool keepRows = false) {
@@ -31,12 +36,21 @@ Outcome readAll(const QByteArray& db, const QByteArray& mb, const QString& name,
         outcome.expected = table.recordCount();
         outcome.cut = table.isCut();
         outcome.inFile = table.recordsInFile();
+        outcome.countDiffers = table.countDiffers();
         try {
             QVariantList values;
             while (table.readNext(values)) {
+                QList<QByteArray> blobs;
                 for (int i = 0; i < table.fields().size(); ++i)
-                    table.blobBytes(i);
-                if (keepRows) outcome.rows << values;
+                    blobs << table.blobBytes(i);
+                for (const FieldDamage& d : table.damage()) {
+                    outcome.notes << table.describe(d);
+                    outcome.damage << d;
+                }
+                if (keepRows) {
+                    outcome.rows << values;
+                    outcome.blobs << blobs;
+                }
             }
             outcome.records = table.recordsRead();
         } catch (const ParadoxError& e) {
@@ -103,14 +117,19 @@ private slots:
         QTest::newRow("cut in the field names")
             << cust << custMb << 1000 << -1 << none << -1 << -1 << none << true << db
             << "заголовок занимает 2048 байт, а в файле 1000";
-        QTest::newRow("cut table counting more records than its blocks")
-            << ru << "" << 600000 << 0x06 << le32(2000) << -1 << -1 << none << true << "of_cp866.db"
-            << "в заголовке 2000 записей, а в блоках данных 2044";
-        QTest::newRow("memo file cut before a block")
-            << cust << custMb << -1 << -1 << none << 0x2800 << -1 << none << false << mb << "за концом файла";
-        QTest::newRow("memo file cut inside a block")
+        QTest::newRow("memo file cut at the start of a block")
+            << cust << custMb << -1 << -1 << none << 0x2000 << -1 << none << false << mb
+            << "запись 4 (блок данных 1), поле «Comments»: ссылка на блок по смещению 8192 за концом "
+               "файла "
+               "(в файле 8192 байт)";
+        QTest::newRow("memo file cut inside the head of a block")
+            << cust << custMb << -1 << -1 << none << 0x2005 << -1 << none << false << mb
+            << "ссылка на блок по смещению 8192 за концом файла (в файле 8197 байт)";
+        QTest::newRow("memo file cut inside a memo")
             << cust << custMb << -1 << -1 << none << 0x3000 << -1 << none << false << mb
-            << "выходят за конец блока или файла";
+            << "запись 4 (блок данных 1), поле «Comments»: обрывается в блоке по смещению 8192, не "
+               "дойдя "
+               "до конца мемо; прочитано 4087 байт из 56864";
 
         // The chain of data blocks.
         QTest::newRow("block points at itself")
@@ -126,12 +145,6 @@ private slots:
                                              << true << db << "первый блок данных 9 за пределами файла";
         QTest::newRow("block data length") << cust << custMb << -1 << 0x804 << le16(395) << -1 << -1 << none
                                            << true << db << "в блоке данных 1 неверная длина данных";
-        QTest::newRow("record count too high")
-            << cust << custMb << -1 << 0x06 << le32(21) << -1 << -1 << none << true << db
-            << "в заголовке 21 записей, а в блоках данных 20";
-        QTest::newRow("record count too low")
-            << ru << "" << -1 << 0x06 << le32(2000) << -1 << -1 << none << true << "of_cp866.db"
-            << "в заголовке 2000 записей, а в блоках данных 2197";
 
         // Fields.
         QTest::newRow("field overruns the record")
@@ -164,7 +177,7 @@ private slots:
         // Memo references and the memo file's blocks.
         QTest::newRow("memo file missing")
             << memo << "" << -1 << -1 << none << -1 << -1 << none << false << "memo.db"
-            << "хранится в файле мемо «memo.MB», а его нет";
+            << "мемо хранится в файле «memo.MB», а его нет";
         QTest::newRow("shared block of another type")
             << cust << custMb << -1 << -1 << none << -1 << 0x1000 << QByteArray("\x04") << false << mb
             << "типа 4 вместо общего блока";
@@ -191,7 +204,7 @@ private slots:
             << "где не начинается блок";
         QTest::newRow("reference past the memo file")
             << memo << memoMb << -1 << 0x8FB << QByteArray("\x90") << -1 << -1 << none << false << "memo.MB"
-            << "ссылается на блок по смещению 36864 за концом файла";
+            << "ссылка на блок по смещению 36864 за концом файла";
         QTest::newRow("memo longer than its leader")
             << memo << memoMb << -1 << 0x9FC << le32(300) << -1 << -1 << none << false << "memo.db"
             << "длина 300 байт больше части в записи (240 байт)";
@@ -216,11 +229,113 @@ private slots:
         if (memoAt >= 0) mb = testdata::patched(mb, memoAt, memoBytes);
 
         const Outcome outcome = readAll(db, mb, table.section(QLatin1Char('/'), -1));
-        QVERIFY2(outcome.failed, "the damage went unnoticed");
-        QVERIFY2(outcome.message.startsWith(QStringLiteral("Файл «%1»: ").arg(namedFile)),
-                 qPrintable(outcome.message));
-        QVERIFY2(outcome.message.contains(says), qPrintable(outcome.message));
+        QVERIFY2(outcome.failed || !outcome.notes.isEmpty(), "the damage went unnoticed");
+        // Damage to a memo is said of its field, and the records are read to the end.
+        QCOMPARE(outcome.failed, atOpen);
+        const QString message = outcome.failed ? outcome.message : outcome.notes.first();
+        QVERIFY2(message.startsWith(QStringLiteral("Файл «%1»: ").arg(namedFile)), qPrintable(message));
+        QVERIFY2(message.contains(says), qPrintable(message));
         QCOMPARE(outcome.atOpen, atOpen);
+        if (!outcome.failed) QCOMPARE(outcome.records, outcome.inFile);
+    }
+
+    // A header counting more or fewer records than its blocks hold: the records of the blocks are read,
+    // the same as with the right count, and the table says the count differs.
+    void countDiffers_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<int>("size"); // -1: whole
+        QTest::addColumn<int>("counted");
+        QTest::addColumn<int>("found");
+        QTest::addColumn<bool>("differs");
+        const QString ru = QStringLiteral("cyrillic/of_cp866.db");
+        QTest::newRow("one more") << "customer/CUSTOMER.DB"
+                                  << "customer/CUSTOMER.MB" << -1 << 21 << 20 << true;
+        QTest::newRow("197 fewer") << ru << "" << -1 << 2000 << 2197 << true;
+        QTest::newRow("cut file, fewer than the blocks inside it")
+            << ru << "" << 600000 << 2000 << 2044 << true;
+        QTest::newRow("cut file, more than the blocks inside it")
+            << ru << "" << 600000 << 2197 << 2044 << false;
+    }
+
+    void countDiffers() {
+        QFETCH(QString, table);
+        QFETCH(QString, memo);
+        QFETCH(int, size);
+        QFETCH(int, counted);
+        QFETCH(int, found);
+        QFETCH(bool, differs);
+        const QByteArray db = testdata::bytes(table);
+        const QByteArray mb = memo.isEmpty() ? QByteArray() : testdata::bytes(memo);
+        const QString name = table.section(QLatin1Char('/'), -1);
+        const Outcome whole = readAll(db, mb, name, true);
+        const Outcome wrong = readAll(
+            testdata::patched(size < 0 ? db : db.left(size), 0x06, le32(quint32(counted))), mb, name, true);
+        QVERIFY2(!wrong.failed, qPrintable(wrong.message));
+        QVERIFY(wrong.notes.isEmpty());
+        QCOMPARE(wrong.expected, qint64(counted));
+        QCOMPARE(wrong.countDiffers, differs);
+        QCOMPARE(wrong.inFile, qint64(found));
+        QCOMPARE(wrong.records, qint64(found));
+        QCOMPARE(wrong.rows, whole.rows.first(found));
+        QCOMPARE(wrong.blobs, whole.blobs.first(found));
+    }
+
+    // A memo file cut anywhere: every memo whose bytes lie before the cut reads whole, a memo cut
+    // through gives the bytes before the cut, one whose block is gone is blank; each of those two is
+    // named with its record and field, and every other value is as in the whole file.
+    void memoCutCostsOnlyItself_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("memo");
+        QTest::newRow("Paradox 7, own blocks") << "customer/CUSTOMER.DB"
+                                               << "customer/CUSTOMER.MB";
+        QTest::newRow("every type, shared blocks") << "testtab/testtab.DB"
+                                                   << "testtab/testtab.MB";
+        QTest::newRow("memo") << "fields/memo.db"
+                              << "fields/memo.mb";
+    }
+
+    void memoCutCostsOnlyItself() {
+        QFETCH(QString, table);
+        QFETCH(QString, memo);
+        const QByteArray db = testdata::bytes(table);
+        const QByteArray mb = testdata::bytes(memo);
+        const QString name = table.section(QLatin1Char('/'), -1);
+        const Outcome whole = readAll(db, mb, name, true);
+        QVERIFY(whole.notes.isEmpty());
+        int damaged = 0;
+        for (qsizetype size = 0x1000; size < mb.size(); size += 97) {
+            const Outcome cut = readAll(db, mb.left(size), name, true);
+            QVERIFY2(!cut.failed, qPrintable(cut.message));
+            QCOMPARE(cut.records, whole.records);
+            QCOMPARE(cut.notes.size(), cut.damage.size());
+            for (int r = 0; r < int(cut.rows.size()); ++r) {
+                for (int f = 0; f < int(cut.rows[r].size()); ++f) {
+                    const QByteArray& all = whole.blobs[r][f];
+                    const QByteArray& kept = cut.blobs[r][f];
+                    const bool named = std::any_of(cut.notes.begin(), cut.notes.end(), [&](const QString& n) {
+                        return n.contains(QStringLiteral("запись %1 (").arg(r + 1));
+                    });
+                    if (kept == all) {
+                        QVERIFY2(
+                            cut.rows[r][f] == whole.rows[r][f],
+                            qPrintable(
+                                QStringLiteral("cut at %1, record %2 field %3").arg(size).arg(r + 1).arg(f)));
+                        continue;
+                    }
+                    ++damaged;
+                    // Cut through: the bytes before the cut, named with their record.
+                    QVERIFY2(all.startsWith(kept) && named,
+                             qPrintable(QStringLiteral("cut at %1, record %2 field %3: %4 of %5 bytes")
+                                            .arg(size)
+                                            .arg(r + 1)
+                                            .arg(f)
+                                            .arg(kept.size())
+                                            .arg(all.size())));
+                }
+            }
+        }
+        QVERIFY(damaged > 0);
     }
 
     // A file that ends before its last blocks: the records wholly inside it are read, the same as in the
@@ -238,6 +353,9 @@ private slots:
         QTest::newRow("unused tail of the last block missing")
             << ru << "" << 645120 - 2048 + 1668 << 2197 << 2197;
         QTest::newRow("last block ends inside its records") << ru << "" << 645120 - 1000 << 2194 << 2197;
+        for (int k = 1; k <= 6; ++k)
+            QTest::addRow("last record cut %d bytes before its end", k)
+                << ru << "" << 645120 - 2048 + 1668 - k << 2196 << 2197;
         QTest::newRow("last 22 blocks missing") << ru << "" << 600000 << 2044 << 2197;
         QTest::newRow("memo table, a block and a half missing") << cust << custMb << 7000 << 12 << 20;
     }
@@ -265,7 +383,7 @@ private slots:
 
     // Every byte of the headers and first blocks flipped, and every length cut: each copy reads to the end
     // or stops with a message; a copy that reads "successfully" has every record the header counts, or says
-    // it was cut and has the records it says lie inside it.
+    // it was cut or that its header counts otherwise, and has the records it says lie inside it.
     void sweep_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("memo");
@@ -299,7 +417,8 @@ private slots:
                     QFAIL(qPrintable(QStringLiteral("%1 at %2: %3").arg(what).arg(where).arg(o.message)));
             } else {
                 ++reads;
-                if (o.records != (o.cut ? o.inFile : o.expected) || o.inFile > o.expected)
+                if (o.records != o.inFile || (o.inFile != o.expected && !o.cut && !o.countDiffers) ||
+                    (o.inFile > o.expected && !o.countDiffers))
                     QFAIL(qPrintable(QStringLiteral("%1 at %2: %3 of %4 records")
                                          .arg(what)
                                          .arg(where)

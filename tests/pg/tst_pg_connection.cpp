@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTest>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 using pg::Connection;
@@ -36,9 +37,12 @@ private slots:
     void lockDiesWithAKilledProcess();
     void failedStatementNamesTheServer_data();
     void failedStatementNamesTheServer();
+    void refusalSaysWhatToDo_data();
+    void refusalSaysWhatToDo();
     void busyRowIsTold();
     void lostLinkIsTold();
     void linkLostInATransactionIsNotMadeAnewUnderIt();
+    void statementOfALostSessionIsNotDeallocatedInTheNewOne();
 
 private:
     std::unique_ptr<PgTestDatabase> db_;
@@ -236,6 +240,43 @@ void TestPgConnection::failedStatementNamesTheServer() {
     QCOMPARE(conn_->exec(QStringLiteral("SELECT 1")).integer(0, 0), 1); // the connection stays usable
 }
 
+// The server's refusals the clerk can do nothing about but call the administrator: the program's sentence
+// saying whom and what for, the server's words on a line of their own.
+void TestPgConnection::refusalSaysWhatToDo_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("sqlState");
+    QTest::addColumn<QString>("message"); // %1 the server, %2 the role
+    // What the server says when the disk of its data is full, raised as it raises it.
+    QTest::newRow("disk full on the server")
+        << "DO $$ BEGIN RAISE EXCEPTION USING ERRCODE = '53100', MESSAGE = 'could not extend file "
+           "\"base/16384/16402\": No space left on device'; END $$"
+        << "53100"
+        << "На сервере базы данных %1 диск заполнен: запись не сохранена. Попросите администратора сервера "
+           "освободить место на диске, где лежат данные PostgreSQL, и повторите действие.\ncould not extend "
+           "file \"base/16384/16402\": No space left on device";
+    QTest::newRow("no right on the table")
+        << "SET ROLE vedomir_no_rights; SELECT * FROM t"
+        << "42501"
+        << "У роли «%2» нет права на это действие на сервере базы данных %1: попросите администратора "
+           "обновить базу командой vedomir-base upgrade, которая возвращает группе пользователей программы "
+           "её права.\npermission denied for table t";
+}
+
+void TestPgConnection::refusalSaysWhatToDo() {
+    QFETCH(QString, sql);
+    QFETCH(QString, sqlState);
+    QFETCH(QString, message);
+    conn_->exec(QStringLiteral("DO $$ BEGIN CREATE ROLE vedomir_no_rights NOLOGIN; EXCEPTION WHEN "
+                               "duplicate_object THEN NULL; END $$"));
+    try {
+        conn_->exec(sql);
+        QFAIL("the statement ran");
+    } catch (const pg::ServerError& e) {
+        QCOMPARE(e.sqlState(), sqlState);
+        QCOMPARE(e.message(), message.arg(conn_->serverName(), conn_->role()));
+    }
+}
+
 void TestPgConnection::busyRowIsTold() {
     conn_->exec(QStringLiteral("INSERT INTO t VALUES (1, 'a')"));
     Connection other(db_->conninfo());
@@ -286,6 +327,25 @@ void TestPgConnection::linkLostInATransactionIsNotMadeAnewUnderIt() {
     }
     QVERIFY(conn_->restore());
     QCOMPARE(conn_->exec(QStringLiteral("SELECT count(*) FROM t")).integer(0, 0), 0);
+}
+
+// A statement prepared before the link was lost ended with its session: dropping it later sends nothing to
+// the session made anew (where the same name may now be another statement).
+void TestPgConnection::statementOfALostSessionIsNotDeallocatedInTheNewOne() {
+    std::optional<pg::Statement> old(conn_->prepare(QStringLiteral("SELECT 1"), {}));
+    const QString name = conn_->exec(QStringLiteral("SELECT name FROM pg_prepared_statements")).text(0, 0);
+    Connection admin(db_->conninfo());
+    admin.exec(QStringLiteral("SELECT pg_terminate_backend($1::int4, 10000)"),
+               Params().integer(conn_->backendPid()));
+    QVERIFY_THROWS_EXCEPTION(pg::ServerError, conn_->exec(QStringLiteral("SELECT 1")));
+    QVERIFY(conn_->restore());
+    conn_->exec(QStringLiteral("PREPARE \"%1\" AS SELECT 2").arg(name));
+    old.reset();
+    QCOMPARE(conn_
+                 ->exec(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE name = $1"),
+                        Params().text(name))
+                 .integer(0, 0),
+             1);
 }
 
 QTEST_GUILESS_MAIN(TestPgConnection)

@@ -40,6 +40,14 @@ void TestServerConf::read_data() {
                               << QStringLiteral("записан пароль");
     QTest::newRow("password in a URI") << conf << QByteArray("postgresql://ivanova:secret@db/vedomir")
                                        << QString() << QStringLiteral("записан пароль");
+    QTest::newRow("password of the certificate's key")
+        << conf << QByteArray("host=db dbname=vedomir sslcert=/etc/vedomir/clerk.crt sslpassword=secret")
+        << QString() << QStringLiteral("записан пароль");
+    QTest::newRow("password in a URI that does not parse")
+        << conf << QByteArray("postgresql://clerk1:secret@[bad/sk") << QString()
+        << QStringLiteral("не разобрана");
+    QTest::newRow("password in a string that does not parse")
+        << conf << QByteArray("host=db user=clerk1 secret") << QString() << QStringLiteral("не разобрана");
     QTest::newRow("empty") << conf << QByteArray("\n# nothing yet\n") << QString() << QStringLiteral("пуст");
     QTest::newRow("two strings") << conf << QByteArray("host=a\nhost=b\n") << QString()
                                  << QStringLiteral("одна строка подключения");
@@ -70,6 +78,8 @@ void TestServerConf::read() {
         QVERIFY2(e.message().contains(refusal), qPrintable(e.message()));
         QVERIFY2(e.message().contains(QDir::toNativeSeparators(dir.filePath(fileName))),
                  qPrintable(e.message()));
+        // Whatever is wrong with the file, its password is never shown.
+        QVERIFY2(!e.message().contains(QStringLiteral("secret")), qPrintable(e.message()));
     }
 }
 

@@ -116,6 +116,16 @@ void TestRtfRead::readsRichEditRtf_data() {
 \viewkind4\uc1\pard\f0\fs20 A{\*\unknowndest hidden}B{\pict\wmetafile8\picw100 0102abcdef}C{\field{\*\fldinst{HYPERLINK "http://x"}}{\fldrslt{\ul D}}}E{\*\bkmkstart m}F{\v hidden}\par}
 )rtf") << u8("PL: [ABC|Arial 10pt] [D|u Arial 10pt] [EF|Arial 10pt]");
 
+    // Word's nested tables: the inner cells end with \nestcell, the inner row's properties (where some
+    // writers put the cells' text too) are a \*\nesttableprops group, and \nonesttables repeats the
+    // text for readers without nested tables. Every cell's text comes across once, a tab after each cell.
+    QTest::newRow("nested table")
+        << QByteArray(
+               R"rtf({\rtf1\ansi\ansicpg1251\deff0{\fonttbl{\f0\fnil\fcharset204 Arial;}}\f0\fs20 \trowd\cellx4000\cellx8000\pard\intbl \'c8\'f1\'ef\cell\pard\intbl\itap2 \'c8\'e2\'e0\'ed\'ee\'e2\nestcell \'cf\'e5\'f2\'f0\'ee\'e2\nestcell{\*\nesttableprops\trowd\cellx2000\cellx4000\nestrow}{\nonesttables \'c8\'e2\'e0\'ed\'ee\'e2 \'cf\'e5\'f2\'f0\'ee\'e2\par}\pard\intbl\itap2 {\*\nesttableprops\trowd\cellx2000 \'d1\'e8\'e4\'ee\'f0\'ee\'e2\nestcell\nestrow}\pard\intbl\cell\row\pard \'ca\'ee\'ed\'e5\'f6\par})rtf")
+        << u8("PL: [Исп<tab>Иванов<tab>Петров<tab>|Arial 10pt]\nPL: [Сидоров<tab>|Arial 10pt]\nPL: "
+              "[<tab>|Arial 10pt]\nPL: "
+              "[Конец|Arial 10pt]");
+
     QTest::newRow("plain, strike, ulnone, highlight")
         << QByteArray(
                R"rtf({\rtf1\ansi\ansicpg1251\deff0{\fonttbl{\f0\fnil\fcharset204 Arial;}{\f1\fnil\fcharset204 Courier New;}}{\colortbl ;\red255\green255\blue0;\red0\green128\blue0;}\pard\f1\fs28\b\i\ul\strike\cf2\highlight1 X\ulnone Y\plain Z\strike0\par})rtf")

@@ -61,6 +61,7 @@ QList<TableReport> importBase(const Options& options, const Progress& progress) 
     read.fallbackCodePage = 866;
     const QList<TableDef> defs = tables::all();
     std::vector<std::unique_ptr<paradox::ParadoxTable>> sources;
+    std::vector<paradox::ParadoxTable*> opened;
     QList<TableReport> reports;
     qint64 total = 0;
     for (const TableDef& def : defs) {
@@ -72,14 +73,20 @@ QList<TableReport> importBase(const Options& options, const Progress& progress) 
         } else {
             report.sourceName = QFileInfo(path).fileName();
             sources.push_back(std::make_unique<paradox::ParadoxTable>(path, read));
-            paradox::ParadoxTable& source = *sources.back();
+            const paradox::ParadoxTable& source = *sources.back();
             report.counted = source.recordCount();
             report.cut = source.isCut();
-            settleCodePage(source, options.codePage, report);
+            report.countDiffers = source.countDiffers();
+            if (source.isMemoCut()) {
+                report.memoName = source.memoFileName();
+                report.memoSize = source.memoSize();
+            }
             total += source.recordsInFile();
         }
+        opened.push_back(sources.back().get());
         reports << report;
     }
+    settleCodePages(opened, options.codePage, reports);
 
     const QFileInfo targetInfo(target);
     if (!QDir().mkpath(targetInfo.absolutePath()))
@@ -115,19 +122,33 @@ QList<TableReport> importBase(const Options& options, const Progress& progress) 
     return reports;
 }
 
+Completeness completeness(const QList<TableReport>& reports) {
+    Completeness result = Completeness::Whole;
+    for (const TableReport& r : reports) {
+        if (!r.refused.isEmpty() || !r.blanked.isEmpty() || !r.memoLosses.isEmpty() || r.read < r.counted)
+            return Completeness::LeftOut;
+        if (r.cut || r.countDiffers || !r.memoName.isEmpty() || !r.textWarning.isEmpty() ||
+            !r.changed.isEmpty())
+            result = Completeness::Remarks;
+    }
+    return result;
+}
+
 void printSummary(const QList<TableReport>& reports, QTextStream& out) {
     out << QStringLiteral("Таблица").leftJustified(9) << QStringLiteral("Старый файл").leftJustified(14)
         << QStringLiteral("Прочитано").rightJustified(11) << QStringLiteral("Перенесено").rightJustified(12)
         << QStringLiteral("Отказано").rightJustified(10) << "\n";
-    qint64 refused = 0;
-    for (const TableReport& r : reports) {
+    for (const TableReport& r : reports)
         out << r.fileName.leftJustified(9)
             << (r.sourceName.isEmpty() ? QStringLiteral("(нет)") : r.sourceName).leftJustified(14)
             << QString::number(r.read).rightJustified(11) << QString::number(r.imported).rightJustified(12)
             << QString::number(r.refused.size()).rightJustified(10) << "\n";
-        refused += r.refused.size();
-    }
+    qint64 refused = 0, blanked = 0, memos = 0, missing = 0;
     for (const TableReport& r : reports) {
+        refused += r.refused.size();
+        blanked += r.blanked.size();
+        memos += r.memoLosses.size();
+        missing += qMax<qint64>(0, r.counted - r.read);
         if (r.sourceName.isEmpty())
             out << r.fileName << ": в старой папке нет такой таблицы, создана пустая\n";
         if (!r.sourceName.isEmpty())
@@ -138,6 +159,14 @@ void printSummary(const QList<TableReport>& reports, QTextStream& out) {
                 << "» обрывается раньше, чем указано в его заголовке; перенесены записи, целиком лежащие в "
                    "файле: найдено "
                 << r.read << " из " << r.counted << " по заголовку\n";
+        if (r.countDiffers)
+            out << r.fileName << ": в заголовке файла «" << r.sourceName << "» указано записей: " << r.counted
+                << ", а в его блоках данных" << (r.cut ? ", лежащих в файле," : "") << " их " << r.read
+                << "; перенесены записи блоков данных\n";
+        if (!r.memoName.isEmpty())
+            out << r.fileName << ": файл мемо «" << r.memoName
+                << "» обрывается внутри последнего блока (в нём " << r.memoSize
+                << " байт); мемо, чьи байты в файле есть, перенесены целиком\n";
         if (!r.sourceName.isEmpty() && !r.notCarried.isEmpty())
             out << r.fileName << ": не перенесены поля, которых нет в новой таблице: "
                 << r.notCarried.join(QStringLiteral(", ")) << "\n";
@@ -146,12 +175,39 @@ void printSummary(const QList<TableReport>& reports, QTextStream& out) {
                 << r.leftBlank.join(QStringLiteral(", ")) << "\n";
         for (const Refusal& f : r.refused)
             out << r.fileName << ", запись " << f.record << " не перенесена: " << f.reason << "\n";
+        for (const QString& change : r.changed)
+            out << r.fileName << ", " << change << "\n";
         for (const Blanked& b : r.blanked)
             out << r.fileName << ", запись " << b.record << ": поле " << b.field
                 << " оставлено пустым, в старой таблице в нём «" << b.value
                 << "» — дата, которую программа не может показать\n";
+        for (const MemoLoss& m : r.memoLosses) {
+            out << r.fileName << ", запись " << m.record << ": поле " << m.field;
+            if (m.kept == 0)
+                out << " оставлено пустым";
+            else
+                out << " перенесено не целиком, " << m.kept << " байт из " << m.length;
+            out << " — файл «" << m.file << "»: " << m.what << "\n";
+        }
     }
-    if (refused > 0) out << "Не перенесено записей: " << refused << "; причины перечислены выше.\n";
+    switch (completeness(reports)) {
+    case Completeness::Whole:
+        out << "Итог: перенесено всё.\n";
+        break;
+    case Completeness::Remarks:
+        out << "Итог: перенесено всё, что есть в старых таблицах; замечания выше стоит проверить.\n";
+        break;
+    case Completeness::LeftOut: {
+        QStringList what;
+        if (refused > 0) what << QStringLiteral("не перенесено записей: %1").arg(refused);
+        if (blanked > 0) what << QStringLiteral("оставлено пустыми полей с датами: %1").arg(blanked);
+        if (memos > 0)
+            what << QStringLiteral("мемо перенесено не целиком или оставлено пустыми: %1").arg(memos);
+        if (missing > 0) what << QStringLiteral("записей по заголовкам не найдено: %1").arg(missing);
+        out << "Итог: перенесено не всё — " << what.join(QStringLiteral("; ")) << "; подробности выше.\n";
+        break;
+    }
+    }
 }
 
 } // namespace import

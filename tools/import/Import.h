@@ -2,7 +2,9 @@
 // Bringing the office's old tables into a new database folder, complete or not at all: the eight tables
 // are found by name in the old folder, read through the table reader, written into a temporary folder
 // beside the target, and moved into place only when every table is done; into a folder whose server.conf
-// names a database server, copied onto that server then, in one transaction.
+// names a database server, copied onto that server then, in one transaction. A damaged spot of an old
+// table (a memo cut or pointing past its file, a wrong record count, a file cut short) costs that spot
+// only, and the summary names every one.
 
 #include <QList>
 #include <QString>
@@ -26,18 +28,33 @@ struct Blanked {
     QString value;
 };
 
+// A memo or blob of an imported record that came across in part, or not at all.
+struct MemoLoss {
+    qint64 record;
+    QString field;
+    qint64 kept;   // bytes brought across; 0: the field is left blank
+    qint64 length; // bytes the old record says it holds
+    QString file;  // the damaged file
+    QString what;
+};
+
 struct TableReport {
-    QString fileName;   // ours: "J3.db"
-    QString sourceName; // as found in the old folder; empty when the old folder has no such table
-    qint64 counted = 0; // records the old table's header counts
-    bool cut = false;   // the old file ends before its header's last block
-    int codePage = 0;   // the old table's text was read in
+    QString fileName;          // ours: "J3.db"
+    QString sourceName;        // as found in the old folder; empty when the old folder has no such table
+    qint64 counted = 0;        // records the old table's header counts
+    bool cut = false;          // the old file ends before its header's last block
+    bool countDiffers = false; // its data blocks hold another number of records than its header counts
+    QString memoName;          // the old table's memo file when it ends inside its last block
+    qint64 memoSize = 0;
+    int codePage = 0; // the old table's text was read in
     QString codePageWhy;
     QString textWarning; // when the text does not read as Russian: what it looks like and what reads it
     qint64 read = 0;
     qint64 imported = 0;
     QList<Refusal> refused;
     QList<Blanked> blanked;
+    QList<MemoLoss> memoLosses;
+    QStringList changed;    // records whose text was changed on the way (BulkLoad::changed)
     QStringList notCarried; // fields of the old table that our table does not have
     QStringList leftBlank;  // fields of ours the old table does not have
 };
@@ -54,7 +71,17 @@ using Progress = std::function<void(qint64 done, qint64 total)>;
 // Throws DbError or ParadoxError; then the target is as it was and no temporary folder is left.
 QList<TableReport> importBase(const Options& options, const Progress& progress = {});
 
-// The table of records read, imported and refused, with every refusal and its reason.
+// Whether everything came across: the exit status of the command.
+enum class Completeness {
+    Whole = 0,   // every record and value the old tables hold, nothing to look at
+    LeftOut = 3, // a record not carried, a value left blank or cut, fewer records than a header counts
+    Remarks = 4, // nothing left out, but the summary names something to check (a damaged spot that cost
+                 // nothing, a code page not decided)
+};
+Completeness completeness(const QList<TableReport>& reports);
+
+// The table of records read, imported and refused, with every refusal and its reason, every damaged spot
+// and what was taken of it, and in its last line whether everything came across.
 void printSummary(const QList<TableReport>& reports, QTextStream& out);
 
 } // namespace import

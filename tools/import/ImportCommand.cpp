@@ -48,7 +48,7 @@ int importCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
         bar.finish();
         out << "Создана база: " << QDir::toNativeSeparators(QDir(options.to).absolutePath()) << "\n";
         import::printSummary(reports, out);
-        return 0;
+        return int(import::completeness(reports));
     } catch (const DbError& e) {
         bar.finish();
         err << "vedomir-base import: " << e.message() << "\n";

@@ -32,6 +32,12 @@ void importTable(const TableDef& def, paradox::ParadoxTable& source, const QStri
         tick();
         QString reason;
         QList<Blanked> blanked;
+        QList<MemoLoss> losses;
+        for (const paradox::FieldDamage& d : source.damage()) {
+            const int carried = int(from.indexOf(d.field));
+            if (carried >= 0)
+                losses.append({report.read, fields[carried].name, d.kept, d.length, d.fileName, d.what});
+        }
         for (int i = 0; i < fields.size() && reason.isEmpty(); ++i) {
             QString blankedValue;
             values[i] = from[i] < 0 ? QVariant()
@@ -46,6 +52,7 @@ void importTable(const TableDef& def, paradox::ParadoxTable& source, const QStri
         if (load.add(values)) {
             ++report.imported;
             report.blanked += blanked;
+            report.memoLosses += losses;
         } else
             report.refused.append(
                 {report.read,
@@ -54,6 +61,7 @@ void importTable(const TableDef& def, paradox::ParadoxTable& source, const QStri
     // The old header keeps the last number it gave; the next one here is one more, as it would have been.
     load.keepNextAutoIncrement(header.autoIncrement + 1);
     load.commit();
+    report.changed = load.changed();
 }
 
 } // namespace import

@@ -5,6 +5,7 @@
 #include "ParadoxTable.h"
 #include "Rtf.h"
 
+#include <QMap>
 #include <QVariantList>
 
 namespace import {
@@ -146,13 +147,45 @@ int russianCodePage(const QByteArray& sample) {
     return best;
 }
 
-void settleCodePage(paradox::ParadoxTable& table, int requested, TableReport& report) {
+namespace {
+
+// What a table's text says of its code page.
+struct Evidence {
+    int chosen = 0;        // the code page its header led to
+    int settled = 0;       // the code page its text proved to read as Russian in; 0 when none
+    bool tooShort = false; // text outside ASCII, but too little of it to judge
+    QByteArray sample;     // of a table with too little text, for the folder's evidence to be tried on
+};
+
+bool readsAsRussian(const QByteArray& sample, int codePage) {
+    return strangeShare(count(codepage::decode(sample.constData(), sample.size(), codePage))) <= kMostStrange;
+}
+
+// The first value of the sample with a character outside ASCII, read in `codePage`.
+QString firstWord(const QByteArray& sample, int codePage) {
+    for (const QString& line : codepage::decode(sample.constData(), sample.size(), codePage).split(u'\n'))
+        if (count(line).outside > 0) return line.trimmed().left(40);
+    return {};
+}
+
+// The table's own text, judged when there is enough of it.
+Evidence settleByText(paradox::ParadoxTable& table, int requested, TableReport& report) {
+    Evidence evidence;
     const int chosen = table.codePage();
+    evidence.chosen = chosen;
     report.codePage = chosen;
     report.codePageWhy = whyChosen(table.header(), table.codePageChoice());
     const QByteArray sample = textSample(table, kSampled);
     const TextReading reading = readText(sample, chosen);
-    if (!reading.judged || reading.russian) return;
+    if (!reading.judged) {
+        evidence.tooShort = count(codepage::decode(sample.constData(), sample.size(), chosen)).outside > 0;
+        evidence.sample = sample;
+        return evidence;
+    }
+    if (reading.russian) {
+        evidence.settled = chosen;
+        return evidence;
+    }
     const int better = russianCodePage(sample);
     const QString wrong = QStringLiteral("текст под кодовой страницей %1 не похож на русский (%2)")
                               .arg(chosen)
@@ -161,7 +194,7 @@ void settleCodePage(paradox::ParadoxTable& table, int requested, TableReport& re
         report.textWarning =
             wrong + QStringLiteral("; ни под 866, ни под 1251 он не читается по-русски; если кодовая "
                                    "страница таблицы известна, задайте её: --codepage N");
-        return;
+        return evidence;
     }
     const QString fixed = codepage::decode(sample.constData(), sample.size(), better)
                               .split(u'\n')
@@ -173,9 +206,10 @@ void settleCodePage(paradox::ParadoxTable& table, int requested, TableReport& re
             wrong + QStringLiteral("; под %1 он читается по-русски («%2»): повторите импорт с --codepage %1")
                         .arg(better)
                         .arg(fixed);
-        return;
+        return evidence;
     }
     table.setCodePage(better);
+    evidence.settled = better;
     report.codePage = better;
     report.codePageWhy =
         QStringLiteral("взята вместо %1 (%2): под %1 %3, под %4 текст читается по-русски («%5»); "
@@ -183,6 +217,82 @@ void settleCodePage(paradox::ParadoxTable& table, int requested, TableReport& re
             .arg(QString::number(chosen), report.codePageWhy,
                  QStringLiteral("текст не похож на русский — ") + describe(reading), QString::number(better),
                  fixed);
+    return evidence;
+}
+
+// A table with too little text to judge: the folder's other tables of the same header decide.
+void settleShortText(paradox::ParadoxTable& table, const Evidence& own, const QMap<int, QStringList>& folder,
+                     TableReport& report) {
+    const QByteArray& sample = own.sample;
+    const int chosen = own.chosen;
+    const int letters = count(codepage::decode(sample.constData(), sample.size(), chosen)).outside;
+    QList<int> readable;
+    for (int codePage : {866, 1251})
+        if (readsAsRussian(sample, codePage)) readable << codePage;
+    const auto take = [&](int codePage, const QString& why) {
+        if (codePage == chosen) return;
+        table.setCodePage(codePage);
+        report.codePage = codePage;
+        report.codePageWhy =
+            QStringLiteral("взята вместо %1 (%2): %3").arg(QString::number(chosen), report.codePageWhy, why);
+    };
+    const QString tooLittle =
+        QStringLiteral("текста в таблице мало, чтобы судить по нему самому (знаков не из ASCII: %1)")
+            .arg(letters);
+
+    if (folder.size() == 1 && readsAsRussian(sample, folder.firstKey())) {
+        const int proved = folder.firstKey();
+        take(proved, QStringLiteral("%1, а другие таблицы папки с тем же заголовком (%2) читаются по-русски "
+                                    "под %3; под %3 «%4»")
+                         .arg(tooLittle, folder.first().join(QStringLiteral(", ")), QString::number(proved),
+                              firstWord(sample, proved)));
+        return;
+    }
+    if (folder.isEmpty() && readsAsRussian(sample, chosen) && readable == QList<int>{chosen}) return;
+
+    QString why;
+    if (folder.isEmpty()) {
+        why = QStringLiteral("других таблиц с тем же заголовком и достаточным текстом в папке нет");
+    } else if (folder.size() == 1) {
+        why =
+            QStringLiteral("а под %1, которой читаются другие таблицы папки с тем же заголовком (%2), он не "
+                           "читается по-русски")
+                .arg(QString::number(folder.firstKey()), folder.first().join(QStringLiteral(", ")));
+    } else {
+        QStringList groups;
+        for (auto it = folder.cbegin(); it != folder.cend(); ++it)
+            groups << QStringLiteral("под %1 — %2")
+                          .arg(QString::number(it.key()), it->join(QStringLiteral(", ")));
+        why = QStringLiteral("а другие таблицы папки с тем же заголовком читаются по-разному (%1)")
+                  .arg(groups.join(QStringLiteral("; ")));
+    }
+    const int pick = readsAsRussian(sample, chosen) ? chosen
+                     : readable.size() == 1         ? readable.first()
+                                                    : chosen;
+    take(pick, QStringLiteral("под %1 текст не похож на русский, под %2 читается").arg(chosen).arg(pick));
+    report.textWarning =
+        QStringLiteral("кодовая страница не определена: %1, %2; под 866 «%3», под 1251 «%4»; взята %5 — если "
+                       "текст таблицы не такой, повторите импорт с --codepage N")
+            .arg(tooLittle, why, firstWord(sample, 866), firstWord(sample, 1251), QString::number(pick));
+}
+
+} // namespace
+
+void settleCodePages(const std::vector<paradox::ParadoxTable*>& tables, int requested,
+                     QList<TableReport>& reports) {
+    std::vector<Evidence> evidence(tables.size());
+    for (size_t i = 0; i < tables.size(); ++i)
+        if (tables[i]) evidence[i] = settleByText(*tables[i], requested, reports[qsizetype(i)]);
+    if (requested != 0) return; // the administrator has decided
+    for (size_t i = 0; i < tables.size(); ++i) {
+        if (!tables[i] || !evidence[i].tooShort) continue;
+        // What the tables of the same header proved: code page, and the tables that read in it.
+        QMap<int, QStringList> folder;
+        for (size_t j = 0; j < tables.size(); ++j)
+            if (tables[j] && evidence[j].settled != 0 && evidence[j].chosen == evidence[i].chosen)
+                folder[evidence[j].settled] << reports[qsizetype(j)].sourceName;
+        settleShortText(*tables[i], evidence[i], folder, reports[qsizetype(i)]);
+    }
 }
 
 } // namespace import

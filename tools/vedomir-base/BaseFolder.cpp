@@ -102,6 +102,7 @@ QList<Copied> copyTables(Database& from, Database& to) {
         }
         if (def.autoIncKey()) load.keepNextAutoIncrement(from.engine().nextNumber(def));
         load.commit();
+        table.changed = load.changed();
         copied << table;
     }
     return copied;

@@ -14,6 +14,7 @@
 #include "DemoData.h"
 #include "FolderCheck.h"
 #include "LayoutSteps.h"
+#include "Log.h"
 #include "TDM.h"
 #include "Tables.h"
 #include "Upgrade.h"
@@ -62,13 +63,16 @@ void upgradeFolder(const QString& folder, QTextStream& out) {
     if (result.restored) out << "  прерванное обновление отменено: таблицы возвращены из копии\n";
     for (const upgrade::TableResult& t : result.tables) {
         out << "  " << t.fileName.leftJustified(8) << "  ";
-        if (!t.rebuilt)
+        if (!t.rebuilt && t.granted)
+            out << "формат " << t.to << ", группе пользователей программы возвращены права на таблицу\n";
+        else if (!t.rebuilt)
             out << "формат " << t.to << ", обновлять не нужно\n";
         else if (t.from == t.to)
             out << "формат " << t.to << ", поля и индексы приведены к описанию\n";
         else
             out << "формат " << t.from << " -> " << t.to << ", обновлена\n";
     }
+    if (!result.closed.isEmpty()) out << "  " << result.closed << "\n";
 }
 
 // Exit code 0 when every table is sound, 1 otherwise.
@@ -108,19 +112,45 @@ void copyToServer(const QString& from, const QString& to, QTextStream& out) {
     const QList<basefolder::Copied> copied = basefolder::copyToServer(from, to);
     out << "Таблицы базы " << QDir::toNativeSeparators(from) << " перенесены на сервер базы "
         << QDir::toNativeSeparators(to) << "\n";
-    for (const basefolder::Copied& t : copied)
+    for (const basefolder::Copied& t : copied) {
         out << "  " << t.fileName.leftJustified(8) << "  записей: " << t.records << "\n";
+        for (const QString& change : t.changed)
+            out << "    " << change << "\n";
+    }
 }
 
 } // namespace
 
+namespace {
+int run(QStringList args, QTextStream& out, QTextStream& err);
+} // namespace
+
+// Every command and how it ended go to the administrator's log (the tool's own output already tells the
+// terminal).
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout), err(stderr);
-    QStringList args = app.arguments().mid(1);
+    const QStringList args = app.arguments().mid(1);
+    applog::setEcho(false);
+    const QString said = QStringLiteral("vedomir-base ") + args.join(u' ');
+    try {
+        const int code = run(args, out, err);
+        applog::write(said +
+                      (code == 0 ? QStringLiteral(": выполнено") : QStringLiteral(": код %1").arg(code)));
+        return code;
+    } catch (const DbError& e) {
+        applog::write(said + QStringLiteral(": ") + e.message());
+        err << "vedomir-base: " << e.message() << "\n";
+        return 1;
+    }
+}
+
+namespace {
+
+int run(QStringList args, QTextStream& out, QTextStream& err) {
     if (args.isEmpty()) return usage(err);
     const QString command = args.takeFirst();
-    try {
+    {
 #ifdef VEDOMIR_WITH_IMPORT
         if (command == QLatin1String("import")) return importCommand(args, out, err);
 #endif
@@ -152,9 +182,8 @@ int main(int argc, char** argv) {
         } else {
             return usage(err);
         }
-    } catch (const DbError& e) {
-        err << "vedomir-base: " << e.message() << "\n";
-        return 1;
     }
     return 0;
 }
+
+} // namespace

@@ -16,6 +16,20 @@ namespace {
 constexpr int detailLines = 10;
 
 void checkTable(Connection& c, const TableDef& def, foldercheck::TableReport& report) {
+    // The catalogue shows a role only the columns it may read, and no table of a schema it may not use: a
+    // clerk's check of a table its group was refused would find no field, or no table at all.
+    if (!c.exec(
+              QStringLiteral("SELECT has_schema_privilege(current_schema(), 'USAGE') AND (to_regclass($1) IS "
+                             "NULL OR has_table_privilege(to_regclass($1), 'SELECT'))"),
+              Params().text(schema::table(def)))
+             .boolean(0, 0)) {
+        report.problems << QStringLiteral(
+                               "роль «%1» не может читать таблицу, и проверить её нельзя: проверку "
+                               "запускает администратор, владелец базы")
+                               .arg(c.role());
+        if (const QString why = schema::ungranted(c, def); !why.isEmpty()) report.problems << why;
+        return;
+    }
     const Result found = c.exec(
         QStringLiteral("SELECT layout FROM %1 WHERE name = $1").arg(QLatin1String(schema::registerTable)),
         Params().text(def.fileName.toLower()));
@@ -118,6 +132,13 @@ QList<foldercheck::TableReport> check(const QString& conninfo, const QList<Table
             report.problems << e.message();
         }
         reports << report;
+    }
+    // The database's own rights, told under its name beside its tables.
+    try {
+        if (const QString open = schema::openToAll(c); !open.isEmpty())
+            reports << foldercheck::TableReport{c.database(), -1, {open}, {}};
+    } catch (const ServerError& e) {
+        reports << foldercheck::TableReport{c.database(), -1, {e.message()}, {}};
     }
     return reports;
 }

@@ -1,11 +1,14 @@
 #include "PgConnection.h"
 
+#include "PgConnectFailure.h"
 #include "PgError.h"
 #include "PgStatement.h"
 #include "Waiting.h"
 
+#include <algorithm>
 #include <chrono>
 #include <libpq-fe.h>
+#include <memory>
 #ifdef _WIN32
 #include <winsock2.h>
 #else
@@ -14,27 +17,66 @@
 
 namespace pg {
 
+namespace {
+
+// Waits at most ms (-1: without end) until libpq's socket can be read, or written; false when the time ran
+// out or there is no socket. Windows polls its sockets through Winsock.
+bool socketReady(PGconn* conn, bool forWriting, int ms) {
+    const int fd = PQsocket(conn);
+    if (fd < 0) return false;
+    const short events = forWriting ? POLLOUT : POLLIN;
+#ifdef _WIN32
+    WSAPOLLFD socket{static_cast<SOCKET>(fd), events, 0};
+    return ::WSAPoll(&socket, 1, ms) != 0;
+#else
+    pollfd socket{fd, events, 0};
+    return ::poll(&socket, 1, ms) != 0;
+#endif
+}
+
+} // namespace
+
 Connection::Connection(const QString& conninfo) {
     const QByteArray info = conninfo.toUtf8();
     // The string is expanded in place of "dbname"; the later keywords override what it says, so the text
     // always travels as UTF-8 whatever the server's or the role's settings.
     const char* keywords[] = {"dbname", "fallback_application_name", "client_encoding", nullptr};
     const char* values[] = {info.constData(), "vedomir", "UTF8", nullptr};
-    conn_ = PQconnectdbParams(keywords, values, 1);
+    conn_ = PQconnectStartParams(keywords, values, 1);
     if (!conn_) throw ServerError(QStringLiteral("Нет памяти для связи с сервером базы данных."), {});
-    if (PQstatus(conn_) != CONNECTION_OK) {
-        const ServerError error(
-            QStringLiteral("Не удалось подключиться к серверу базы данных %1: %2")
-                .arg(pg::serverName(conn_), QString::fromUtf8(PQerrorMessage(conn_)).trimmed()),
-            QStringLiteral("08001"));
+    // The server's refusal then carries its SQLSTATE in its words, in whatever language it speaks, and
+    // the message can say what to do about it.
+    PQsetErrorVerbosity(conn_, PQERRORS_VERBOSE);
+    if (!connected()) {
+        const ServerError error = connectFailure(conn_);
         PQfinish(conn_);
         throw error;
     }
+    PQsetErrorVerbosity(conn_, PQERRORS_DEFAULT);
     // The server's notices (an unlock of a lock not held, say) are answered by the statement's result
     // already; libpq would print them on the terminal.
     PQsetNoticeProcessor(
         conn_, [](void*, const char*) {}, nullptr);
     setUp();
+}
+
+bool Connection::connected() {
+    // As PQconnectdb waits, connect_timeout included (each wait of a host at most that long).
+    const QByteArray timeout = [&] {
+        std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)> options(PQconninfo(conn_),
+                                                                               PQconninfoFree);
+        for (const PQconninfoOption* o = options.get(); o && o->keyword; ++o)
+            if (qstrcmp(o->keyword, "connect_timeout") == 0 && o->val) return QByteArray(o->val);
+        return QByteArray();
+    }();
+    const int seconds = timeout.toInt();
+    const int waitMs = seconds > 0 ? std::max(seconds, 2) * 1000 : -1;
+    PostgresPollingStatusType state = PGRES_POLLING_WRITING;
+    while (state == PGRES_POLLING_READING || state == PGRES_POLLING_WRITING) {
+        if (!socketReady(conn_, state == PGRES_POLLING_WRITING, waitMs)) return false;
+        state = PQconnectPoll(conn_);
+    }
+    return state == PGRES_POLLING_OK;
 }
 
 void Connection::setUp() {
@@ -45,6 +87,7 @@ bool Connection::restore() {
     if (PQstatus(conn_) == CONNECTION_OK) return false;
     if (transactions_ > 0) throw statementError(conn_, nullptr);
     PQreset(conn_);
+    ++sessions_;
     if (PQstatus(conn_) != CONNECTION_OK) throw statementError(conn_, nullptr);
     setUp();
     return true;
@@ -80,13 +123,7 @@ bool Connection::answeredWithin(int ms) {
     while (PQconsumeInput(conn_) && PQisBusy(conn_)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
         if (left.count() <= 0) return false;
-#ifdef _WIN32
-        WSAPOLLFD socket{static_cast<SOCKET>(PQsocket(conn_)), POLLIN, 0};
-        if (::WSAPoll(&socket, 1, int(left.count())) == 0) return false;
-#else
-        pollfd socket{PQsocket(conn_), POLLIN, 0};
-        if (::poll(&socket, 1, int(left.count())) == 0) return false;
-#endif
+        if (!socketReady(conn_, false, int(left.count()))) return false;
     }
     return true;
 }

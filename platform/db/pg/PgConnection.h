@@ -33,6 +33,9 @@ public:
     // while a Transaction on it is open (its work went with the session; what followed would not be part
     // of it).
     bool restore();
+    // Which session of the server the connection is: a new one after each restore. A prepared statement
+    // lives only in the session it was prepared in.
+    int session() const { return sessions_; }
     // Whether a transaction is open on the connection (also one that failed and awaits its rollback).
     bool inTransaction() const;
 
@@ -67,12 +70,15 @@ public:
 
 private:
     friend class Transaction;
+    // Waits until the connection started is made (true) or has failed.
+    bool connected();
     void setUp();
     // Whether the answer has come within `ms` milliseconds (or the link failed, which the answer tells).
     bool answeredWithin(int ms);
 
     pg_conn* conn_ = nullptr;
     int statements_ = 0;
+    int sessions_ = 0;
     mutable qint64 roundTrips_ = 0;
     int transactions_ = 0; // Transaction objects open on the connection
 };

@@ -1,5 +1,6 @@
 #include "PgEngine.h"
 
+#include "Log.h"
 #include "PgConnection.h"
 #include "PgError.h"
 #include "PgSchema.h"
@@ -142,6 +143,8 @@ void PgEngine::revive() {
         return;
     }
     ++generation_;
+    applog::write(
+        QStringLiteral("Связь с сервером базы данных %1 восстановлена").arg(connection_->serverName()));
     lockTimeout_ = -1;
     keepWaitLimit();
     for (const auto& [name, number] : attached_)

@@ -1,5 +1,7 @@
 #include "PgError.h"
 
+#include "Log.h"
+
 #include <libpq-fe.h>
 
 namespace pg {
@@ -29,13 +31,27 @@ QString serverName(const pg_conn* conn) {
 ServerError statementError(const pg_conn* conn, const pg_result* result) {
     const QString name = serverName(conn);
     if (PQstatus(conn) == CONNECTION_BAD) {
-        return ServerError(QStringLiteral("Связь с сервером базы данных %1 потеряна: %2")
-                               .arg(name, trimmed(PQerrorMessage(conn))),
-                           QStringLiteral("08006"));
+        const QString text = QStringLiteral("Связь с сервером базы данных %1 потеряна: %2")
+                                 .arg(name, trimmed(PQerrorMessage(conn)));
+        applog::write(text);
+        return ServerError(text, QStringLiteral("08006"));
     }
     const QString state = result ? trimmed(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
     QString text = result ? trimmed(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY)) : QString();
     if (text.isEmpty()) text = trimmed(PQerrorMessage(conn));
+    if (state == u"42501")
+        return ServerError(QStringLiteral("У роли «%1» нет права на это действие на сервере базы данных %2: "
+                                          "попросите администратора обновить базу командой vedomir-base "
+                                          "upgrade, которая возвращает группе пользователей программы её "
+                                          "права.\n%3")
+                               .arg(trimmed(PQuser(conn)), name, text),
+                           state);
+    if (state == u"53100")
+        return ServerError(QStringLiteral("На сервере базы данных %1 диск заполнен: запись не сохранена. "
+                                          "Попросите администратора сервера освободить место на диске, где "
+                                          "лежат данные PostgreSQL, и повторите действие.\n%2")
+                               .arg(name, text),
+                           state);
     ServerError error(QStringLiteral("Сервер базы данных %1 сообщил об ошибке: %2").arg(name, text), state);
     if (error.isBusy()) {
         return ServerError(

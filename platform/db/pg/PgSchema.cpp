@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "Engine.h"
+#include "PgConnectFailure.h"
 #include "PgConnection.h"
 #include "PgError.h"
 #include "PgKeyFunction.h"
@@ -140,7 +141,34 @@ bool roleExists(Connection& connection, const QString& role) {
 
 } // namespace
 
+void mustOwn(Connection& connection) {
+    const Result owner = connection.exec(
+        QStringLiteral("SELECT pg_has_role(current_user, datdba, 'MEMBER'), pg_get_userbyid(datdba) FROM "
+                       "pg_database WHERE datname = current_database()"));
+    if (owner.boolean(0, 0)) return;
+    throw DbError(
+        QStringLiteral("Роль «%1» не владеет базой «%2» на сервере базы данных %3: таблицы базы "
+                       "создаёт, переносит, обновляет и восстанавливает её владелец, роль «%4»; "
+                       "запустите команду от её имени")
+            .arg(connection.role(), connection.database(), connection.serverName(), owner.text(0, 1)));
+}
+
+QString openToAll(Connection& connection) {
+    const Result open = connection.exec(
+        QStringLiteral("SELECT has_database_privilege('public', current_database(), 'CONNECT'), "
+                       "has_database_privilege('public', current_database(), 'TEMPORARY')"));
+    QStringList rights;
+    if (open.boolean(0, 0)) rights << QStringLiteral("CONNECT");
+    if (open.boolean(0, 1)) rights << QStringLiteral("TEMPORARY");
+    if (rights.isEmpty()) return {};
+    return QStringLiteral(
+               "база «%1» открыта всем ролям сервера (права %2 у PUBLIC): любая роль может "
+               "подключиться и закрыть таблицы программы для всех; закройте её командой %3 upgrade")
+        .arg(connection.database(), rights.join(QStringLiteral(", ")), QLatin1String(tablefile::tool));
+}
+
 void grant(Connection& connection, const QList<TableDef>& defs) {
+    mustOwn(connection);
     const QString group = clerks(connection);
     const QString role = tableschema::quoted(group);
     if (!roleExists(connection, group)) {
@@ -170,6 +198,10 @@ void grant(Connection& connection, const QList<TableDef>& defs) {
                         .arg(made.text(0, 0), role, QLatin1String(registerTable),
                              tables.join(QStringLiteral(", ")), sequences.join(QStringLiteral(", ")),
                              tableRights.join(QStringLiteral(", "))));
+    const QString database = tableschema::quoted(connection.database());
+    connection.exec(QStringLiteral("REVOKE CONNECT, TEMPORARY ON DATABASE %1 FROM PUBLIC; GRANT CONNECT ON "
+                                   "DATABASE %1 TO %2")
+                        .arg(database, role));
 }
 
 QString ungranted(Connection& connection, const TableDef& def) {
@@ -180,6 +212,7 @@ QString ungranted(Connection& connection, const TableDef& def) {
             .arg(group, QLatin1String(tablefile::tool));
     const QString sequence = QStringLiteral("pg_get_serial_sequence($2, $3)");
     QStringList held{
+        QStringLiteral("has_database_privilege($1::name, current_database(), 'CONNECT')"),
         QStringLiteral("has_schema_privilege($1::name, current_schema(), 'USAGE')"),
         QStringLiteral("has_table_privilege($1::name, '%1', 'SELECT')").arg(QLatin1String(registerTable))};
     for (const QString& right : tableRights)
@@ -189,7 +222,8 @@ QString ungranted(Connection& connection, const TableDef& def) {
         QStringLiteral("SELECT quote_ident(current_schema()), %1, %2").arg(sequence, held.join(u',')),
         Params().text(group).text(table(def)).text(rowidName(def)));
     // Each right as GRANT names it, in the order of the columns above.
-    QStringList rights{QStringLiteral("USAGE ON SCHEMA ") + found.text(0, 0),
+    QStringList rights{QStringLiteral("CONNECT ON DATABASE ") + tableschema::quoted(connection.database()),
+                       QStringLiteral("USAGE ON SCHEMA ") + found.text(0, 0),
                        QStringLiteral("SELECT ON ") + QLatin1String(registerTable)};
     for (const QString& right : tableRights)
         rights << right + QStringLiteral(" ON ") + table(def);
@@ -203,7 +237,7 @@ QString ungranted(Connection& connection, const TableDef& def) {
 }
 
 QString clerks(const Connection& connection) {
-    return connection.database() + QStringLiteral("_clerks");
+    return clerksOf(connection.database());
 }
 
 QString outsider(Connection& connection) {
@@ -213,10 +247,7 @@ QString outsider(Connection& connection) {
             "SELECT pg_has_role(current_user, oid, 'USAGE') FROM pg_roles WHERE rolname = $1::name"),
         Params().text(group));
     if (found.rows() == 0 || found.boolean(0, 0)) return {};
-    return QStringLiteral(
-               "Роль «%1» не входит в группу «%2» пользователей программы на сервере базы данных %3: "
-               "попросите администратора сервера включить её в группу (GRANT \"%2\" TO \"%1\")")
-        .arg(connection.role(), group, connection.serverName());
+    return outsiderMessage(connection.role(), connection.database(), connection.serverName());
 }
 
 QString fieldColumn(const TableDef& def, const FieldDef& field) {

@@ -54,7 +54,17 @@ QString outsider(Connection& connection);
 // Grants the group of clerks (made when the server has none) every right the program needs: the schema,
 // every table of the definitions with its sequence, and the register (read only: tables are made and
 // changed by the administrator's tool). Throws DbError naming the server when the group cannot be made.
+// The database itself is closed to every other role of the server: CONNECT and TEMPORARY taken from PUBLIC,
+// CONNECT given to the group (so that no role outside it can connect and take the tables' open lock or a
+// record's lock). Only the database's owner may do this: any other role is refused before anything is
+// changed (mustOwn). A restore of a backup gives its tables the same way.
 void grant(Connection& connection, const QList<TableDef>& defs);
+// Throws DbError naming the role, the database and its owner when the connection's role does not own the
+// database (nor is the server's superuser): create, copy, upgrade and restore are the owner's to run.
+void mustOwn(Connection& connection);
+// The message when any role of the server may connect to the database or make temporary tables in it
+// (PUBLIC's default rights, or given back), advising the upgrade; empty when the database is closed.
+QString openToAll(Connection& connection);
 // The rights of those the group of clerks lacks on the table, the schema or the register: the message
 // naming them (or the group, when the server has none) and advising the upgrade; empty when it holds all.
 QString ungranted(Connection& connection, const TableDef& def);

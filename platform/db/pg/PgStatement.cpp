@@ -12,7 +12,8 @@ namespace pg {
 Statement::Statement(Connection& connection, const QString& name, const QString& sql,
                      const std::vector<Type>& types)
     : connection_(&connection)
-    , name_(name.toUtf8()) {
+    , name_(name.toUtf8())
+    , session_(connection.session()) {
     std::vector<Oid> oids;
     for (Type t : types)
         oids.push_back(Oid(t));
@@ -22,10 +23,15 @@ Statement::Statement(Connection& connection, const QString& name, const QString&
 
 Statement::Statement(Statement&& other) noexcept
     : connection_(std::exchange(other.connection_, nullptr))
-    , name_(std::move(other.name_)) {}
+    , name_(std::move(other.name_))
+    , session_(other.session_) {}
 
 Statement::~Statement() {
-    if (!connection_ || PQstatus(connection_->handle()) != CONNECTION_OK) return;
+    // A statement of a session that ended went with it: a new session of the connection has never heard
+    // of it (and the server would log every such DEALLOCATE as an error).
+    if (!connection_ || PQstatus(connection_->handle()) != CONNECTION_OK ||
+        connection_->session() != session_)
+        return;
     // Inside a failed transaction the server refuses even this; the statement then ends with the session.
     PQclear(PQexec(connection_->handle(), ("DEALLOCATE \"" + name_ + '"').constData()));
 }

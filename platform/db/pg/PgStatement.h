@@ -33,6 +33,7 @@ public:
 private:
     Connection* connection_;
     QByteArray name_;
+    int session_; // the connection's session the statement was prepared in
 };
 
 } // namespace pg

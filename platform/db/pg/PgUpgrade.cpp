@@ -190,6 +190,7 @@ upgrade::Result upgrade(const QString& conninfo, const QList<TableDef>& tables,
     // the first refused statement would end.
     for (const TableDef& def : tables)
         schema::registered(c, def);
+    schema::mustOwn(c);
     Transaction transaction(c);
     c.exec(QStringLiteral("SET LOCAL lock_timeout = %1").arg(waiting::limit()));
     upgrade::Result result;
@@ -226,7 +227,14 @@ upgrade::Result upgrade(const QString& conninfo, const QList<TableDef>& tables,
             }
             if (afterTable) afterTable(state.def->fileName);
         }
-        // Tables made before they were granted to the clerks' group, or whose rights were taken back.
+        // Tables made before they were granted to the clerks' group, or whose rights were taken back, and
+        // a database left open to every role of the server.
+        for (upgrade::TableResult& t : result.tables)
+            for (const TableDef& def : tables)
+                if (def.fileName == t.fileName) t.granted = !schema::ungranted(c, def).isEmpty();
+        if (!schema::openToAll(c).isEmpty())
+            result.closed = QStringLiteral("база «%1» закрыта для ролей сервера вне группы «%2»")
+                                .arg(c.database(), schema::clerks(c));
         schema::grant(c, tables);
         transaction.commit();
     } catch (const DbError& e) {

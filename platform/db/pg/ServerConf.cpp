@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <libpq-fe.h>
 
 #include <memory>
@@ -16,6 +17,13 @@ QString findIn(const QString& folder) {
     const QStringList found =
         QDir(folder).entryList({QString::fromLatin1(serverConfName)}, QDir::Files | QDir::Hidden);
     return found.isEmpty() ? QString() : QDir(folder).filePath(found.first());
+}
+
+// libpq's words on a string it could not parse quote that string or a piece of it, which may be a
+// password: every quoted part is left out.
+QString withoutQuotedParts(QString why) {
+    static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\"|«[^»]*»|„[^“”]*[“”]|“[^”]*”"));
+    return why.replace(quoted, QStringLiteral("«…»"));
 }
 
 } // namespace
@@ -41,12 +49,14 @@ QString checkedConnectionString(const QString& text, const QString& filePath) {
     std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)> options(
         PQconninfoParse(info.constData(), &message), PQconninfoFree);
     if (!options) {
-        const QString why = message ? QString::fromUtf8(message).trimmed() : QStringLiteral("нет памяти");
+        const QString why =
+            message ? withoutQuotedParts(QString::fromUtf8(message).trimmed()) : QStringLiteral("нет памяти");
         PQfreemem(message);
         throw DbError(QStringLiteral("Строка подключения в файле «%1» не разобрана: %2").arg(where, why));
     }
     for (const PQconninfoOption* o = options.get(); o->keyword; ++o) {
-        if (qstrcmp(o->keyword, "password") == 0 && o->val) {
+        // The password of a client certificate's key is a password too.
+        if ((qstrcmp(o->keyword, "password") == 0 || qstrcmp(o->keyword, "sslpassword") == 0) && o->val) {
             throw DbError(QStringLiteral("В файле «%1» записан пароль. Пароль в папке базы данных не хранят: "
                                          "уберите его из файла и запишите в файл паролей ~/.pgpass "
                                          "(права 0600) или настройте вход на сервере.")

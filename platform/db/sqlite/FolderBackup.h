@@ -11,6 +11,7 @@ namespace folderbackup {
 struct Copied {
     QString fileName;
     qint64 records = 0;
+    QStringList changed = {}; // records whose text was changed on the way (BulkLoad::changed)
 };
 
 // `destination` is made when missing and must not hold any of the tables already. Throws DbError;

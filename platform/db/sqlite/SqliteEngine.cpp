@@ -196,6 +196,8 @@ QString SqliteEngine::attach(const TableDef& def) {
 
     const QString path = tablefile::find(folder_, def.fileName);
     const QString shown = QDir::toNativeSeparators(QDir(folder_).filePath(def.fileName));
+    if (path.isEmpty() && attached_.empty() && !tablefile::holdsTables(folder_))
+        throw DbError(tablefile::noBase(folder_, true));
     if (path.isEmpty())
         throw DbError(QStringLiteral("Не найден файл таблицы «%1» в папке «%2»")
                           .arg(def.fileName, QDir::toNativeSeparators(folder_)));

@@ -184,4 +184,22 @@ QString missingRight(const QString& path, bool isFolder, Right right) {
                                  : QStringLiteral("Нет права на чтение файла таблицы «%1»").arg(shown);
 }
 
+QString noBase(const QString& folder, bool exists) {
+    const QString shown = QDir::toNativeSeparators(folder);
+    return (exists ? QStringLiteral("В папке «%1» нет базы данных программы. ")
+                   : QStringLiteral("Папка базы данных «%1» не найдена. "))
+               .arg(shown) +
+           QStringLiteral("Создайте в ней пустую базу командой %1, базу с примером записей для пробы — "
+                          "командой %2 или перенесите в неё старые таблицы программы командой %3")
+               .arg(runTool(QStringLiteral("create")), runTool(QStringLiteral("demo")),
+                    runTool(QStringLiteral("import СТАРАЯ_ПАПКА")));
+}
+
+bool holdsTables(const QString& folder) {
+    QDir dir(folder);
+    for (const QString& entry : dir.entryList({QStringLiteral("*.db")}, QDir::Files | QDir::Hidden))
+        if (inspect(dir.filePath(entry), entry) == Kind::Ours) return true;
+    return false;
+}
+
 } // namespace tablefile

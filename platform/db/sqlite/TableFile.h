@@ -40,6 +40,11 @@ QString openInACopy(const QString& shown);
 // An upgrade stopped at a field of the table that no definition declares.
 QString unknownField(const QString& shown, const QString& field);
 QString upgradeUnfinished(const QString& folder);
+// A folder missing (`exists` false), or one that holds no table of the program (empty, or of documents):
+// the message naming the tool's commands that make a base there.
+QString noBase(const QString& folder, bool exists);
+// Whether the folder holds any table file of the program.
+bool holdsTables(const QString& folder);
 
 enum class Right { Read, Write };
 // Empty when this process has the right on the folder (`isFolder`) or the table file.

@@ -44,11 +44,15 @@ struct TableResult {
     int from = 0; // the layout found
     int to = 0;
     bool rebuilt = false; // false: it was already current
+    bool granted = false; // on a server: the clerks' group was given back its rights on it
 };
 
 struct Result {
     bool restored = false; // an interrupted upgrade was undone first
     QList<TableResult> tables;
+    // On a server: the database closed by the upgrade to the roles outside the clerks' group, as told to
+    // the administrator; empty when it was closed already.
+    QString closed;
 };
 
 // Takes the exclusive maintenance lock of every table (refused while any copy has one open), undoes an
