@@ -22,6 +22,9 @@ std::unique_ptr<Program> create(const QString& folder) {
     p->Form3 = std::make_unique<TForm3>(p->Form1.get());
     p->Form4 = std::make_unique<TForm4>(p->Form1.get());
     p->DM = std::make_unique<TDM>(folder);
+    // Written into the folder's register of copies once the base is open (a start-up refused changes
+    // nothing in the folder), so that the base tool names this copy to whoever waits for it.
+    p->presence = std::make_unique<copiesatwork::Announced>(folder, QStringLiteral("vedomir"));
     // The main window's data-aware controls are bound as soon as the data module exists.
     p->Form1->bindData(*p->DM);
     p->Form3->bindData(*p->DM);

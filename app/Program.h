@@ -4,6 +4,7 @@
 // program.DM, program.QR5). Tests create and destroy the whole program around a folder of their own.
 
 #include "Application.h"
+#include "CopiesAtWork.h"
 #include "TDM.h"
 #include "TForm1.h"
 #include "TForm10.h"
@@ -43,6 +44,7 @@ struct Program {
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TForm3> Form3;
     std::unique_ptr<TForm4> Form4;
+    std::unique_ptr<copiesatwork::Announced> presence; // this copy in the folder's register, until DM is gone
     std::unique_ptr<TDM> DM;
     std::unique_ptr<TQR2> QR2;
     std::unique_ptr<TForm8> Form8;

@@ -3,11 +3,18 @@
 
 #include "DatabaseFolder.h"
 #include "Program.h"
+#include "ProgramVersion.h"
 #include "QtTranslation.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char** argv) {
+    // Asked from a terminal, also where no display is.
+    if (argc == 2 && qstrcmp(argv[1], "--version") == 0) {
+        std::printf("%s\n", program::versionLine(QStringLiteral("vedomir")).toUtf8().constData());
+        return 0;
+    }
     QApplication qt(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.vornetal.vedomir"));
     ui::installQtTranslation();

@@ -2,6 +2,7 @@
 
 #include "Collation.h"
 #include "DbError.h"
+#include "Durability.h"
 #include "PgEngine.h"
 #include "ServerConf.h"
 #include "Sqlite.h"
@@ -20,14 +21,15 @@ QString Database::keyColumn(const QString& field) {
     return tableschema::keyColumn(field);
 }
 
-Database::Database(const QString& folder)
-    : folder_(QDir::cleanPath(folder)) {
+Database::Database(const QString& folder, Access access)
+    : folder_(QDir::cleanPath(folder))
+    , access_(access) {
     if (!QFileInfo(folder_).isDir()) throw DbError(tablefile::noBase(folder_, false));
     if (const auto conf = pg::readServerConf(folder_)) {
         engine_ = std::make_unique<pg::PgEngine>(*conf);
         return;
     }
-    auto files = std::make_unique<SqliteEngine>(folder_);
+    auto files = std::make_unique<SqliteEngine>(folder_, access == Access::ReadOnly);
     files_ = files.get();
     engine_ = std::move(files);
 }
@@ -43,7 +45,7 @@ std::unique_ptr<Database> Database::takeReader() {
             return reader;
         }
     }
-    return std::make_unique<Database>(folder_);
+    return std::make_unique<Database>(folder_, access_);
 }
 
 void Database::giveBack(std::unique_ptr<Database> reader) {
@@ -80,9 +82,11 @@ void Database::createTableFile(const QString& folder, const TableDef& def) {
     try {
         sqlite::Connection c(sqlite::uri(path, QStringLiteral("rwc")));
         collation::registerOn(c.handle());
+        sqlite::makeDurable(c, folder);
+        // One transaction: a cut leaves no file that is ours in part (an id without its table).
+        c.exec(QStringLiteral("BEGIN"));
         c.exec(QStringLiteral("PRAGMA application_id = %1").arg(tableschema::applicationId));
         c.exec(QStringLiteral("PRAGMA user_version = %1").arg(def.layout));
-        c.exec(QStringLiteral("BEGIN"));
         c.exec(tableschema::createTable(def, def.fileName));
         for (const QString& statement : tableschema::createIndexes(def))
             c.exec(statement);

@@ -19,10 +19,13 @@ class SqliteEngine;
 
 class Database {
 public:
-    // Fails when the folder does not exist; for table files, when this user may not read and write it or
-    // its upgrade was left unfinished; for a server, when server.conf is refused or the server cannot be
-    // reached.
-    explicit Database(const QString& folder);
+    // What the tables are opened for. Reading alone (the tools that copy, count or check a folder, which
+    // may be a backup on read-only media) asks for no right to write and writes nothing.
+    enum class Access { ReadWrite, ReadOnly };
+    // Fails when the folder does not exist; for table files, when this user may not read it (nor write
+    // it, for ReadWrite) or its upgrade was left unfinished; for a server, when server.conf is refused or
+    // the server cannot be reached.
+    explicit Database(const QString& folder, Access access = Access::ReadWrite);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -57,6 +60,7 @@ private:
     SqliteEngine& files();
 
     QString folder_;
+    Access access_;
     std::unique_ptr<Engine> engine_;
     SqliteEngine* files_ = nullptr; // the engine, when it is the table files
     std::mutex readersMutex_;

@@ -1,5 +1,6 @@
 #include "PageStore.h"
 
+#include "FileSystem.h"
 #include "PageCodec.h"
 #include "ReportFileError.h"
 
@@ -95,7 +96,11 @@ PagePtr PageStore::page(int index) const {
 }
 
 void PageStore::save(const QString& path) const {
-    QFile out(path);
+    // Written beside under a hidden name, synced, then renamed over the earlier file: a cut at any moment
+    // leaves that file whole or the new one. A hidden file left by a cut is overwritten by the next save.
+    const QFileInfo info(path);
+    const QString partial = info.absoluteDir().filePath(u'.' + info.fileName() + QStringLiteral(".partial"));
+    QFile out(partial);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         fail(tr("Не удаётся записать файл «%1»: ") + out.errorString().replace(u'%', u' '), path);
     const qint64 base = offsets_.empty() ? 0 : offsets_.front();
@@ -121,7 +126,14 @@ void PageStore::save(const QString& path) const {
     QByteArray crc(4, Qt::Uninitialized);
     qToBigEndian(crc32(index.constData(), index.size()), crc.data());
     ok = ok && out.write(index) == index.size() && out.write(crc) == 4 && out.flush();
-    if (!ok) fail(tr("Не удаётся записать файл «%1»: ") + out.errorString().replace(u'%', u' '), path);
+    QString why = ok ? QString() : out.errorString();
+    out.close();
+    if (why.isEmpty()) why = os::syncFile(partial);
+    if (why.isEmpty()) why = os::renameDurably(partial, path);
+    if (!why.isEmpty()) {
+        QFile::remove(partial);
+        fail(tr("Не удаётся записать файл «%1»: ") + why.replace(u'%', u' '), path);
+    }
 }
 
 std::unique_ptr<PageStore> PageStore::load(const QString& path) {

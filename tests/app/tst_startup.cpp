@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QProcess>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -34,6 +35,8 @@ private slots:
     void organisationsAlreadyOpenCannotBeModal();
     void disabledAndEmptyItemsDoNothing_data();
     void disabledAndEmptyItemsDoNothing();
+    void startedCopyIsNamedByWho_data() { engines::only(); }
+    void startedCopyIsNamedByWho();
     void startupOverAMissingFolderFails();
     void startupOverAFolderWithoutARightFails_data();
     void startupOverAFolderWithoutARightFails();
@@ -251,6 +254,32 @@ void TestStartup::disabledAndEmptyItemsDoNothing() {
 }
 
 // The entry of the program with its database folder missing: the start-up box, no main window, code 1.
+// A copy of the program that has started is among the copies `vedomir-base who` names (on the table
+// files by its process, which it wrote into the folder's register; on the server by its session), and is
+// gone from them once it ends.
+void TestStartup::startedCopyIsNamedByWho() {
+    QFETCH(QString, engine);
+    if (!start(engine)) {
+        QVERIFY2(engine == u"server", "the main window did not come up");
+        QSKIP(NO_PG_SERVER);
+    }
+    const auto who = [&] {
+        QProcess tool;
+        tool.start(QStringLiteral(VEDOMIR_BASE), {"who", dir.path() + "/base"});
+        tool.waitForFinished(60000);
+        return QString::fromUtf8(tool.readAllStandardOutput());
+    };
+    const QString running = who();
+    QCOMPARE(running.count(u'\n'), 2);
+    QVERIFY2(running.endsWith(" (vedomir)\n"), qPrintable(running));
+    if (engine == u"files")
+        QVERIFY2(running.contains(QStringLiteral(", процесс %1, с ").arg(QCoreApplication::applicationPid())),
+                 qPrintable(running));
+    p.reset();
+    const QString ended = who();
+    QVERIFY2(ended.endsWith("с базой сейчас не работает ни одна копия программы\n"), qPrintable(ended));
+}
+
 void TestStartup::startupOverAMissingFolderFails() {
     QTemporaryDir home;
     QByteArray oldHome = qgetenv("HOME");

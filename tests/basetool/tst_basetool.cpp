@@ -2,19 +2,27 @@
 // real tool and the stock sqlite3 shell in processes of their own, beside a copy of the program that saves,
 // on table files and on the tests' server.
 
+#include "ClerkRole.h"
 #include "Database.h"
 #include "DbFixture.h"
 #include "DemoData.h"
 #include "Engine.h"
+#include "LayoutSteps.h"
 #include "Peer.h"
 #include "RawTables.h"
 #include "TDM.h"
+#include "TableFile.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +47,35 @@ Run run(const QString& program, const QStringList& args) {
 Run base(const QStringList& args) {
     return run(QStringLiteral(VEDOMIR_BASE), args);
 }
+
+// The base tool run by the user "nobody" when the test runs as root (who may write anywhere), so that a
+// folder's missing rights count.
+Run baseWithoutRoot(const QStringList& args) {
+    QProcess p;
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() == 0 && nobody) {
+        const uid_t uid = nobody->pw_uid;
+        const gid_t gid = nobody->pw_gid;
+        p.setChildProcessModifier([uid, gid] {
+            if (::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(99);
+        });
+    }
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(VEDOMIR_BASE), args);
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+}
+
+// The names of the tables a report of info or check lists, in its order.
+QStringList tablesListed(const QString& out) {
+    QStringList names;
+    for (const QString& line : out.split(u'\n'))
+        if (line.startsWith(QStringLiteral("  ")) && !line.startsWith(QStringLiteral("   ")))
+            names << line.trimmed().section(u' ', 0, 0);
+    return names;
+}
+
+const QStringList eightTables{"J3.db", "J2.db", "Icx.DB", "Isp.db", "Rez.db", "Tip.db", "Org.db", "J1.DB"};
 
 Run shell(const QString& file, const QString& sql, bool withExtension) {
     QStringList args;
@@ -95,6 +132,17 @@ private slots:
     void backupRefusedOrFailedLeavesNothing_data();
     void backupRefusedOrFailedLeavesNothing();
     void copyTakesTheFolderToTheServer();
+    void restoreRefusedWhileACopyWorksThenPutsTheBackupBack_data();
+    void restoreRefusedWhileACopyWorksThenPutsTheBackupBack();
+    void killedRestoreLeavesTheOldTables_data();
+    void killedRestoreLeavesTheOldTables();
+    void restoreRefusesABackupTheProgramWouldNotOpen_data();
+    void restoreRefusesABackupTheProgramWouldNotOpen();
+    void readOnlySourceIsRead();
+    void infoListsEveryTableAndCheckNamesAnOlderLayout_data();
+    void infoListsEveryTableAndCheckNamesAnOlderLayout();
+    void importRefusesWhatIsNoOldBase_data();
+    void importRefusesWhatIsNoOldBase();
     void copyReplacesTheNulCharacterAndSaysWhere();
     void sqliteShellReadsTheTablesWithTheExtension_data();
     void sqliteShellReadsTheTablesWithTheExtension();
@@ -123,7 +171,7 @@ void TestBaseTool::everyCommandIsDocumented() {
     QCOMPARE(usage.code, 2);
     const QStringList told = commands(usage.out, QStringLiteral(R"(^  vedomir-base (\w+)(.*)$)"));
     QCOMPARE(told, (QStringList{"create", "demo", "info", "import --codepage", "upgrade", "check", "backup",
-                                "copy"}));
+                                "copy", "restore", "who"}));
     const QString text = sourceText(file);
     QCOMPARE(commands(text, linePattern), told);
     if (section.isEmpty()) return;
@@ -403,6 +451,350 @@ void TestBaseTool::copyTakesTheFolderToTheServer() {
              qPrintable(damaged.out));
     QCOMPARE(reportOf(damaged.out, "J2.db"),
              QStringLiteral("J2.db     в порядке, записей: %1").arg(TDM(files).Table2.recordCount()));
+}
+
+void TestBaseTool::restoreRefusedWhileACopyWorksThenPutsTheBackupBack_data() {
+    engines::only();
+}
+
+// A backup put back over a base changed since: refused, the base untouched, while a copy of the program
+// has it open (the copy named, as `who` names it); with none, the backup's records are back, the base
+// passes the check and a clerk opens it, and nothing is left beside it.
+void TestBaseTool::restoreRefusedWhileACopyWorksThenPutsTheBackupBack() {
+    QFETCH(QString, engine);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/base", backup = dir.path() + "/backup";
+    QVERIFY(QDir().mkpath(folder));
+    if (!useEngine(engine, folder)) QSKIP(NO_PG_SERVER);
+    demodata::fill(folder, QDate(2026, 12, 22));
+    const Run made = base({"backup", folder, backup});
+    QVERIFY2(made.code == 0, qPrintable(made.out));
+    {
+        TDM dm(folder);
+        DbFixture::add(dm.Table3, "после копии");
+        dm.Table4.last();
+        dm.Table4.remove();
+    }
+    const QString backedUp = base({"info", backup}).out.section(u'\n', 1);
+    QVERIFY(base({"info", folder}).out.section(u'\n', 1) != backedUp);
+
+    Peer copy;
+    QCOMPARE(copy.ask("open " + folder), QStringLiteral("ok"));
+    // The copy as the tool names it: on the table files its own process, on the server its session.
+    const QString named =
+        engine == u"files" ? QStringLiteral(", компьютер %1, процесс %2, с ")
+                                 .arg(QSysInfo::machineHostName())
+                                 .arg(copy.pid())
+                           : QStringLiteral("vedomir, компьютер этот же сервер (локальный сокет), процесс ");
+    const Run who = base({"who", folder});
+    QCOMPARE(who.code, 0);
+    QCOMPARE(who.out.count(u'\n'), 2);
+    QVERIFY2(who.out.contains(named) && who.out.endsWith(" (vedomir)\n"), qPrintable(who.out));
+    if (const auto conninfo = raw::server(folder)) {
+        // A clerk's role sees the copy's role and program; its address and start the server shows only
+        // to a role that may read every session's statistics.
+        pg::Connection admin(*conninfo);
+        ClerkRole clerk(admin, true);
+        QTemporaryDir clerkFolder;
+        QFile conf(clerkFolder.path() + "/server.conf");
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write((*conninfo + " user=" + clerk.name + '\n').toUtf8());
+        conf.close();
+        const Run seen = base({"who", clerkFolder.path()});
+        QVERIFY2(
+            seen.code == 0 && seen.out.contains("\n  vedomir, процесс ") &&
+                seen.out.endsWith(
+                    ", адрес и время сервер показывает только роли с правом pg_read_all_stats (vedomir)\n"),
+            qPrintable(seen.out));
+    }
+    const QStringList before = raw::snapshot(folder);
+    const Run refused = base({"restore", backup, folder});
+    QCOMPARE(refused.code, 1);
+    QVERIFY2(refused.out.contains("открыла другая копия программы: закройте все копии и повторите; базу "
+                                  "открыли:\n  ") &&
+                 refused.out.contains(named),
+             qPrintable(refused.out));
+    QCOMPARE(raw::snapshot(folder), before);
+    copy.killHard();
+    QVERIFY2(base({"who", folder}).out.endsWith("с базой сейчас не работает ни одна копия программы\n"),
+             qPrintable(base({"who", folder}).out));
+
+    const Run restored = base({"restore", backup, folder});
+    QVERIFY2(restored.code == 0, qPrintable(restored.out));
+    QCOMPARE(base({"info", folder}).out.section(u'\n', 1), backedUp);
+    const Run checked = base({"check", folder});
+    QVERIFY2(checked.code == 0, qPrintable(checked.out));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"backup", "base"}));
+    QVERIFY(!QFileInfo::exists(folder + "/vedomir-upgrade-copy"));
+
+    // A clerk opens it: on the server a role of the clerks' group, whose grants the restore kept.
+    QString opened = folder;
+    std::unique_ptr<pg::Connection> admin;
+    std::unique_ptr<ClerkRole> clerk;
+    QTemporaryDir clerkFolder;
+    if (const auto conninfo = raw::server(folder)) {
+        admin = std::make_unique<pg::Connection>(*conninfo);
+        clerk = std::make_unique<ClerkRole>(*admin, true);
+        QFile conf(clerkFolder.path() + "/server.conf");
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write((*conninfo + " user=" + clerk->name + '\n').toUtf8());
+        opened = clerkFolder.path();
+    }
+    {
+        TDM dm(opened);
+        QVERIFY(!dm.Table3.locate("Nom", QStringLiteral("после копии")));
+        DbFixture::add(dm.Table3, "после восстановления");
+    }
+    clerk.reset();
+}
+
+void TestBaseTool::killedRestoreLeavesTheOldTables_data() {
+    engines::only();
+}
+
+// A restore killed after its second table: on the server its one transaction dies with it; on the table
+// files the copies are refused the folder until the upgrade puts every old table back, byte for byte.
+// Then the restore run again goes through.
+void TestBaseTool::killedRestoreLeavesTheOldTables() {
+    QFETCH(QString, engine);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/base", backup = dir.path() + "/backup";
+    QVERIFY(QDir().mkpath(folder));
+    if (!useEngine(engine, folder)) QSKIP(NO_PG_SERVER);
+    demodata::fill(folder, QDate(2026, 12, 22));
+    QCOMPARE(base({"backup", folder, backup}).code, 0);
+    {
+        TDM dm(folder);
+        DbFixture::add(dm.Table3, "после копии");
+        DbFixture::add(dm.Table2, "после копии");
+    }
+    const QStringList before = raw::snapshot(folder);
+
+    QProcess peer;
+    peer.start(QStringLiteral(VEDOMIR_UPGRADEPEER), {"restore", backup, folder});
+    QVERIFY(peer.waitForStarted());
+    QString said;
+    while (said != "restored J2.db") {
+        while (!peer.canReadLine())
+            QVERIFY2(peer.waitForReadyRead(20000), qPrintable(said));
+        said = QString::fromUtf8(peer.readLine()).trimmed();
+        if (said != "restored J2.db") peer.write("\n");
+    }
+    ::kill(pid_t(peer.processId()), SIGKILL);
+    peer.waitForFinished();
+
+    if (engine == u"files") {
+        try {
+            TDM dm(folder);
+            QFAIL("the folder opened");
+        } catch (const DbError& e) {
+            QCOMPARE(e.message(), tablefile::upgradeUnfinished(QDir::toNativeSeparators(folder)));
+        }
+        const Run undone = base({"upgrade", folder});
+        QVERIFY2(undone.code == 0 && undone.out.contains("прерванное обновление отменено"),
+                 qPrintable(undone.out));
+    }
+    QCOMPARE(raw::snapshot(folder), before);
+
+    const Run restored = base({"restore", backup, folder});
+    QVERIFY2(restored.code == 0, qPrintable(restored.out));
+    QCOMPARE(base({"info", folder}).out.section(u'\n', 1), base({"info", backup}).out.section(u'\n', 1));
+    // Nothing left beside the base: what the killed run built there is gone too.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"backup", "base"}));
+}
+
+void TestBaseTool::restoreRefusesABackupTheProgramWouldNotOpen_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("trouble");
+    QTest::addColumn<QString>("words"); // %1 is the backup
+    engines::each([](auto row) {
+        row("a table of the backup damaged")
+            << "cut"
+            << "Таблица «J2.db» резервной копии «%1» неисправна: Файл таблицы";
+        row("a table missing")
+            << "missing"
+            << "Таблица «Org.db» резервной копии «%1» неисправна: нет файла таблицы; база не "
+               "изменена";
+        row("a backup of an earlier layout") << "older"
+                                             << "Таблица «J3.db» резервной копии «%1» в формате прежней "
+                                                "версии программы: обновите копию командой "
+                                                "«vedomir-base upgrade %1» и повторите; база не изменена";
+        row("a server's folder")
+            << "server"
+            << "В папке «%1» файл server.conf: резервная копия — это папка файлов таблиц, "
+               "сделанная командой «vedomir-base backup»; база не изменена";
+    });
+}
+
+// A backup that the program would not open is never put in: the base keeps every table as it was.
+void TestBaseTool::restoreRefusesABackupTheProgramWouldNotOpen() {
+    QFETCH(QString, engine);
+    QFETCH(QString, trouble);
+    QFETCH(QString, words);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/base", backup = dir.path() + "/backup";
+    QVERIFY(QDir().mkpath(folder));
+    if (!useEngine(engine, folder)) QSKIP(NO_PG_SERVER);
+    demodata::fill(folder, QDate(2026, 12, 22));
+    QCOMPARE(base({"backup", folder, backup}).code, 0);
+    if (trouble == "cut") QVERIFY(QFile::resize(backup + "/J2.db", 100));
+    if (trouble == "missing") QVERIFY(QFile::remove(backup + "/Org.db"));
+    if (trouble == "older") rawColumn(backup + "/J3.db", "PRAGMA user_version = 1");
+    if (trouble == "server") {
+        QFile conf(backup + "/server.conf");
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("host=/nowhere dbname=vedomir\n");
+    }
+    const QStringList before = raw::snapshot(folder);
+    const Run restore = base({"restore", backup, folder});
+    QCOMPARE(restore.code, 1);
+    QVERIFY2(restore.out.contains(words.replace("%1", QDir::toNativeSeparators(backup))),
+             qPrintable(restore.out));
+    QCOMPARE(raw::snapshot(folder), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"backup", "base"}));
+}
+
+// A backup on read-only media: info, check and backup read it, copy takes it to the server, and nothing
+// asks for a right to write there.
+void TestBaseTool::readOnlySourceIsRead() {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/base", out = dir.path() + "/out";
+    demodata::fill(folder, QDate(2026, 12, 22));
+    QVERIFY(QDir().mkpath(out));
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+    if (const passwd* nobody = ::getpwnam("nobody"); ::geteuid() == 0 && nobody)
+        QVERIFY(::chown(QFile::encodeName(out).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+    for (const QString& f : QDir(folder).entryList(QDir::Files))
+        QVERIFY(::chmod(QFile::encodeName(folder + u'/' + f).constData(), 0444) == 0);
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+    const QStringList before = raw::snapshot(folder);
+
+    const Run info = baseWithoutRoot({"info", folder});
+    QVERIFY2(info.code == 0, qPrintable(info.out));
+    QCOMPARE(tablesListed(info.out), eightTables);
+    const Run check = baseWithoutRoot({"check", folder});
+    QVERIFY2(check.code == 0, qPrintable(check.out));
+    const Run backup = baseWithoutRoot({"backup", folder, out + "/copy"});
+    QVERIFY2(backup.code == 0, qPrintable(backup.out));
+    QCOMPARE(tablesListed(backup.out), tablesListed(info.out));
+    if (PgTestDatabase::shared().available()) {
+        const QString server = out + "/server";
+        QVERIFY(QDir().mkpath(server));
+        useEngine("server", server);
+        QVERIFY(::chmod(QFile::encodeName(server).constData(), 0755) == 0);
+        const Run copy = baseWithoutRoot({"copy", folder, server});
+        QVERIFY2(copy.code == 0, qPrintable(copy.out));
+        QCOMPARE(base({"info", server}).out.section(u'\n', 1), info.out.section(u'\n', 1));
+    }
+    QCOMPARE(raw::snapshot(folder), before);
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+}
+
+void TestBaseTool::infoListsEveryTableAndCheckNamesAnOlderLayout_data() {
+    engines::only();
+}
+
+// info counts all eight tables; check on a base of an earlier layout calls no table damaged and says the
+// base needs the upgrade, after which it passes.
+void TestBaseTool::infoListsEveryTableAndCheckNamesAnOlderLayout() {
+    QFETCH(QString, engine);
+    QTemporaryDir dir;
+    if (!useEngine(engine, dir.path())) QSKIP(NO_PG_SERVER);
+    demodata::fill(dir.path(), QDate(2026, 12, 22));
+    const Run info = base({"info", dir.path()});
+    QCOMPARE(info.code, 0);
+    QCOMPARE(tablesListed(info.out), eightTables);
+    QVERIFY2(
+        info.out.contains(QStringLiteral("  J1.DB     записей: %1\n")
+                              .arg(raw::column(dir.path(), "J1.DB", "SELECT count(*) FROM \"J1.DB\"")[0])),
+        qPrintable(info.out));
+
+    for (const QString& table : eightTables) {
+        if (const auto conninfo = raw::server(dir.path()))
+            raw::serverRows(*conninfo,
+                            "UPDATE vedomir_tables SET layout = 1 WHERE name = '" + table.toLower() + "'");
+        else
+            rawColumn(QDir(dir.path()).filePath(table), "PRAGMA user_version = 1");
+    }
+    const Run older = base({"check", dir.path()});
+    QCOMPARE(older.code, 1);
+    QVERIFY2(!older.out.contains("НЕИСПРАВНА"), qPrintable(older.out));
+    for (const QString& table : eightTables)
+        QVERIFY2(reportOf(older.out, table)
+                     .contains(QStringLiteral("формат прежней версии программы (версия формата 1, нужна %1)")
+                                   .arg(tables::layoutVersion())),
+                 qPrintable(older.out));
+    QVERIFY2(older.out.endsWith("База в формате прежней версии программы (" + eightTables.join(", ") +
+                                "): обновите её командой «vedomir-base upgrade», затем проверьте снова\n"),
+             qPrintable(older.out));
+    const Run upgraded = base({"upgrade", dir.path()});
+    QVERIFY2(upgraded.code == 0, qPrintable(upgraded.out));
+    const Run sound = base({"check", dir.path()});
+    QVERIFY2(sound.code == 0, qPrintable(sound.out));
+}
+
+void TestBaseTool::importRefusesWhatIsNoOldBase_data() {
+    QTest::addColumn<QString>("old");    // what the old folder holds
+    QTest::addColumn<QString>("target"); // "new" or "base": a base of the program already
+    QTest::addColumn<QString>("words");  // %1 is the old folder, %2 the target
+    QTest::newRow("an empty folder")
+        << "nothing"
+        << "new"
+        << "В папке «%1» нет ни одной таблицы прежней программы (J3, J2, Icx, Isp, Rez, "
+           "Tip, Org, J1 с расширением .DB, таблицы Paradox): папка пуста; укажите "
+           "папку, где лежат старые таблицы";
+    QTest::newRow("a folder of documents")
+        << "documents"
+        << "new"
+        << "нет ни одной таблицы прежней программы (J3, J2, Icx, Isp, Rez, Tip, "
+           "Org, J1 с расширением .DB, таблицы Paradox): в ней: письмо.doc, "
+           "список.txt; укажите папку, где лежат старые таблицы";
+    QTest::newRow("a base of this program")
+        << "base"
+        << "new"
+        << "В папке «%1» таблицы этой программы (J3.db, J2.db, Icx.DB, Isp.db, "
+           "Rez.db, Tip.db, Org.db, J1.DB), а не старые таблицы Paradox";
+    QTest::newRow("into a folder that holds a base") << "nothing"
+                                                     << "base"
+                                                     << "В папке «%2» уже есть таблицы базы (J3.db, J2.db, "
+                                                        "Icx.DB, Isp.db, Rez.db, Tip.db, Org.db, J1.DB); "
+                                                        "импорт не выполнен, папка не изменена: укажите "
+                                                        "другую, новую папку или переименуйте прежнюю папку "
+                                                        "базы, чтобы освободить место";
+}
+
+// An import that has nothing to bring or nowhere to put it fails (exit status 1), names what it found, and
+// makes nothing.
+void TestBaseTool::importRefusesWhatIsNoOldBase() {
+    QFETCH(QString, old);
+    QFETCH(QString, target);
+    QFETCH(QString, words);
+    QTemporaryDir dir;
+    const QString from = dir.path() + "/old", to = dir.path() + "/to";
+    QVERIFY(QDir().mkpath(from));
+    if (old == "documents")
+        for (const char* name : {"письмо.doc", "список.txt"}) {
+            QFile f(from + u'/' + QString::fromUtf8(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("текст");
+        }
+    if (old == "base") {
+        QDir(from).removeRecursively();
+        demodata::fill(from, QDate(2026, 12, 22));
+    }
+    if (target == "base") demodata::fill(to, QDate(2026, 12, 22));
+    const QStringList before = raw::snapshot(dir.path());
+    const Run import = base({"import", from, to});
+    QCOMPARE(import.code, 1);
+    words.replace("%1", QDir::toNativeSeparators(from)).replace("%2", QDir::toNativeSeparators(to));
+    QVERIFY2(import.out.contains(words), qPrintable(import.out));
+    QVERIFY2(import.out.contains(QStringLiteral("Новая база не создана")), qPrintable(import.out));
+    QCOMPARE(raw::snapshot(dir.path()), before);
+    const QStringList left = target == "base" ? QStringList{"old", "to"} : QStringList{"old"};
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), left);
 }
 
 void TestBaseTool::sqliteShellReadsTheTablesWithTheExtension_data() {

@@ -29,6 +29,7 @@ public:
             if (!process_.waitForReadyRead(20000)) return QStringLiteral("(no answer)");
         return QString::fromUtf8(process_.readLine()).trimmed();
     }
+    qint64 pid() const { return process_.processId(); }
     void send(const QString& command) { process_.write(command.toUtf8() + '\n'); }
     void killHard() {
         ::kill(pid_t(process_.processId()), SIGKILL);

@@ -3,6 +3,7 @@
 // files through the stock engine, the server's tables through a connection of their own. The tests' way
 // to damage a table, look into it, or see that nothing at all changed.
 
+#include "CopyRegister.h"
 #include "PgConnection.h"
 #include "RawSqlite.h"
 #include "ServerConf.h"
@@ -86,13 +87,15 @@ inline void dropIndex(const QString& folder, const QString& table, const QString
 }
 
 // Everything the folder's tables hold, in a form two of which are equal only when nothing changed: every
-// file under the folder with a digest of its bytes; on a server, besides server.conf, every table's
-// columns, indexes and rows, and the register of the tables.
+// file under the folder with a digest of its bytes (the register of copies aside); on a server, besides
+// server.conf, every table's columns, indexes and rows, and the register of the tables.
 inline QStringList snapshot(const QString& folder) {
     QStringList out;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        // The register of the copies at work is no part of the base: who opened it, not what it holds.
+        if (it.fileName() == QLatin1String(copyregister::fileName)) continue;
         QFile f(path);
         f.open(QIODevice::ReadOnly);
         out << QDir(folder).relativeFilePath(path) + u' ' +

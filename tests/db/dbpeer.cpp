@@ -1,17 +1,17 @@
 // A second copy of the program's database side, driven line by line over stdin by the tests:
-//   open FOLDER | edit NOM | set FIELD VALUE | post | cancel | refresh | get FIELD
-//   add NOM (inserts and posts a decree) | delete NOM
-//   posts COUNT (inserts and posts decrees 1..COUNT, saying "posted N" after each returns)
-//   exclusive FILE (holds the table file exclusively)
-//   hold FILE (holds the storage engine's write lock on the table file, so nobody reads it) | release
-//   holdfor FILE MS (holds it for MS milliseconds after answering, then says "released")
-//   Where FILE is in a folder whose tables live on the server, hold and holdfor hold every record of
-//   that table as another copy's unfinished save does: one open transaction holding their row locks.
-//   midsave FILE (begins a large save of decrees into the table file, far enough that the engine has
-//   written part of it into the file, and waits to be killed)
+//   open FOLDER (announced among the copies at work, as the program is) | edit NOM | set FIELD VALUE | post |
+//   cancel | refresh | get FIELD add NOM (inserts and posts a decree) | delete NOM posts COUNT (inserts and
+//   posts decrees 1..COUNT, saying "posted N" after each returns) exclusive FILE (holds the table file
+//   exclusively) hold FILE (holds the storage engine's write lock on the table file, so nobody reads it) |
+//   release holdfor FILE MS (holds it for MS milliseconds after answering, then says "released") Where FILE
+//   is in a folder whose tables live on the server, hold and holdfor hold every record of that table as
+//   another copy's unfinished save does: one open transaction holding their row locks. midsave FILE (begins a
+//   large save of decrees into the table file, far enough that the engine has written part of it into the
+//   file, and waits to be killed)
 // Each command answers "ok", a value, or "error: TEXT".
 
 #include "Collation.h"
+#include "CopiesAtWork.h"
 #include "DbError.h"
 #include "FileLocks.h"
 #include "PgConnection.h"
@@ -46,6 +46,7 @@ std::unique_ptr<pg::Connection> holdRows(const QString& file) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    std::unique_ptr<copiesatwork::Announced> presence;
     std::unique_ptr<TDM> dm;
     std::unique_ptr<FileLocks> held;
     sqlite3* holding = nullptr;
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
         try {
             if (op == "open") {
                 dm = std::make_unique<TDM>(arg);
+                // Announced as the program announces itself.
+                presence = std::make_unique<copiesatwork::Announced>(arg, QStringLiteral("vedomir"));
             } else if (op == "edit") {
                 if (!dm->Table3.locate("Nom", arg)) throw DbError("no such record");
                 dm->Table3.edit();

@@ -1,5 +1,6 @@
 // The data module over a folder: start-up failures that leave the folder untouched, and the control queries.
 
+#include "ClerkRole.h"
 #include "DateFormat.h"
 #include "DbError.h"
 #include "DbFixture.h"
@@ -26,25 +27,6 @@ QStringList snapshot(const QString& folder) {
                    .arg(f.lastModified().toMSecsSinceEpoch());
     return out;
 }
-
-// A login role of a clerk made on the tests' server for one case, in the program's group of clerks or not,
-// and dropped after it.
-struct ClerkRole {
-    ClerkRole(pg::Connection& admin, bool inGroup)
-        : admin(admin)
-        , name(QStringLiteral("clerk_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made)) {
-        admin.exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(name));
-        if (inGroup) admin.exec(QStringLiteral("GRANT \"%1\" TO %2").arg(clerksGroup(admin), name));
-    }
-    ~ClerkRole() { admin.exec(QStringLiteral("DROP ROLE %1").arg(name)); }
-    // The group the tables of a database are granted to: the database's name with "_clerks".
-    static QString clerksGroup(pg::Connection& admin) {
-        return admin.exec(QStringLiteral("SELECT current_database()")).text(0, 0) + QStringLiteral("_clerks");
-    }
-    pg::Connection& admin;
-    QString name;
-    static inline int made = 0;
-};
 
 QString clerksGroup(pg::Connection& admin) {
     return ClerkRole::clerksGroup(admin);

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -76,6 +77,8 @@ private slots:
     void programFolderGetsItsMissingIndex();
     void refusedOrFailedLeavesTheFolderAsItWas_data();
     void refusedOrFailedLeavesTheFolderAsItWas();
+    void copiesAreToldToWaitWhileAnUpgradeWorks_data();
+    void copiesAreToldToWaitWhileAnUpgradeWorks();
     void killedMidUpgradeLeavesTheFolderAsItWas_data();
     void killedMidUpgradeLeavesTheFolderAsItWas();
 };
@@ -214,9 +217,10 @@ void TestUpgrade::refusedOrFailedLeavesTheFolderAsItWas_data() {
                "оставлена как была";
         row("failure after the first table") << "fail"
                                              << "сбой диска; папка оставлена как была";
+        // Then the copies that have it open are named (below).
         row("open in another copy") << "open"
                                     << "Таблицу «T1» открыла другая копия программы: закройте все "
-                                       "копии и повторите";
+                                       "копии и повторите; ";
     });
     QTest::newRow("files: damaged table") << "files"
                                           << "damaged"
@@ -265,9 +269,84 @@ void TestUpgrade::refusedOrFailedLeavesTheFolderAsItWas() {
         QString expected = error;
         expected.replace("«T1»", u'«' + named(dir, engine, "T1.db") + u'»');
         expected.replace("«T2»", u'«' + named(dir, engine, "T2.db") + u'»');
-        QCOMPARE(e.message(), expected);
+        if (trouble != "open") {
+            QCOMPARE(e.message(), expected);
+        } else {
+            // The copy of this process did not announce itself in the folder's register; the server
+            // names its session.
+            QVERIFY2(e.message().startsWith(expected), qPrintable(e.message()));
+            QVERIFY2(
+                e.message().endsWith(engine == u"server"
+                                         ? QStringLiteral(" (vedomir)")
+                                         : QStringLiteral("кто её открыл, не записано: так бывает, пока идёт "
+                                                          "проверка или резервное копирование командой "
+                                                          "vedomir-base, или работает копия прежней версии "
+                                                          "программы")),
+                qPrintable(e.message()));
+        }
     }
     QCOMPARE(raw::snapshot(dir.path()), before);
+}
+
+void TestUpgrade::copiesAreToldToWaitWhileAnUpgradeWorks_data() {
+    engines::only();
+}
+
+// While an upgrade works (held by its peer process after its first table), a copy that starts and a
+// second upgrade are told the base is being upgraded, by whom, and to wait; once it ends both go through.
+void TestUpgrade::copiesAreToldToWaitWhileAnUpgradeWorks() {
+    QFETCH(QString, engine);
+    QTemporaryDir dir;
+    if (!useEngine(engine, dir.path())) QSKIP(NO_PG_SERVER);
+    for (const TableDef& def : layouts::first())
+        makeTable(dir.path(), def);
+    QProcess peer;
+    peer.start(QStringLiteral(VEDOMIR_UPGRADEPEER), {"upgrade", dir.path()});
+    QVERIFY(peer.waitForStarted());
+    while (!peer.canReadLine())
+        QVERIFY(peer.waitForReadyRead(20000));
+    QCOMPARE(QString::fromUtf8(peer.readLine()).trimmed(), QStringLiteral("rebuilt T1.db"));
+
+    const QString base = engine == u"server"
+                             ? QStringLiteral("на сервере ")
+                             : QStringLiteral("в папке «%1»").arg(QDir::toNativeSeparators(dir.path()));
+    const QString begins = QStringLiteral("База данных %1").arg(base);
+    const QString busy = QStringLiteral(" сейчас занята: её обновляет команда «vedomir-base upgrade» (");
+    const QString ends = QStringLiteral("); дождитесь, когда она закончит, и повторите");
+    auto toldToWait = [&](const std::function<void()>& attempt) {
+        try {
+            attempt();
+            QFAIL("it went through while the upgrade worked");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().startsWith(begins) && e.message().contains(busy) &&
+                         e.message().endsWith(ends),
+                     qPrintable(e.message()));
+            // On the table files the process of the upgrade is named; on the server, its session's.
+            if (engine == u"files")
+                QVERIFY2(e.message().contains(QStringLiteral("процесс %1").arg(peer.processId())),
+                         qPrintable(e.message()));
+        }
+    };
+    for (const TableDef& def : layouts::second())
+        toldToWait([&] {
+            Database db(dir.path());
+            Table t(QStringLiteral("T"), db, def);
+            t.open();
+        });
+    toldToWait([&] { upgrade::run(dir.path(), layouts::second(), layouts::steps()); });
+
+    peer.write("\n\n"); // after each table
+    QVERIFY(peer.waitForFinished(20000));
+    QCOMPARE(peer.exitCode(), 0);
+    {
+        Database db(dir.path());
+        Table t(QStringLiteral("T1"), db, layouts::second()[0]);
+        t.open();
+        QCOMPARE(t.recordCount(), qint64(names.size()));
+    }
+    const upgrade::Result again = upgrade::run(dir.path(), layouts::second(), layouts::steps());
+    for (const upgrade::TableResult& r : again.tables)
+        QVERIFY(!r.rebuilt);
 }
 
 void TestUpgrade::killedMidUpgradeLeavesTheFolderAsItWas_data() {

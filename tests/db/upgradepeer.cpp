@@ -2,9 +2,12 @@
 //   upgrade FOLDER  upgrades a folder of the test layouts (UpgradeLayouts.h) to layout 2, saying
 //                   "rebuilt FILE" after each table file and waiting for a line on stdin before it goes
 //                   on: the test kills it there;
+//   restore BACKUP FOLDER   restores the backup into the folder of the program's tables, saying
+//                   "restored FILE" after each table and waiting for a line on stdin before it goes on;
 //   hold FILE       holds the engine's exclusive lock on a table file, as a copy in the middle of
 //                   writing does, saying "held", until stdin closes.
 
+#include "BaseFolder.h"
 #include "DbError.h"
 #include "UpgradeLayouts.h"
 
@@ -25,6 +28,19 @@ int main(int argc, char** argv) {
         while (std::getline(std::cin, line)) {
         }
         sqlite3_close(db);
+        return 0;
+    }
+    if (command == "restore") {
+        try {
+            basefolder::restore(target, app.arguments().at(3), [&](const QString& file) {
+                std::cout << "restored " << file.toStdString() << std::endl;
+                std::getline(std::cin, line);
+            });
+        } catch (const DbError& e) {
+            std::cout << "error: " << e.message().toStdString() << std::endl;
+            return 1;
+        }
+        std::cout << "done" << std::endl;
         return 0;
     }
     try {

@@ -4,10 +4,12 @@
 # temporary root (nothing goes into the machine's /usr), where the base tool makes a demo folder and the
 # program, run offscreen, shows the decree journal's last record and names itself by the desktop entry
 # (which is how task bars find its icon).
-# $1: the build folder; $2: the probe library that reads what the program shows.
+# $1: the build folder; $2: the probe library that reads what the program shows; $3: the version of the
+# build's project().
 set -eu
 build=$1
 probe=$2
+version=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "$*"; exit 1; }
@@ -37,6 +39,19 @@ mkdir "$home"
 HOME="$home" "$root/usr/bin/vedomir-base" demo >"$work/demo.log" || { cat "$work/demo.log"; fail "demo failed"; }
 base=$home/Tavrix/base
 [ -f "$base/J3.db" ] || fail "the demo made no decree journal"
+
+# One version, the build's project(): in the package's name, control file and changelog, and in what both
+# programs print, with the layout of the tables the base tool has just written.
+[ "$(basename "$deb")" = "vedomir_${version}_amd64.deb" ] || fail "the package $(basename "$deb") is not of version $version"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's control file says $(dpkg-deb -f "$deb" Version)"
+layout=$(sqlite3 "$base/J3.db" 'PRAGMA user_version')
+for program in vedomir vedomir-base; do
+  said=$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/$program" --version) || fail "$program --version failed"
+  [ "$said" = "$program $version, формат таблиц базы $layout" ] || fail "$program --version says «$said»"
+done
+zcat "$root/usr/share/doc/vedomir/changelog.gz" | head -n 1 | grep -q "^vedomir ($version)" ||
+  fail "the package's changelog does not begin with version $version"
+echo "version: $version in the package, its changelog and both programs' --version"
 
 # The journal's last record in the order of its primary index, the journal number, read by sqlite3
 # through the package's collation extension.

@@ -43,6 +43,7 @@ private slots:
     void lostLinkIsTold();
     void linkLostInATransactionIsNotMadeAnewUnderIt();
     void statementOfALostSessionIsNotDeallocatedInTheNewOne();
+    void commitIsNeverLeftUnflushed();
 
 private:
     std::unique_ptr<PgTestDatabase> db_;
@@ -346,6 +347,18 @@ void TestPgConnection::statementOfALostSessionIsNotDeallocatedInTheNewOne() {
                         Params().text(name))
                  .integer(0, 0),
              1);
+}
+
+// A session whose default has the commit's flush turned off (a role or database set so, or the connection's
+// own options) still commits durably: the program turns it back on, and leaves a stronger setting alone.
+void TestPgConnection::commitIsNeverLeftUnflushed() {
+    for (const char* given : {"off", "remote_apply"}) {
+        Connection c(db_->conninfo() +
+                     QStringLiteral(" options='-c synchronous_commit=%1'").arg(QLatin1String(given)));
+        const QString expected =
+            QLatin1String(given) == QLatin1String("off") ? QStringLiteral("on") : QLatin1String(given);
+        QCOMPARE(c.exec(QStringLiteral("SHOW synchronous_commit")).text(0, 0), expected);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPgConnection)

@@ -8,9 +8,11 @@
 #include "PgConnection.h"
 #include "PgSchema.h"
 #include "ServerConf.h"
+#include "TableFile.h"
 #include "TableImport.h"
 #include "Tables.h"
 #include "TextCheck.h"
+#include "WholeFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,6 +43,51 @@ QStringList tablesIn(const QString& folder) {
     return found;
 }
 
+// A target that already holds a base is never written into; the administrator picks another or moves
+// the old one aside.
+QString occupied(const QString& target, const QStringList& present) {
+    const QString tables = present.join(QStringLiteral(", "));
+    if (pg::readServerConf(target))
+        return QStringLiteral("На сервере базы данных папки «%1» уже есть таблицы базы (%2); импорт не "
+                              "выполнен, сервер не изменён: укажите в server.conf другую, пустую базу "
+                              "данных сервера или перенесите старые таблицы в другую папку")
+            .arg(shown(target), tables);
+    return QStringLiteral("В папке «%1» уже есть таблицы базы (%2); импорт не выполнен, папка не изменена: "
+                          "укажите другую, новую папку или переименуйте прежнюю папку базы, чтобы "
+                          "освободить место")
+        .arg(shown(target), tables);
+}
+
+// An old folder must hold at least one of the office's old tables (a file under a table's name that is
+// not one of this program's tables); a folder of anything else is named with what it holds, so that the
+// administrator sees the mistake.
+void refuseWithoutOldTables(const QString& from) {
+    QStringList names, ours;
+    for (const TableDef& t : tables::all()) {
+        names << QFileInfo(t.fileName).completeBaseName();
+        const QString path = paradox::findFileNoCase(from, t.fileName);
+        if (path.isEmpty()) continue;
+        // Anything else under the name is for the table reader to judge.
+        if (tablefile::inspect(path, t.fileName) != tablefile::Kind::Ours) return;
+        ours << QFileInfo(path).fileName();
+    }
+    if (!ours.isEmpty())
+        throw DbError(QStringLiteral("В папке «%1» таблицы этой программы (%2), а не старые таблицы Paradox: "
+                                     "такую папку переносить не нужно, программа открывает её как есть")
+                          .arg(shown(from), ours.join(QStringLiteral(", "))));
+    constexpr int shownEntries = 10;
+    const QStringList entries =
+        QDir(from).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    QString found = entries.isEmpty()
+                        ? QStringLiteral("папка пуста")
+                        : QStringLiteral("в ней: ") + entries.mid(0, shownEntries).join(QStringLiteral(", "));
+    if (entries.size() > shownEntries)
+        found += QStringLiteral(" и ещё %1").arg(entries.size() - shownEntries);
+    throw DbError(QStringLiteral("В папке «%1» нет ни одной таблицы прежней программы (%2 с расширением .DB, "
+                                 "таблицы Paradox): %3; укажите папку, где лежат старые таблицы")
+                      .arg(shown(from), names.join(QStringLiteral(", ")), found));
+}
+
 } // namespace
 
 QList<TableReport> importBase(const Options& options, const Progress& progress) {
@@ -50,10 +97,10 @@ QList<TableReport> importBase(const Options& options, const Progress& progress) 
         throw DbError(QStringLiteral("Папка старых таблиц «%1» не найдена").arg(shown(from)));
     if (QFileInfo::exists(target) && !QFileInfo(target).isDir())
         throw DbError(QStringLiteral("«%1» — не папка").arg(shown(target)));
+    wholefolder::finishMove(target);
     if (const QStringList present = tablesIn(target); QFileInfo(target).isDir() && !present.isEmpty())
-        throw DbError(
-            QStringLiteral("В папке «%1» уже есть таблицы базы (%2); импорт не выполнен, папка не изменена")
-                .arg(shown(target), present.join(QStringLiteral(", "))));
+        throw DbError(occupied(target, present));
+    refuseWithoutOldTables(from);
 
     // Every old table is opened, its header and block chain checked, before anything is written.
     paradox::ReadOptions read;
@@ -88,13 +135,8 @@ QList<TableReport> importBase(const Options& options, const Progress& progress) 
     }
     settleCodePages(opened, options.codePage, reports);
 
-    const QFileInfo targetInfo(target);
-    if (!QDir().mkpath(targetInfo.absolutePath()))
-        throw DbError(QStringLiteral("Не удалось создать папку «%1»").arg(shown(targetInfo.absolutePath())));
-    QTemporaryDir built(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() +
-                        QStringLiteral(".import-XXXXXX"));
-    if (!built.isValid())
-        throw DbError(QStringLiteral("Не удалось создать временную папку рядом с «%1»").arg(shown(target)));
+    const auto made = wholefolder::beside(target, QStringLiteral("import"));
+    QTemporaryDir& built = *made;
 
     qint64 done = 0;
     if (progress) progress(0, total);
@@ -110,14 +152,12 @@ QList<TableReport> importBase(const Options& options, const Progress& progress) 
 
     // The target may have been filled by someone else while we worked.
     if (const QStringList present = tablesIn(target); QFileInfo(target).isDir() && !present.isEmpty())
-        throw DbError(
-            QStringLiteral("В папке «%1» тем временем появились таблицы базы (%2); импорт не выполнен")
-                .arg(shown(target), present.join(QStringLiteral(", "))));
+        throw DbError(occupied(target, present));
     // Onto a server in one transaction, which it takes whole or not at all; into a folder by renaming.
     if (pg::readServerConf(target))
         basefolder::copyToServer(built.path(), target);
     else
-        basefolder::moveIntoPlace(built.path(), target);
+        wholefolder::moveIntoPlace(built.path(), target);
     if (!QFileInfo::exists(built.path())) built.setAutoRemove(false);
     return reports;
 }

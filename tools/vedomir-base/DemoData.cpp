@@ -2,6 +2,7 @@
 
 #include "BaseFolder.h"
 #include "Database.h"
+#include "ServerConf.h"
 #include "TDM.h"
 #include "Tables.h"
 
@@ -58,10 +59,8 @@ void add(Table& table, const QList<QPair<const char*, QVariant>>& values) {
     table.post();
 }
 
-} // namespace
-
-void fill(const QString& folder, const QDate& today) {
-    basefolder::create(folder);
+// Fills the empty tables of the folder.
+void fillTables(const QString& folder, const QDate& today) {
     TDM dm(folder);
     QRandomGenerator random(20261222);
     auto pick = [&](const QStringList& list) { return list[int(random.bounded(list.size()))]; };
@@ -127,6 +126,19 @@ void fill(const QString& folder, const QDate& today) {
                  {"Arh", QStringLiteral("01.05")},
                  {"Control", entered.addDays(20)}});
     }
+}
+
+} // namespace
+
+void fill(const QString& folder, const QDate& today) {
+    if (pg::readServerConf(folder)) {
+        basefolder::create(folder);
+        fillTables(folder, today);
+        return;
+    }
+    // Built beside and moved into place whole, as `create` does.
+    basefolder::build(folder, QStringLiteral("demo"),
+                      [&](const QString& built) { fillTables(built, today); });
 }
 
 } // namespace demodata

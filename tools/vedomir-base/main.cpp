@@ -7,15 +7,21 @@
 //   vedomir-base check [FOLDER]    the integrity of every table and its agreement with the definitions
 //   vedomir-base backup [FOLDER] DEST   a consistent copy of every table while the program works
 //   vedomir-base copy FROM TO      the tables of the folder FROM to the server named by TO's server.conf
+//   vedomir-base restore BACKUP [FOLDER]   a backup put back in place of the base's tables
+//   vedomir-base who [FOLDER]      the copies working on the base now
+//   vedomir-base --version         the version and the layout of the tables it writes
 
 #include "BaseFolder.h"
+#include "CopiesAtWork.h"
+#include "Database.h"
 #include "DatabaseFolder.h"
 #include "DbError.h"
 #include "DemoData.h"
 #include "FolderCheck.h"
 #include "LayoutSteps.h"
 #include "Log.h"
-#include "TDM.h"
+#include "ProgramVersion.h"
+#include "Table.h"
 #include "Tables.h"
 #include "Upgrade.h"
 #ifdef VEDOMIR_WITH_IMPORT
@@ -46,15 +52,22 @@ int usage(QTextStream& err) {
            "                                скопировать таблицы в папку КОПИЯ, не закрывая программу\n"
            "  vedomir-base copy ПАПКА СЕРВЕР\n"
            "                                перенести таблицы папки на сервер, указанный в server.conf папки "
-           "СЕРВЕР\n";
+           "СЕРВЕР\n"
+           "  vedomir-base restore КОПИЯ [ПАПКА]\n"
+           "                                вернуть таблицы базы из резервной копии КОПИЯ\n"
+           "  vedomir-base who [ПАПКА]      показать, кто сейчас работает с базой\n"
+           "  vedomir-base --version        показать версию программы и формат таблиц\n";
     return 2;
 }
 
 void info(const QString& folder, QTextStream& out) {
-    TDM dm(folder);
+    Database db(folder, Database::Access::ReadOnly);
     out << "База данных: " << QDir::toNativeSeparators(folder) << "\n";
-    for (Table* t : {&dm.Table3, &dm.Table2, &dm.Table6, &dm.Table4, &dm.Table5, &dm.Table7, &dm.Table8})
-        out << "  " << t->definition().fileName.leftJustified(8) << "  записей: " << t->recordCount() << "\n";
+    for (const TableDef& def : tables::all()) {
+        Table t(def.fileName, db, def);
+        t.open();
+        out << "  " << def.fileName.leftJustified(8) << "  записей: " << t.recordCount() << "\n";
+    }
 }
 
 void upgradeFolder(const QString& folder, QTextStream& out) {
@@ -75,12 +88,19 @@ void upgradeFolder(const QString& folder, QTextStream& out) {
     if (!result.closed.isEmpty()) out << "  " << result.closed << "\n";
 }
 
-// Exit code 0 when every table is sound, 1 otherwise.
+// Exit code 0 when every table is sound, 1 otherwise: a table damaged, or of an earlier layout (which the
+// upgrade brings up to date, so it is not called damaged).
 int check(const QString& folder, QTextStream& out) {
     out << "Проверка базы данных: " << QDir::toNativeSeparators(folder) << "\n";
-    QStringList damaged;
+    QStringList damaged, older;
     for (const foldercheck::TableReport& t : foldercheck::run(folder, tables::all())) {
         out << "  " << t.fileName.leftJustified(8) << "  ";
+        if (t.problems.isEmpty() && t.olderLayout > 0) {
+            older << t.fileName;
+            out << "формат прежней версии программы (версия формата " << t.olderLayout << ", нужна "
+                << tables::layoutVersion() << "), записей: " << t.records << "\n";
+            continue;
+        }
         if (t.problems.isEmpty()) {
             out << "в порядке, записей: " << t.records << "\n";
             continue;
@@ -92,11 +112,14 @@ int check(const QString& folder, QTextStream& out) {
         for (const QString& d : t.details)
             out << "        (" << d << ")\n";
     }
-    if (damaged.isEmpty()) {
+    if (!older.isEmpty())
+        out << "База в формате прежней версии программы (" << older.join(QStringLiteral(", "))
+            << "): обновите её командой «vedomir-base upgrade», затем проверьте снова\n";
+    if (!damaged.isEmpty()) out << "Неисправны таблицы: " << damaged.join(QStringLiteral(", ")) << "\n";
+    if (damaged.isEmpty() && older.isEmpty()) {
         out << "Ошибок не найдено.\n";
         return 0;
     }
-    out << "Неисправны таблицы: " << damaged.join(QStringLiteral(", ")) << "\n";
     return 1;
 }
 
@@ -106,6 +129,27 @@ void backup(const QString& folder, const QString& destination, QTextStream& out)
         << QDir::toNativeSeparators(destination) << "\n";
     for (const basefolder::Copied& t : copied)
         out << "  " << t.fileName.leftJustified(8) << "  записей: " << t.records << "\n";
+}
+
+void restore(const QString& backup, const QString& folder, QTextStream& out) {
+    const QList<basefolder::Copied> copied = basefolder::restore(backup, folder);
+    out << "База " << QDir::toNativeSeparators(folder) << " восстановлена из резервной копии "
+        << QDir::toNativeSeparators(backup) << "\n";
+    for (const basefolder::Copied& t : copied)
+        out << "  " << t.fileName.leftJustified(8) << "  записей: " << t.records << "\n";
+}
+
+void who(const QString& folder, QTextStream& out) {
+    bool known = true;
+    const QList<CopyAtWork> copies = copiesatwork::of(folder, &known);
+    out << "База данных: " << QDir::toNativeSeparators(folder) << "\n";
+    if (!known)
+        out << "  кто работает с базой, узнать нельзя: нет права на запись в папку базы, без которого список "
+               "работающих копий не прочесть\n";
+    else if (copies.isEmpty())
+        out << "  с базой сейчас не работает ни одна копия программы\n";
+    else
+        out << copiesatwork::lines(copies, QStringLiteral("  ")) << "\n";
 }
 
 void copyToServer(const QString& from, const QString& to, QTextStream& out) {
@@ -159,6 +203,16 @@ int run(QStringList args, QTextStream& out, QTextStream& err) {
             backup(args.size() == 2 ? args.first() : program::databaseFolder(), args.last(), out);
             return 0;
         }
+        if (command == QLatin1String("--version")) {
+            if (!args.isEmpty()) return usage(err);
+            out << program::versionLine(QStringLiteral("vedomir-base")) << "\n";
+            return 0;
+        }
+        if (command == QLatin1String("restore")) {
+            if (args.isEmpty() || args.size() > 2) return usage(err);
+            restore(args.first(), args.size() == 2 ? args.last() : program::databaseFolder(), out);
+            return 0;
+        }
         if (command == QLatin1String("copy")) {
             if (args.size() != 2) return usage(err);
             copyToServer(args.first(), args.last(), out);
@@ -179,6 +233,8 @@ int run(QStringList args, QTextStream& out, QTextStream& err) {
             upgradeFolder(folder, out);
         } else if (command == QLatin1String("check")) {
             return check(folder, out);
+        } else if (command == QLatin1String("who")) {
+            who(folder, out);
         } else {
             return usage(err);
         }

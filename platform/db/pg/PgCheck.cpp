@@ -38,7 +38,11 @@ void checkTable(Connection& c, const TableDef& def, foldercheck::TableReport& re
         return;
     }
     const int layout = int(found.integer(0, 0));
-    if (layout < def.layout) report.problems << tablefile::olderLayout(def.fileName, layout, def.layout);
+    if (layout < def.layout) {
+        report.olderLayout = layout;
+        report.records = c.exec(QStringLiteral("SELECT count(*) FROM ") + schema::table(def)).integer(0, 0);
+        return;
+    }
     if (layout > def.layout) report.problems << tablefile::newerLayout(def.fileName, layout, def.layout);
     const Result columns =
         c.exec(QStringLiteral("SELECT column_name, collation_name FROM information_schema.columns WHERE "
@@ -125,7 +129,7 @@ QList<foldercheck::TableReport> check(const QString& conninfo, const QList<Table
     Connection c(conninfo);
     QList<foldercheck::TableReport> reports;
     for (const TableDef& def : tables) {
-        foldercheck::TableReport report{def.fileName, -1, {}, {}};
+        foldercheck::TableReport report{def.fileName, -1, 0, {}, {}};
         try {
             checkTable(c, def, report);
         } catch (const ServerError& e) {
@@ -136,9 +140,9 @@ QList<foldercheck::TableReport> check(const QString& conninfo, const QList<Table
     // The database's own rights, told under its name beside its tables.
     try {
         if (const QString open = schema::openToAll(c); !open.isEmpty())
-            reports << foldercheck::TableReport{c.database(), -1, {open}, {}};
+            reports << foldercheck::TableReport{c.database(), -1, 0, {open}, {}};
     } catch (const ServerError& e) {
-        reports << foldercheck::TableReport{c.database(), -1, {e.message()}, {}};
+        reports << foldercheck::TableReport{c.database(), -1, 0, {e.message()}, {}};
     }
     return reports;
 }

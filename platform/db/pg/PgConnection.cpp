@@ -80,7 +80,11 @@ bool Connection::connected() {
 }
 
 void Connection::setUp() {
-    exec(QStringLiteral("SET bytea_output = 'hex'"));
+    // A commit the server acknowledged is on its disk before the clerk hears "saved": a session never
+    // runs with synchronous_commit off, whatever the role's, database's or cluster's default says (a
+    // stronger setting, with standbys, stays as it is).
+    exec(QStringLiteral("SET bytea_output = 'hex'; SELECT set_config('synchronous_commit', 'on', false) "
+                        "WHERE current_setting('synchronous_commit') = 'off'"));
 }
 
 bool Connection::restore() {

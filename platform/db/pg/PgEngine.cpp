@@ -4,6 +4,7 @@
 #include "PgConnection.h"
 #include "PgError.h"
 #include "PgSchema.h"
+#include "PgSessions.h"
 #include "PgStatement.h"
 #include "PgTable.h"
 #include "PgTransaction.h"
@@ -159,6 +160,8 @@ qint32 PgEngine::attach(const TableDef& def) {
     const QString key = def.fileName.toLower();
     if (auto it = attached_.find(key); it != attached_.end()) return it->second;
     const auto [number, layout] = schema::registered(*connection_, def);
+    // An upgrade at work shows the old layout until it commits: the copy is told to wait for it.
+    if (layout < def.layout) refuseWhileMaintained();
     if (layout < def.layout) throw DbError(tablefile::olderLayout(def.fileName, layout, def.layout));
     if (layout > def.layout) throw DbError(tablefile::newerLayout(def.fileName, layout, def.layout));
     // From the catalogue itself: the information schema's view of it costs the server a few milliseconds
@@ -172,10 +175,18 @@ qint32 PgEngine::attach(const TableDef& def) {
         names << columns.text(r, 0);
     for (const FieldDef& f : def.storedFields())
         if (!names.contains(f.name.toLower())) throw DbError(tablefile::missingField(def.fileName, f.name));
-    if (!connection_->tryLock(number, 0, Connection::LockMode::Shared))
+    if (!connection_->tryLock(number, 0, Connection::LockMode::Shared)) {
+        refuseWhileMaintained();
         throw DbError(tablefile::inMaintenance(def.fileName));
+    }
     attached_[key] = number;
     return number;
+}
+
+void PgEngine::refuseWhileMaintained() {
+    const QString running = copiesatwork::maintenanceRunning(
+        QStringLiteral("на сервере ") + connection_->serverName(), sessions::working(*connection_));
+    if (!running.isEmpty()) throw DbError(running);
 }
 
 std::unique_ptr<TableEngine> PgEngine::openTable(const TableDef& def) {

@@ -41,6 +41,8 @@ public:
 
 private:
     void keepWaitLimit();
+    // Throws the message naming the base tool's run that holds the database, when one does.
+    void refuseWhileMaintained();
 
     std::unique_ptr<Connection> connection_;
     int lockTimeout_ = -1;               // the session's lock_timeout in milliseconds

@@ -6,6 +6,7 @@
 #include "PgConnection.h"
 #include "PgError.h"
 #include "PgKeyFunction.h"
+#include "PgSessions.h"
 #include "PgTransaction.h"
 #include "SortKey.h"
 #include "TableFile.h"
@@ -348,6 +349,20 @@ void create(Connection& connection, const QList<TableDef>& defs) {
     }
     grant(connection, defs);
     if (transaction) transaction->commit();
+}
+
+bool lockForMaintenance(Connection& connection, qint32 number) {
+    return connection
+        .exec(QStringLiteral("SELECT pg_try_advisory_xact_lock($1::int4, 0)"), Params().integer(number))
+        .boolean(0, 0);
+}
+
+QString heldBy(Connection& connection, const TableDef& def) {
+    const QList<CopyAtWork> copies = sessions::working(connection);
+    const QString running =
+        copiesatwork::maintenanceRunning(QStringLiteral("на сервере ") + connection.serverName(), copies);
+    if (!running.isEmpty()) return running;
+    return tablefile::openInACopy(def.fileName) + copiesatwork::whoHolds(copies, true);
 }
 
 } // namespace pg::schema

@@ -88,6 +88,13 @@ struct Registered {
 };
 Registered registered(Connection& connection, const TableDef& def);
 
+// The maintenance lock of a table for the transaction open on the connection (an upgrade's, a restore's):
+// false while a copy has the table open or another maintenance run holds it.
+bool lockForMaintenance(Connection& connection, qint32 number);
+// Why the maintenance lock of the table was refused: the maintenance run that works on the database, to
+// be waited for, or the copies that have it open.
+QString heldBy(Connection& connection, const TableDef& def);
+
 // The tables of the definitions in one transaction (or in the one open on the connection), refused (nothing
 // made) when the server already holds any of them, and granted to the group of clerks (made when the
 // server has none). Throws DbError naming the server.

@@ -6,6 +6,7 @@
 #include "PgError.h"
 #include "PgKeyFunction.h"
 #include "PgSchema.h"
+#include "PgSessions.h"
 #include "PgStatement.h"
 #include "PgTransaction.h"
 #include "SqlText.h"
@@ -186,6 +187,7 @@ upgrade::Result upgrade(const QString& conninfo, const QList<TableDef>& tables,
                         const QList<LayoutStep>& steps,
                         const std::function<void(const QString&)>& afterTable) {
     Connection c(conninfo);
+    sessions::name(c, copiesatwork::maintenance(QStringLiteral("upgrade")));
     // A server without the tables, or a role outside the clerks' group, told before the transaction that
     // the first refused statement would end.
     for (const TableDef& def : tables)
@@ -199,10 +201,7 @@ upgrade::Result upgrade(const QString& conninfo, const QList<TableDef>& tables,
         const schema::Registered table = schema::registered(c, def);
         // The maintenance lock, which no copy gets while it has the table open, and which ends with the
         // transaction.
-        if (!c.exec(QStringLiteral("SELECT pg_try_advisory_xact_lock($1::int4, 0)"),
-                    Params().integer(table.number))
-                 .boolean(0, 0))
-            throw DbError(tablefile::openInACopy(def.fileName));
+        if (!schema::lockForMaintenance(c, table.number)) throw DbError(schema::heldBy(c, def));
         states << TableState{&def, table.layout, false};
     }
     for (TableState& state : states) {

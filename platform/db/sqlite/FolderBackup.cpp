@@ -2,15 +2,16 @@
 
 #include "Collation.h"
 #include "DbError.h"
+#include "Durability.h"
 #include "FileLocks.h"
 #include "Sqlite.h"
 #include "TableFile.h"
 #include "TableSchema.h"
+#include "WholeFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
-#include <cstdio>
 #include <memory>
 #include <sqlite3.h>
 
@@ -25,10 +26,6 @@ QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-QString temporaryName(const QString& fileName) {
-    return u'.' + fileName + QStringLiteral(".partial");
-}
-
 // Copies one table file, all its pages under one read lock of the source, so the copy is the table as it
 // stood between two saves; returns its record count.
 qint64 copyTable(const QString& from, const QString& to, const TableDef& def) {
@@ -36,6 +33,7 @@ qint64 copyTable(const QString& from, const QString& to, const TableDef& def) {
     sqlite3_busy_timeout(source.handle(), busyTimeoutMs);
     sqlite::Connection target(sqlite::uri(to, QStringLiteral("rwc")));
     collation::registerOn(target.handle());
+    sqlite::makeDurable(target, QFileInfo(to).absolutePath());
     sqlite3_backup* backup = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
     if (!backup) sqlite::fail(target.handle(), sqlite3_errcode(target.handle()));
     int rc;
@@ -60,61 +58,43 @@ QList<Copied> run(const QString& folder, const QString& destination, const QList
     if (QFileInfo(folder).canonicalFilePath() == QFileInfo(destination).canonicalFilePath())
         throw DbError(
             QStringLiteral("Копию нельзя положить в саму папку базы данных «%1»").arg(shown(folder)));
-    const bool newFolder = !QFileInfo::exists(destination);
-    if (!QDir().mkpath(destination))
-        throw DbError(QStringLiteral("Не удалось создать папку «%1»").arg(shown(destination)));
+    if (QFileInfo::exists(destination) && !QFileInfo(destination).isDir())
+        throw DbError(QStringLiteral("«%1» — не папка").arg(shown(destination)));
+    wholefolder::finishMove(destination); // a copy cut off while its files went in is completed first
     QStringList present;
     for (const TableDef& def : tables)
-        if (!tablefile::find(destination, def.fileName).isEmpty()) present << def.fileName;
+        if (QFileInfo(destination).isDir() && !tablefile::find(destination, def.fileName).isEmpty())
+            present << def.fileName;
     if (!present.isEmpty())
         throw DbError(QStringLiteral("В папке «%1» уже есть таблицы (%2); копия не сделана")
                           .arg(shown(destination), present.join(QStringLiteral(", "))));
 
-    QDir dest(destination);
+    // Every copy complete in a folder of its own first; then that folder takes the destination's place.
+    const auto built = wholefolder::beside(destination, QStringLiteral("backup"));
+    const QDir dest(built->path());
     QList<Copied> copied;
-    QStringList made;
-    try {
-        for (const TableDef& def : tables) {
-            const QString path = tablefile::find(folder, def.fileName);
-            const QString where = shown(QDir(folder).filePath(def.fileName));
-            if (path.isEmpty())
-                throw DbError(QStringLiteral("Не найден файл таблицы «%1» в папке «%2»")
-                                  .arg(def.fileName, shown(folder)));
-            const tablefile::Kind kind = tablefile::inspect(path, def.fileName);
-            if (kind != tablefile::Kind::Ours) throw DbError(tablefile::problem(kind, where));
-            // Shared like an open table, so that no upgrade rebuilds the file under the copy.
-            std::unique_ptr<FileLocks> locks;
-            if (tablefile::missingRight(path, false, tablefile::Right::Write).isEmpty()) {
-                locks = std::make_unique<FileLocks>(path);
-                if (!locks->shareTable()) throw DbError(tablefile::inMaintenance(where));
-            }
-            const QString temporary = dest.filePath(temporaryName(def.fileName));
-            QFile::remove(temporary);
-            made << temporary;
-            try {
-                copied << Copied{def.fileName, copyTable(path, temporary, def)};
-            } catch (const sqlite::Failure& f) {
-                throw DbError(
-                    QStringLiteral("Не удалось скопировать таблицу «%1»: %2").arg(where, f.message));
-            }
+    for (const TableDef& def : tables) {
+        const QString path = tablefile::find(folder, def.fileName);
+        const QString where = shown(QDir(folder).filePath(def.fileName));
+        if (path.isEmpty())
+            throw DbError(
+                QStringLiteral("Не найден файл таблицы «%1» в папке «%2»").arg(def.fileName, shown(folder)));
+        const tablefile::Kind kind = tablefile::inspect(path, def.fileName);
+        if (kind != tablefile::Kind::Ours) throw DbError(tablefile::problem(kind, where));
+        // Shared like an open table, so that no upgrade rebuilds the file under the copy.
+        std::unique_ptr<FileLocks> locks;
+        if (tablefile::missingRight(path, false, tablefile::Right::Write).isEmpty()) {
+            locks = std::make_unique<FileLocks>(path);
+            if (!locks->shareTable()) throw DbError(tablefile::inMaintenance(where));
         }
-        for (const TableDef& def : tables) {
-            const QString temporary = dest.filePath(temporaryName(def.fileName));
-            if (std::rename(QFile::encodeName(temporary).constData(),
-                            QFile::encodeName(dest.filePath(def.fileName)).constData()) != 0)
-                throw DbError(QStringLiteral("Не удалось записать копию таблицы «%1»")
-                                  .arg(shown(dest.filePath(def.fileName))));
-            made.removeOne(temporary);
-            made << dest.filePath(def.fileName);
+        try {
+            copied << Copied{def.fileName, copyTable(path, dest.filePath(def.fileName), def)};
+        } catch (const sqlite::Failure& f) {
+            throw DbError(QStringLiteral("Не удалось скопировать таблицу «%1»: %2").arg(where, f.message));
         }
-    } catch (...) {
-        for (const QString& f : made) {
-            QFile::remove(f);
-            QFile::remove(f + QStringLiteral("-journal"));
-        }
-        if (newFolder) QDir().rmdir(destination);
-        throw;
     }
+    wholefolder::moveIntoPlace(built->path(), destination);
+    if (!QFileInfo::exists(built->path())) built->setAutoRemove(false);
     return copied;
 }
 

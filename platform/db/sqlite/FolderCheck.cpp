@@ -105,7 +105,16 @@ void checkTable(const QString& path, bool writable, const TableDef& def, const Q
         return;
     }
     const int version = firstColumn(c, QStringLiteral("PRAGMA user_version")).value(0).toInt();
-    if (version < def.layout) report.problems << tablefile::olderLayout(shown, version, def.layout);
+    const auto count = [&] {
+        report.records = firstColumn(c, QStringLiteral("SELECT count(*) FROM %1").arg(quoted(def.fileName)))
+                             .value(0)
+                             .toLongLong();
+    };
+    if (version < def.layout) {
+        report.olderLayout = version;
+        count();
+        return;
+    }
     if (version > def.layout) report.problems << tablefile::newerLayout(shown, version, def.layout);
     const QStringList columns =
         firstColumn(c, QStringLiteral("SELECT name FROM pragma_table_xinfo(?1)"), def.fileName);
@@ -125,9 +134,7 @@ void checkTable(const QString& path, bool writable, const TableDef& def, const Q
     for (const IndexDef& index : def.indexes)
         checkIndex(c, def, tableschema::indexName(def, index), expectedColumns(def, &index), false, report);
     checkKey(c, def, report);
-    report.records = firstColumn(c, QStringLiteral("SELECT count(*) FROM %1").arg(quoted(def.fileName)))
-                         .value(0)
-                         .toLongLong();
+    count();
 }
 
 } // namespace
@@ -139,7 +146,7 @@ QList<TableReport> run(const QString& folder, const QList<TableDef>& tables) {
             QStringLiteral("Папка базы данных «%1» не найдена").arg(QDir::toNativeSeparators(folder)));
     QList<TableReport> reports;
     for (const TableDef& def : tables) {
-        TableReport report{def.fileName, -1, {}, {}};
+        TableReport report{def.fileName, -1, 0, {}, {}};
         const QString path = tablefile::find(folder, def.fileName);
         const QString shown = QDir::toNativeSeparators(QDir(folder).filePath(def.fileName));
         if (path.isEmpty()) {

@@ -12,7 +12,9 @@ namespace foldercheck {
 struct TableReport {
     QString fileName;
     qint64 records = -1;  // -1 when they could not be counted
-    QStringList problems; // empty when the table is sound
+    int olderLayout = 0;  // the layout found when it is an earlier one: the table awaits the upgrade, its
+                          // fields and indexes are not checked against the current definitions
+    QStringList problems; // empty when the table is sound (an older layout is none)
     QStringList details;  // the engine's own lines behind a damaged table, for a specialist
 };
 

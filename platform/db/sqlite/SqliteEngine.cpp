@@ -1,8 +1,10 @@
 #include "SqliteEngine.h"
 
 #include "Collation.h"
+#include "CopyRegister.h"
 #include "DateFormat.h"
 #include "DbError.h"
+#include "Durability.h"
 #include "FileLocks.h"
 #include "ResultSpool.h"
 #include "Sqlite.h"
@@ -14,6 +16,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace {
@@ -165,15 +168,21 @@ EngineFailure sqliteFailure(const sqlite::Failure& f) {
     return failure(f);
 }
 
-SqliteEngine::SqliteEngine(const QString& folder)
-    : folder_(folder) {
+SqliteEngine::SqliteEngine(const QString& folder, bool readOnly)
+    : folder_(folder)
+    , readOnly_(readOnly) {
     const QString shown = QDir::toNativeSeparators(folder_);
     using tablefile::Right;
     refuse(tablefile::missingRight(folder_, true, Right::Read));
     // Every save writes its journal beside the table: a folder without the right to write would let the
     // program start and then refuse every record.
-    refuse(tablefile::missingRight(folder_, true, Right::Write));
-    if (upgrade::unfinished(folder_)) throw DbError(tablefile::upgradeUnfinished(shown));
+    if (!readOnly_) refuse(tablefile::missingRight(folder_, true, Right::Write));
+    if (upgrade::unfinished(folder_)) {
+        // While an upgrade or a restore works the folder holds its copies too: it is to be waited for,
+        // not run again.
+        const QString running = maintenanceRunning();
+        throw DbError(running.isEmpty() ? tablefile::upgradeUnfinished(shown) : running);
+    }
     connection_ = std::make_unique<sqlite::Connection>(QStringLiteral(":memory:"));
     collation::registerOn(connection_->handle());
     waiting::install(connection_->handle());
@@ -187,7 +196,10 @@ SqliteEngine::~SqliteEngine() {
 }
 
 FileLocks& SqliteEngine::locks(const QString& fileName) {
-    return *attached_.at(fileName.toLower()).locks;
+    const Attached& table = attached_.at(fileName.toLower());
+    if (!table.locks)
+        throw DbError(QStringLiteral("Таблица «%1» открыта только для чтения").arg(table.def.fileName));
+    return *table.locks;
 }
 
 QString SqliteEngine::attach(const TableDef& def) {
@@ -203,12 +215,22 @@ QString SqliteEngine::attach(const TableDef& def) {
                           .arg(def.fileName, QDir::toNativeSeparators(folder_)));
     using tablefile::Right;
     refuse(tablefile::missingRight(path, false, Right::Read));
-    refuse(tablefile::missingRight(path, false, Right::Write));
+    const bool writable = tablefile::missingRight(path, false, Right::Write).isEmpty();
+    if (!readOnly_ && !writable) refuse(tablefile::missingRight(path, false, Right::Write));
     const tablefile::Kind kind = tablefile::inspect(path, def.fileName);
     if (kind != tablefile::Kind::Ours) throw DbError(tablefile::problem(kind, shown));
 
-    auto locks = std::make_unique<FileLocks>(path);
-    if (!locks->shareTable()) throw DbError(tablefile::inMaintenance(shown));
+    // Shared like any open table, so that no upgrade rebuilds the file under this copy. The locks need the
+    // file open for writing: a file this user may not write (a backup on read-only media) is only read,
+    // without them.
+    std::unique_ptr<FileLocks> locks;
+    if (writable) {
+        locks = std::make_unique<FileLocks>(path);
+        if (!locks->shareTable()) {
+            const QString running = maintenanceRunning();
+            throw DbError(running.isEmpty() ? tablefile::inMaintenance(shown) : running);
+        }
+    }
 
     const QString schema = QStringLiteral("t%1").arg(attached_.size());
     auto engineProblem = [&](const sqlite::Failure& f) {
@@ -223,7 +245,7 @@ QString SqliteEngine::attach(const TableDef& def) {
     };
     try {
         sqlite::Statement attachStmt(*connection_, QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(schema));
-        attachStmt.bind(1, sqlite::uri(path, QStringLiteral("rw")));
+        attachStmt.bind(1, sqlite::uri(path, readOnly_ ? QStringLiteral("ro") : QStringLiteral("rw")));
         attachStmt.step();
     } catch (const sqlite::Failure& f) {
         throw engineProblem(f);
@@ -251,6 +273,8 @@ QString SqliteEngine::attach(const TableDef& def) {
         if (columns.isEmpty()) throw DbError(tablefile::notThisTable(shown, def.fileName));
         for (const FieldDef& f : def.storedFields())
             if (!columns.contains(f.name.toLower())) throw DbError(tablefile::missingField(shown, f.name));
+        // Last, once the file's journal mode is settled: each attached file has a setting of its own.
+        sqlite::makeDurable(*connection_, QFileInfo(path).absolutePath(), schema);
     } catch (const sqlite::Failure& f) {
         detach();
         throw engineProblem(f);
@@ -260,6 +284,12 @@ QString SqliteEngine::attach(const TableDef& def) {
     }
     attached_[key] = Attached{def, schema, std::move(locks)};
     return schema;
+}
+
+QString SqliteEngine::maintenanceRunning() const {
+    return copiesatwork::maintenanceRunning(
+        QStringLiteral("в папке «%1»").arg(QDir::toNativeSeparators(folder_)),
+        copyregister::working(folder_));
 }
 
 std::unique_ptr<TableEngine> SqliteEngine::openTable(const TableDef& def) {

@@ -17,13 +17,14 @@ EngineFailure sqliteFailure(const sqlite::Failure& f);
 
 class SqliteEngine : public Engine {
 public:
-    // Fails when this user may not read and write the folder, or its upgrade was left unfinished.
-    explicit SqliteEngine(const QString& folder);
+    // Fails when this user may not read the folder (nor write it, unless `readOnly`), or its upgrade was
+    // left unfinished. A read-only engine opens every table file for reading alone.
+    SqliteEngine(const QString& folder, bool readOnly);
     ~SqliteEngine() override;
 
-    // Makes the table file reachable; checks that this user may read and write it, that it is a table of
-    // ours of the definition's layout with the declared fields, and that no copy holds it for
-    // maintenance. Returns the schema name it is attached under.
+    // Makes the table file reachable; checks that this user may read and write it (read it, when the
+    // engine is read-only), that it is a table of ours of the definition's layout with the declared
+    // fields, and that no copy holds it for maintenance. Returns the schema name it is attached under.
     QString attach(const TableDef& def);
     FileLocks& locks(const QString& fileName);
     sqlite::Connection& connection() { return *connection_; }
@@ -37,12 +38,16 @@ public:
     bool inTransaction() const override;
 
 private:
+    // The message naming the base tool's run that holds the folder, empty when none does.
+    QString maintenanceRunning() const;
+
     struct Attached {
         TableDef def;
         QString schema;
         std::unique_ptr<FileLocks> locks;
     };
     QString folder_;
+    bool readOnly_;
     std::unique_ptr<sqlite::Connection> connection_;
     std::map<QString, Attached> attached_; // by file name in lower case
 };

@@ -2,8 +2,8 @@
 
 #include "Collation.h"
 #include "DbError.h"
-#include "FileLocks.h"
-#include "FileSystem.h"
+#include "Durability.h"
+#include "Maintenance.h"
 #include "PgUpgrade.h"
 #include "ServerConf.h"
 #include "Sqlite.h"
@@ -23,45 +23,6 @@ using tableschema::quoted;
 
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
-}
-
-QString partialFolder() {
-    return QLatin1String(copyFolder) + QStringLiteral(".partial");
-}
-
-// A byte-for-byte copy that is on the disk when this returns.
-void copyDurably(const QString& from, const QString& to) {
-    QFile in(from), out(to);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw DbError(
-            QStringLiteral("Не удалось сделать копию таблицы «%1» в «%2»").arg(shown(from), shown(to)));
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
-            throw DbError(
-                QStringLiteral("Не удалось сделать копию таблицы «%1» в «%2»").arg(shown(from), shown(to)));
-    }
-    out.close();
-    if (out.error() != QFileDevice::NoError || !os::syncFile(to).isEmpty())
-        throw DbError(
-            QStringLiteral("Не удалось сделать копию таблицы «%1» в «%2»").arg(shown(from), shown(to)));
-}
-
-// Puts back every table file the copy folder holds and removes it. A kill in the middle leaves the rest
-// in the copy folder, which the next run puts back.
-void restoreCopies(const QString& folder) {
-    QDir copies(QDir(folder).filePath(QLatin1String(copyFolder)));
-    for (const QString& name : copies.entryList(QDir::Files)) {
-        const QString target = QDir(folder).filePath(name);
-        // The journal of a rebuild cut short belongs to the changed file, never to the copy.
-        QFile::remove(target + QStringLiteral("-journal"));
-        if (!os::replaceFile(copies.filePath(name), target).isEmpty())
-            throw DbError(QStringLiteral("Не удалось вернуть таблицу «%1» из копии «%2»")
-                              .arg(shown(target), shown(copies.filePath(name))));
-    }
-    os::syncFolder(folder);
-    copies.removeRecursively();
-    os::syncFolder(folder);
 }
 
 struct FileState {
@@ -141,6 +102,7 @@ void rebuild(const FileState& file, const QList<LayoutStep>& steps) {
     const QString building = def.fileName + QStringLiteral(".upgrade");
     sqlite::Connection c(sqlite::uri(file.path, QStringLiteral("rw")));
     collation::registerOn(c.handle());
+    sqlite::makeDurable(c, QFileInfo(file.path).absolutePath());
     c.exec(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         for (const LayoutStep& step : steps)
@@ -203,30 +165,6 @@ void rebuild(const FileState& file, const QList<LayoutStep>& steps) {
     }
 }
 
-struct Locked {
-    std::vector<std::unique_ptr<FileLocks>> locks;
-    QList<QString> paths; // in the order of the definitions
-};
-
-Locked lockAll(const QString& folder, const QList<TableDef>& tables) {
-    Locked held;
-    for (const TableDef& def : tables) {
-        const QString path = tablefile::find(folder, def.fileName);
-        if (path.isEmpty())
-            throw DbError(
-                QStringLiteral("Не найден файл таблицы «%1» в папке «%2»").arg(def.fileName, shown(folder)));
-        using tablefile::Right;
-        for (Right right : {Right::Read, Right::Write})
-            if (QString problem = tablefile::missingRight(path, false, right); !problem.isEmpty())
-                throw DbError(problem);
-        auto locks = std::make_unique<FileLocks>(path);
-        if (!locks->lockExclusive()) throw DbError(tablefile::openInACopy(shown(path)));
-        held.locks.push_back(std::move(locks));
-        held.paths << path;
-    }
-    return held;
-}
-
 } // namespace
 
 bool unfinished(const QString& folder) {
@@ -243,42 +181,29 @@ Result run(const QString& folder, const QList<TableDef>& tables, const QList<Lay
         if (QString problem = tablefile::missingRight(folder, true, right); !problem.isEmpty())
             throw DbError(problem);
     Result result;
+    maintenance::FolderLock held(folder, tables, QStringLiteral("upgrade"));
     if (unfinished(folder)) {
-        Locked held = lockAll(folder, tables);
-        restoreCopies(folder);
+        maintenance::putBackCopies(folder, held);
         result.restored = true;
     }
-    QDir(QDir(folder).filePath(partialFolder())).removeRecursively(); // a copy cut short: nothing changed
+    maintenance::dropPartialCopies(folder); // a copy cut short: nothing changed
 
-    Locked held = lockAll(folder, tables);
     QList<FileState> files;
     for (int i = 0; i < tables.size(); ++i) {
-        files << inspect(tables[i], held.paths[i]);
+        files << inspect(tables[i], held.paths()[i]);
         result.tables << TableResult{tables[i].fileName, files.last().from, tables[i].layout,
                                      !files.last().current};
     }
     QList<FileState> changing;
+    QStringList changed;
     for (const FileState& f : files)
-        if (!f.current) changing << f;
+        if (!f.current) {
+            changing << f;
+            changed << f.path;
+        }
     if (changing.isEmpty()) return result;
 
-    // The copies first, all of them complete on the disk, then the folder that says they are.
-    const QString partial = QDir(folder).filePath(partialFolder());
-    const QString copies = QDir(folder).filePath(QLatin1String(copyFolder));
-    if (!QDir().mkpath(partial))
-        throw DbError(QStringLiteral("Не удалось создать папку «%1»").arg(shown(partial)));
-    try {
-        for (const FileState& f : changing)
-            copyDurably(f.path, QDir(partial).filePath(QFileInfo(f.path).fileName()));
-        os::syncFolder(partial);
-        if (!os::replaceFile(partial, copies).isEmpty())
-            throw DbError(QStringLiteral("Не удалось создать папку «%1»").arg(shown(copies)));
-        os::syncFolder(folder);
-    } catch (...) {
-        QDir(partial).removeRecursively();
-        throw;
-    }
-
+    maintenance::keepCopies(folder, changed);
     try {
         for (const FileState& f : changing) {
             try {
@@ -289,14 +214,13 @@ Result run(const QString& folder, const QList<TableDef>& tables, const QList<Lay
             if (afterTable) afterTable(f.def->fileName);
         }
     } catch (const DbError& e) {
-        restoreCopies(folder);
+        maintenance::putBackCopies(folder, held);
         throw DbError(e.message() + QStringLiteral("; папка оставлена как была"));
     } catch (...) {
-        restoreCopies(folder);
+        maintenance::putBackCopies(folder, held);
         throw;
     }
-    QDir(copies).removeRecursively();
-    os::syncFolder(folder);
+    maintenance::dropCopies(folder);
     return result;
 }
 

@@ -1,0 +1,124 @@
+#include "Maintenance.h"
+
+#include "DbError.h"
+#include "FileLocks.h"
+#include "FileSystem.h"
+#include "TableFile.h"
+#include "Upgrade.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace maintenance {
+namespace {
+
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+QString partialFolder(const QString& folder) {
+    return QDir(folder).filePath(QLatin1String(upgrade::copyFolder) + QStringLiteral(".partial"));
+}
+
+QString copiesFolder(const QString& folder) {
+    return QDir(folder).filePath(QLatin1String(upgrade::copyFolder));
+}
+
+// A byte-for-byte copy that is on the disk when this returns.
+void copyDurably(const QString& from, const QString& to) {
+    const auto failed = [&] {
+        return DbError(
+            QStringLiteral("Не удалось сделать копию таблицы «%1» в «%2»").arg(shown(from), shown(to)));
+    };
+    QFile in(from), out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw failed();
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) throw failed();
+    }
+    out.close();
+    if (out.error() != QFileDevice::NoError || !os::syncFile(to).isEmpty()) throw failed();
+}
+
+} // namespace
+
+FolderLock::FolderLock(const QString& folder, const QList<TableDef>& tables, const QString& command)
+    : entry_(folder, copiesatwork::maintenance(command)) {
+    for (const TableDef& def : tables) {
+        const QString path = tablefile::find(folder, def.fileName);
+        if (path.isEmpty())
+            throw DbError(
+                QStringLiteral("Не найден файл таблицы «%1» в папке «%2»").arg(def.fileName, shown(folder)));
+        using tablefile::Right;
+        for (Right right : {Right::Read, Right::Write})
+            if (QString problem = tablefile::missingRight(path, false, right); !problem.isEmpty())
+                throw DbError(problem);
+        auto locks = std::make_unique<FileLocks>(path);
+        if (!locks->lockExclusive()) {
+            bool known = true;
+            const QList<CopyAtWork> copies = copyregister::working(folder, &known);
+            const QString running =
+                copiesatwork::maintenanceRunning(QStringLiteral("в папке «%1»").arg(shown(folder)), copies);
+            if (!running.isEmpty()) throw DbError(running);
+            throw DbError(tablefile::openInACopy(shown(path)) + copiesatwork::whoHolds(copies, known));
+        }
+        locks_.push_back(std::move(locks));
+        paths_ << path;
+    }
+}
+
+FolderLock::~FolderLock() = default;
+
+void FolderLock::hold(const QString& path) {
+    auto locks = std::make_unique<FileLocks>(path);
+    if (!locks->lockExclusive()) throw DbError(tablefile::openInACopy(shown(path)));
+    locks_.push_back(std::move(locks));
+}
+
+void keepCopies(const QString& folder, const QStringList& paths) {
+    // The copies first, all of them complete on the disk, then the folder that says they are.
+    const QString partial = partialFolder(folder), copies = copiesFolder(folder);
+    if (!QDir().mkpath(partial))
+        throw DbError(QStringLiteral("Не удалось создать папку «%1»").arg(shown(partial)));
+    try {
+        for (const QString& path : paths)
+            copyDurably(path, QDir(partial).filePath(QFileInfo(path).fileName()));
+        os::syncFolder(partial);
+        if (!os::replaceFile(partial, copies).isEmpty())
+            throw DbError(QStringLiteral("Не удалось создать папку «%1»").arg(shown(copies)));
+        os::syncFolder(folder);
+    } catch (...) {
+        QDir(partial).removeRecursively();
+        throw;
+    }
+}
+
+void putBackCopies(const QString& folder, FolderLock& lock) {
+    QDir copies(copiesFolder(folder));
+    for (const QString& name : copies.entryList(QDir::Files)) {
+        const QString target = QDir(folder).filePath(name);
+        // The copy keeps its lock when renamed into place: no copy opens it before the run ends.
+        lock.hold(copies.filePath(name));
+        // The journal of a rebuild cut short belongs to the changed file, never to the copy.
+        QFile::remove(target + QStringLiteral("-journal"));
+        if (!os::replaceFile(copies.filePath(name), target).isEmpty())
+            throw DbError(QStringLiteral("Не удалось вернуть таблицу «%1» из копии «%2»")
+                              .arg(shown(target), shown(copies.filePath(name))));
+    }
+    os::syncFolder(folder);
+    copies.removeRecursively();
+    os::syncFolder(folder);
+}
+
+void dropCopies(const QString& folder) {
+    QDir(copiesFolder(folder)).removeRecursively();
+    os::syncFolder(folder);
+}
+
+void dropPartialCopies(const QString& folder) {
+    QDir(partialFolder(folder)).removeRecursively();
+}
+
+} // namespace maintenance
