@@ -8,7 +8,8 @@ set(generated ${CMAKE_CURRENT_BINARY_DIR})
 set(deps ${VEDOMIR_WINDOWS_CACHE})
 
 install(TARGETS vedomir vedomir-base RUNTIME DESTINATION .)
-# sqlite3.exe and other SQLite tools read the tables in their index order after ".load vedomir_rukey".
+# sqlite3.exe and other SQLite tools read the tables in their index order after ".load vedomir_rukey"; the
+# extension finds the libraries it needs when the program's folder is the tool's own or on the PATH.
 install(TARGETS vedomir_rukey LIBRARY DESTINATION .)
 
 # The icon, drawn once as SVG, rendered in the sizes Windows shows and packed into vedomir.ico, which

@@ -1,12 +1,17 @@
 #!/bin/sh
 # The Windows installer of this build, taken as an office's computer would take it, in a fresh wine prefix
 # of its own: installed silently (/S) with the programs, the libraries, Qt's plugins, the translations, the
-# fonts and the Start-menu entry; the installed base tool makes the demo folder c:\Tavrix\base; the silent
-# uninstaller removes the programs and leaves that folder as it was.
-# $1: the build folder; $2: the program's version.
+# fonts and the Start-menu entry; the installed base tool makes the demo folder c:\Tavrix\base; the Windows
+# sqlite3.exe reads its decree journal through the installed collation extension; the installed program
+# shows that journal's last record; the silent uninstaller removes the programs and leaves the folder as it
+# was.
+# $1: the build folder; $2: the program's version; $3: the probe library that reads what the program shows
+# (a Qt generic plugin there); $4: the folder of the Windows sqlite3.exe and sqlite3.dll.
 set -eu
 build=$1
 version=$2
+probe=$3
+sqlite=$4
 work=$(mktemp -d)
 wine=/usr/lib/wine/wine64
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" HOME="$work"
@@ -45,6 +50,32 @@ esac
   { cat "$work/demo.log"; fail "the installed vedomir-base.exe demo failed"; }
 base="$drive/Tavrix/base"
 [ -f "$base/J3.db" ] || { cat "$work/demo.log"; fail "the demo made no decree journal in c:\\Tavrix\\base"; }
+
+# The journal's last record in the order of its primary index, the journal number, read by sqlite3.exe
+# through the installed collation extension, which finds the libraries it needs in the program's folder on
+# the PATH (wine's console adds carriage returns).
+mkdir "$work/sqlite"
+cp "$sqlite/sqlite3.exe" "$sqlite/sqlite3.dll" "$work/sqlite/"
+query() {
+  WINEPATH='C:\Program Files\Vedomir' "$wine" "$work/sqlite/sqlite3.exe" -cmd '.load "C:/Program Files/Vedomir/vedomir_rukey"' 'C:\Tavrix\base\J3.db' "$1" |
+    tr -d '\r'
+}
+last=$(query 'SELECT Nom FROM "J3.db" ORDER BY Nom COLLATE RU_KEY DESC LIMIT 1')
+[ -n "$last" ] || fail "sqlite3.exe cannot read the journal through the installed collation extension"
+day=$(query "SELECT Date FROM \"J3.db\" WHERE Nom = '$last'")
+expected="$last $(date -d "$day" +%d.%m.%Y) ru.vornetal.vedomir"
+
+# wine hands a program the variables QT_* as WINEQT_*.
+mkdir -p "$work/plugins/generic"
+cp "$probe" "$work/plugins/generic/"
+WINEQT_PLUGIN_PATH="Z:$work/plugins" WINEQT_QPA_GENERIC_PLUGINS=shownrecordprobe \
+  timeout 120 "$wine" 'C:\Program Files\Vedomir\vedomir.exe' >"$work/shown" 2>"$work/run.log" ||
+  { cat "$work/run.log"; fail "the installed vedomir.exe did not run to its end"; }
+shown=$(tr -d '\r' <"$work/shown")
+[ "$shown" = "$expected" ] ||
+  fail "the installed program shows «$shown»; the journal's last record and the desktop entry are «$expected»"
+say "the installed program shows the decree journal's last record: $shown"
+
 before=$(cd "$base" && find . -type f -exec md5sum {} + | sort)
 say "demo folder: c:\\Tavrix\\base, $(say "$before" | wc -l) files"
 
