@@ -1,7 +1,7 @@
 // Dataset operations on a decree journal of a million records, each beside the bare SQLite statement
-// that does the same lookup, in the same run; with VEDOMIR_PG set, the moves again on the same journal on
-// that database server, each beside the bare libpq statement over the same kind of connection, with the
-// program's round trips per move counted.
+// that does the same lookup, in the same run (the moves also on journals of 10,000 and 100,000); with
+// VEDOMIR_PG set, the moves again on the same journal on that database server, each beside the bare libpq
+// statement over the same kind of connection, with the program's round trips per move counted.
 
 #include "BenchJournal.h"
 #include "Collation.h"
@@ -22,14 +22,17 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <map>
 #include <memory>
 
 namespace {
 
 constexpr int journalSize = 1'000'000;
 
-QString folder() {
-    static const QString path = benchjournal::folder(journalSize);
+QString folder(int size = journalSize) {
+    static std::map<int, QString> paths;
+    QString& path = paths[size];
+    if (path.isEmpty()) path = benchjournal::folder(size);
     return path;
 }
 
@@ -41,18 +44,24 @@ void check(int rc, sqlite3* db) {
 }
 
 struct Fixture {
-    Fixture() {
-        dm = std::make_unique<TDM>(folder());
-        raw = benchjournal::openRaw(folder());
+    explicit Fixture(int size) {
+        dm = std::make_unique<TDM>(folder(size));
+        raw = benchjournal::openRaw(folder(size));
     }
     ~Fixture() { sqlite3_close(raw); }
     std::unique_ptr<TDM> dm;
     sqlite3* raw = nullptr;
 };
 
-Fixture& fixture() {
-    static Fixture f;
-    return f;
+// The journal of that many decrees; the moves' benchmarks take it from their argument.
+Fixture& fixture(int size = journalSize) {
+    static std::map<int, std::unique_ptr<Fixture>> fixtures;
+    auto& f = fixtures[size];
+    if (!f) f = std::make_unique<Fixture>(size);
+    return *f;
+}
+int sizeOf(const benchmark::State& state) {
+    return int(state.range(0));
 }
 
 // The bare statement: the columns a dataset reads, one row.
@@ -61,8 +70,9 @@ const char* columns =
     "Isp1, Isp2, Isp3, Punkt, Punkt1, Punkt2, Punkt3, Kurator, _key_Nom, _key_Date FROM \"J3.db\" ";
 
 struct Raw {
-    explicit Raw(const std::string& tail) {
-        check(sqlite3_prepare_v2(fixture().raw, (columns + tail).c_str(), -1, &stmt, nullptr), fixture().raw);
+    explicit Raw(const std::string& tail, int size = journalSize) {
+        sqlite3* db = fixture(size).raw;
+        check(sqlite3_prepare_v2(db, (columns + tail).c_str(), -1, &stmt, nullptr), db);
     }
     ~Raw() { sqlite3_finalize(stmt); }
     // Steps the one row and reads every column, as the dataset does.
@@ -113,53 +123,86 @@ void BM_Open_Raw(benchmark::State& state) {
 }
 
 void BM_First(benchmark::State& state) {
-    Table& t = fixture().dm->Table3;
+    Table& t = fixture(sizeOf(state)).dm->Table3;
     for (auto _ : state)
         t.first();
 }
 void BM_First_Raw(benchmark::State& state) {
-    Raw r("ORDER BY _key_Nom, _key_Date, rowid LIMIT 1");
+    Raw r("ORDER BY _key_Nom, _key_Date, rowid LIMIT 1", sizeOf(state));
     for (auto _ : state)
         r.run();
 }
 
 void BM_Last(benchmark::State& state) {
-    Table& t = fixture().dm->Table3;
+    Table& t = fixture(sizeOf(state)).dm->Table3;
     for (auto _ : state)
         t.last();
 }
 void BM_Last_Raw(benchmark::State& state) {
-    Raw r("ORDER BY _key_Nom DESC, _key_Date DESC, rowid DESC LIMIT 1");
+    Raw r("ORDER BY _key_Nom DESC, _key_Date DESC, rowid DESC LIMIT 1", sizeOf(state));
     for (auto _ : state)
         r.run();
 }
 
 // From the middle of the journal, moving one record each time.
 void BM_Next(benchmark::State& state) {
-    Table& t = fixture().dm->Table3;
+    Table& t = fixture(sizeOf(state)).dm->Table3;
     t.findNearest("5");
-    for (auto _ : state)
+    for (auto _ : state) {
         t.next();
+        if (t.eof()) t.first(); // a small journal walked to its end starts again
+    }
 }
 void BM_Next_Raw(benchmark::State& state) {
-    Raw r("WHERE (_key_Nom, _key_Date, rowid) > (?1, ?2, ?3) ORDER BY _key_Nom, _key_Date, rowid LIMIT 1");
+    Raw r("WHERE (_key_Nom, _key_Date, rowid) > (?1, ?2, ?3) ORDER BY _key_Nom, _key_Date, rowid LIMIT 1",
+          sizeOf(state));
     for (auto _ : state) {
         sqlite3_bind_text(r.stmt, 1, "5", -1, SQLITE_STATIC);
         sqlite3_bind_text(r.stmt, 2, "2010-01-01", -1, SQLITE_STATIC);
         sqlite3_bind_int64(r.stmt, 3, 500000);
         r.run();
+    }
+}
+
+// The bare statement walking on as the dataset does, each step from the row the last one read (the
+// baseline above reads the same row each time, always from the engine's cache).
+void BM_Next_RawWalk(benchmark::State& state) {
+    Raw r("WHERE (_key_Nom, _key_Date, rowid) > (?1, ?2, ?3) ORDER BY _key_Nom, _key_Date, rowid LIMIT 1",
+          sizeOf(state));
+    QByteArray nom = "5", date = "2010-01-01";
+    qint64 rowid = 0;
+    for (auto _ : state) {
+        sqlite3_bind_text(r.stmt, 1, nom.constData(), int(nom.size()), SQLITE_STATIC);
+        sqlite3_bind_text(r.stmt, 2, date.constData(), int(date.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(r.stmt, 3, rowid);
+        if (sqlite3_step(r.stmt) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(r.stmt); ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(r.stmt, c));
+            rowid = sqlite3_column_int64(r.stmt, 0);
+            nom = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(r.stmt, 20)),
+                             sqlite3_column_bytes(r.stmt, 20));
+            date = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(r.stmt, 21)),
+                              sqlite3_column_bytes(r.stmt, 21));
+        } else {
+            nom = date = QByteArray(); // from the start again
+            rowid = 0;
+        }
+        sqlite3_reset(r.stmt);
     }
 }
 
 void BM_Prior(benchmark::State& state) {
-    Table& t = fixture().dm->Table3;
+    Table& t = fixture(sizeOf(state)).dm->Table3;
     t.findNearest("5");
-    for (auto _ : state)
+    for (auto _ : state) {
         t.prior();
+        if (t.bof()) t.last();
+    }
 }
 void BM_Prior_Raw(benchmark::State& state) {
     Raw r("WHERE (_key_Nom, _key_Date, rowid) < (?1, ?2, ?3) ORDER BY _key_Nom DESC, _key_Date DESC, rowid "
-          "DESC LIMIT 1");
+          "DESC LIMIT 1",
+          sizeOf(state));
     for (auto _ : state) {
         sqlite3_bind_text(r.stmt, 1, "5", -1, SQLITE_STATIC);
         sqlite3_bind_text(r.stmt, 2, "2010-01-01", -1, SQLITE_STATIC);
@@ -168,25 +211,25 @@ void BM_Prior_Raw(benchmark::State& state) {
     }
 }
 
-QStringList searchTexts() {
+QStringList searchTexts(int size = journalSize) {
     QStringList texts;
     QRandomGenerator random(3);
     for (int i = 0; i < 1024; ++i)
-        texts << QString::number(random.bounded(journalSize));
+        texts << QString::number(random.bounded(size));
     return texts;
 }
 
 void BM_NearestKey(benchmark::State& state) {
-    Table& t = fixture().dm->Table3;
-    const QStringList texts = searchTexts();
+    Table& t = fixture(sizeOf(state)).dm->Table3;
+    const QStringList texts = searchTexts(sizeOf(state));
     int i = 0;
     for (auto _ : state)
         t.findNearest(texts[i++ & 1023]);
 }
 void BM_NearestKey_Raw(benchmark::State& state) {
-    Raw r("WHERE _key_Nom >= ?1 ORDER BY _key_Nom, _key_Date, rowid LIMIT 1");
+    Raw r("WHERE _key_Nom >= ?1 ORDER BY _key_Nom, _key_Date, rowid LIMIT 1", sizeOf(state));
     std::vector<QByteArray> texts;
-    for (const QString& s : searchTexts())
+    for (const QString& s : searchTexts(sizeOf(state)))
         texts.push_back(s.toUtf8());
     int i = 0;
     for (auto _ : state) {
@@ -197,7 +240,7 @@ void BM_NearestKey_Raw(benchmark::State& state) {
 
 // Switching to the other index and back keeps the record: each switch re-reads it on the new index.
 void BM_SwitchIndex(benchmark::State& state) {
-    Table& t = fixture().dm->Table3;
+    Table& t = fixture(sizeOf(state)).dm->Table3;
     t.findNearest("5");
     bool na = false;
     for (auto _ : state)
@@ -205,9 +248,9 @@ void BM_SwitchIndex(benchmark::State& state) {
     t.setIndexName(QString());
 }
 void BM_SwitchIndex_Raw(benchmark::State& state) {
-    Raw r("WHERE rowid = ?1");
+    Raw r("WHERE rowid = ?1", sizeOf(state));
     for (auto _ : state) {
-        sqlite3_bind_int64(r.stmt, 1, 500000);
+        sqlite3_bind_int64(r.stmt, 1, sizeOf(state) / 2);
         r.run();
     }
 }
@@ -542,20 +585,25 @@ void BM_Server_RunQuery6_Raw(benchmark::State& state) {
 }
 } // namespace
 
+// The moves on journals of each size.
+void sizes(benchmark::internal::Benchmark* b) {
+    b->ArgName("decrees")->Arg(10'000)->Arg(100'000)->Arg(journalSize);
+}
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open_Raw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_First)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_First_Raw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Last)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Last_Raw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Next)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Next_Raw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Prior)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Prior_Raw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NearestKey)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NearestKey_Raw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SwitchIndex)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SwitchIndex_Raw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_First)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_First_Raw)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Last)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Last_Raw)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Next)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Next_Raw)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Next_RawWalk)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Prior)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Prior_Raw)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NearestKey)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NearestKey_Raw)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwitchIndex)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwitchIndex_Raw)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InsertPost)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InsertPost_Raw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunQuery6)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "Collation.h"
 #include "DbError.h"
 #include "Durability.h"
+#include "JournalMode.h"
 #include "PgEngine.h"
 #include "ServerConf.h"
 #include "Sqlite.h"
@@ -82,6 +83,9 @@ void Database::createTableFile(const QString& folder, const TableDef& def) {
     try {
         sqlite::Connection c(sqlite::uri(path, QStringLiteral("rwc")));
         collation::registerOn(c.handle());
+        // The mode before the durability that follows from it, and before the transaction, inside which
+        // the mode cannot change.
+        journalmode::put(c, journalmode::forFolder(folder));
         sqlite::makeDurable(c, folder);
         // One transaction: a cut leaves no file that is ours in part (an id without its table).
         c.exec(QStringLiteral("BEGIN"));

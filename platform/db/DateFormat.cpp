@@ -47,4 +47,20 @@ QDate fromIso(const QString& text) {
     return QDate::fromString(text, Qt::ISODate);
 }
 
+QDate fromIso(QByteArrayView utf8) {
+    const auto digits = [&](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (utf8[i] < '0' || utf8[i] > '9') return -1;
+            value = value * 10 + (utf8[i] - '0');
+        }
+        return value;
+    };
+    if (utf8.size() == 10 && utf8[4] == '-' && utf8[7] == '-') {
+        const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+        if (year >= 0 && month >= 0 && day >= 0) return QDate(year, month, day);
+    }
+    return fromIso(QString::fromUtf8(utf8));
+}
+
 } // namespace dateformat

@@ -1,6 +1,7 @@
 #pragma once
 // How dates are shown and read: the program is made for a Russian system, and these are its formats.
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 
@@ -16,5 +17,7 @@ QDate parse(const QString& text);
 [[noreturn]] void refuse(const QString& text);
 QString isoText(const QDate& date);
 QDate fromIso(const QString& text);
+// The same for the engine's own bytes, without a text made on the way (a move reads a date per field).
+QDate fromIso(QByteArrayView utf8);
 
 } // namespace dateformat

@@ -8,6 +8,9 @@
 #include <QStringDecoder>
 
 inline QString storedText(QByteArrayView utf8) {
+    // Most texts have no mark to keep: Qt's quick path decodes them.
+    if (utf8.size() < 3 || uchar(utf8[0]) != 0xEF || uchar(utf8[1]) != 0xBB || uchar(utf8[2]) != 0xBF)
+        return QString::fromUtf8(utf8);
     QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     return decode(utf8);
 }

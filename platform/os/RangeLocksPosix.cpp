@@ -1,12 +1,11 @@
 #include "RangeLocks.h"
 
+#include "OpenFilesPosix.h"
 #include "OsError.h"
 
-#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -26,14 +25,16 @@ bool setLock(int fd, short type, qint64 offset) {
 } // namespace
 
 RangeLocks::RangeLocks(const QString& path) {
-    fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    // Through the process's table of open files: the storage engine's own locks on the file must outlive
+    // this object when another part of the program still works on it.
+    fd_ = os::openfiles::open(path, O_RDWR);
     if (fd_ < 0)
         throw OsError(QStringLiteral("Нет доступа к файлу таблицы «%1»: %2")
                           .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 RangeLocks::~RangeLocks() {
-    if (fd_ >= 0) ::close(fd_);
+    os::openfiles::close(fd_);
 }
 
 bool RangeLocks::tryShared(qint64 offset) {

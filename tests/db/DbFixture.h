@@ -4,6 +4,7 @@
 // engine), as the case's "engine" column says.
 
 #include "BaseFolder.h"
+#include "JournalMode.h"
 #include "PgTestDatabase.h"
 #include "TDM.h"
 #include "Tables.h"
@@ -33,6 +34,15 @@ inline void only() {
 }
 
 } // namespace engines
+
+// While it lives, every folder this process opens or makes keeps its saves in the rollback journal, as one
+// on a network share does: where a copy in the middle of a save keeps every other copy from reading.
+struct RollbackJournal {
+    RollbackJournal() { journalmode::setForEveryFolder(journalmode::Mode::Rollback); }
+    ~RollbackJournal() { journalmode::setForEveryFolder(std::nullopt); }
+    RollbackJournal(const RollbackJournal&) = delete;
+    RollbackJournal& operator=(const RollbackJournal&) = delete;
+};
 
 struct DbFixture {
     QTemporaryDir dir;

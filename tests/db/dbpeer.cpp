@@ -1,11 +1,13 @@
 // A second copy of the program's database side, driven line by line over stdin by the tests:
+//   rollback (every folder opened from now on keeps the rollback journal, as on a network share)
 //   open FOLDER (announced among the copies at work, as the program is) | edit NOM | set FIELD VALUE | post |
 //   cancel | refresh | get FIELD add NOM (inserts and posts a decree) | delete NOM posts COUNT (inserts and
 //   posts decrees 1..COUNT, saying "posted N" after each returns) exclusive FILE (holds the table file
 //   exclusively) hold FILE (holds the storage engine's write lock on the table file, so nobody reads it) |
 //   release holdfor FILE MS (holds it for MS milliseconds after answering, then says "released") Where FILE
 //   is in a folder whose tables live on the server, hold and holdfor hold every record of that table as
-//   another copy's unfinished save does: one open transaction holding their row locks. midsave FILE (begins a
+//   another copy's unfinished save does: one open transaction holding their row locks. probe FILE ("locked"
+//   while any process holds the storage engine's shared lock on the file, else "free") midsave FILE (begins a
 //   large save of decrees into the table file, far enough that the engine has written part of it into the
 //   file, and waits to be killed)
 // Each command answers "ok", a value, or "error: TEXT".
@@ -14,6 +16,7 @@
 #include "CopiesAtWork.h"
 #include "DbError.h"
 #include "FileLocks.h"
+#include "JournalMode.h"
 #include "PgConnection.h"
 #include "ServerConf.h"
 #include "TDM.h"
@@ -22,11 +25,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+#include <fcntl.h>
 #include <iostream>
 #include <memory>
 #include <sqlite3.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -56,7 +61,9 @@ int main(int argc, char** argv) {
         const QString command = QString::fromStdString(line);
         const QString op = command.section(u' ', 0, 0), arg = command.section(u' ', 1);
         try {
-            if (op == "open") {
+            if (op == "rollback") {
+                journalmode::setForEveryFolder(journalmode::Mode::Rollback);
+            } else if (op == "open") {
                 dm = std::make_unique<TDM>(arg);
                 // Announced as the program announces itself.
                 presence = std::make_unique<copiesatwork::Announced>(arg, QStringLiteral("vedomir"));
@@ -108,6 +115,18 @@ int main(int argc, char** argv) {
                 if (db) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
                 sqlite3_close(db);
                 std::cout << "released" << std::endl;
+                continue;
+            } else if (op == "probe") {
+                // The engine's shared lock: a read lock on its range of bytes past the first gigabyte.
+                const int fd = ::open(arg.toUtf8().constData(), O_RDWR);
+                struct flock lock {};
+                lock.l_type = F_WRLCK;
+                lock.l_whence = SEEK_SET;
+                lock.l_start = 0x40000002;
+                lock.l_len = 510;
+                const bool free = fd >= 0 && ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
+                if (fd >= 0) ::close(fd);
+                std::cout << (free ? "free" : "locked") << std::endl;
                 continue;
             } else if (op == "midsave") {
                 sqlite3* db = nullptr;

@@ -228,8 +228,9 @@ void TestCopies::recordGoneUnderAnotherCopy() {
     }
 }
 
-// Another copy holds the journal file so that nobody can read it while we edit or delete: we are refused
-// after a bounded wait, and leave the record as free and as stored as it was.
+// Another copy holds the journal file so that nobody can read it while we edit or delete (its tables keep
+// the rollback journal, as on a network share): we are refused after a bounded wait, and leave the record
+// as free and as stored as it was.
 void TestCopies::busyTableLeavesNoLock_data() {
     QTest::addColumn<QString>("op");
     QTest::newRow("edit") << "edit";
@@ -238,6 +239,7 @@ void TestCopies::busyTableLeavesNoLock_data() {
 
 void TestCopies::busyTableLeavesNoLock() {
     QFETCH(QString, op);
+    RollbackJournal journal;
     DbFixture db;
     Table& t = db.dm->Table3;
     DbFixture::add(t, "40", {"Isp=Иванова"});
@@ -245,6 +247,7 @@ void TestCopies::busyTableLeavesNoLock() {
     waiting::setLimit(300);
     auto restore = qScopeGuard([limit] { waiting::setLimit(limit); });
     Peer holder, other;
+    QCOMPARE(other.ask("rollback"), QStringLiteral("ok"));
     QCOMPARE(other.ask("open " + db.dir.path()), QStringLiteral("ok"));
     QCOMPARE(holder.ask("hold " + QDir(db.dir.path()).filePath("J3.db")), QStringLiteral("ok"));
     try {
@@ -536,10 +539,11 @@ void TestCopies::killedInMidStreamKeepsEveryPost() {
     QCOMPARE(dm.Table3.fieldByName("Nom").asString(), QStringLiteral("new"));
 }
 
-// A copy killed while the engine was writing its save into the file: the file is shorter than its header
-// says and its journal lies beside it. The check and the next copy open it, and the engine rolls the save
-// back.
+// A copy killed while the engine was writing its save into the file (its tables keep the rollback journal,
+// as on a network share): the file is shorter than its header says and its journal lies beside it. The
+// check and the next copy open it, and the engine rolls the save back.
 void TestCopies::killedInMidSaveOpensAgain() {
+    RollbackJournal journal;
     QTemporaryDir dir;
     basefolder::create(dir.path());
     {

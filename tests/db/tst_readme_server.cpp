@@ -2,7 +2,7 @@
 // placeholders filled) against a throw-away server: the administrator's create, then the two clerks'
 // copies, each from its own home with its own server.conf and ~/.pgpass, working on the server at once,
 // one refused the record the other is editing; then the README's evening backup, a folder the program
-// opens. (Its restore step is left out: `vedomir-base restore` is not in the tool yet.)
+// opens, and the README's restore of it over what a clerk saved since.
 
 #include "Peer.h"
 #include "ReadmeServer.h"
@@ -18,6 +18,7 @@ private slots:
     void cleanupTestCase();
     void twoClerksWorkAndOneIsRefusedTheLockedRecord();
     void eveningBackupOpensAsAFolder();
+    void restorePutsTheBackupBack();
 
 private:
     std::unique_ptr<ReadmeServer> server;
@@ -73,6 +74,23 @@ void TestReadmeServer::eveningBackupOpensAsAFolder() {
     QCOMPARE(made, QStringList{QDate::currentDate().toString(Qt::ISODate)});
     TDM copy(server->dir() + QStringLiteral("/srv/vedomir-backup/") + made.first());
     QCOMPARE(copy.Table3.recordCount(), 2);
+}
+
+void TestReadmeServer::restorePutsTheBackupBack() {
+    {
+        Peer ivanova(of(QStringLiteral("ivanova")));
+        QCOMPARE(ivanova.ask("open " + folderOf(QStringLiteral("ivanova"))), QStringLiteral("ok"));
+        QCOMPARE(ivanova.ask(QStringLiteral("add 103")), QStringLiteral("ok"));
+    }
+    const QString failed = server->restore();
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    // The clerk's copy opens the server as before and finds the backup's two records, not the third.
+    Peer petrova(of(QStringLiteral("petrova")));
+    QCOMPARE(petrova.ask("open " + folderOf(QStringLiteral("petrova"))), QStringLiteral("ok"));
+    QVERIFY(petrova.ask(QStringLiteral("edit 103")).startsWith(QStringLiteral("error")));
+    QCOMPARE(petrova.ask(QStringLiteral("edit 101")), QStringLiteral("ok"));
+    QCOMPARE(petrova.ask(QStringLiteral("get Fabula")), QStringLiteral("О ремонте дороги"));
+    QCOMPARE(petrova.ask(QStringLiteral("cancel")), QStringLiteral("ok"));
 }
 
 QTEST_GUILESS_MAIN(TestReadmeServer)

@@ -160,10 +160,12 @@ void TestTableFiles::engineErrorsAtWorkSpeakRussian_data() {
                                                << "ошибка чтения или записи на диске";
 }
 
-// Faults that come up after start-up, as the engine reports them, reach the clerk in Russian.
+// Faults that come up after start-up, as the engine reports them, reach the clerk in Russian (on a folder
+// whose tables keep the rollback journal, as on a network share, where a copy's save keeps a reader out).
 void TestTableFiles::engineErrorsAtWorkSpeakRussian() {
     QFETCH(QString, trouble);
     QFETCH(QString, words);
+    RollbackJournal journal;
     QTemporaryDir dir;
     basefolder::create(dir.path());
     const QString j3 = QDir(dir.path()).filePath("J3.db");

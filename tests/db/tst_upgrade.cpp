@@ -3,6 +3,7 @@
 // is refused, fails or is killed.
 
 #include "BaseFolder.h"
+#include "Collation.h"
 #include "Database.h"
 #include "DbError.h"
 #include "DbFixture.h"
@@ -19,6 +20,7 @@
 #include <QtTest>
 #include <csignal>
 #include <functional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -81,6 +83,8 @@ private slots:
     void copiesAreToldToWaitWhileAnUpgradeWorks();
     void killedMidUpgradeLeavesTheFolderAsItWas_data();
     void killedMidUpgradeLeavesTheFolderAsItWas();
+    void deadCopysLogKeptThroughAnUpgrade_data();
+    void deadCopysLogKeptThroughAnUpgrade();
 };
 
 void TestUpgrade::upgradesToTheCurrentLayout_data() {
@@ -401,6 +405,44 @@ void TestUpgrade::killedMidUpgradeLeavesTheFolderAsItWas() {
     // And the upgrade run again goes through.
     upgrade::run(dir.path(), layouts::second(), layouts::steps());
     QCOMPARE(raw::column(dir.path(), "T1.db", "SELECT Fio FROM \"T1.db\" ORDER BY _id"), names);
+}
+
+void TestUpgrade::deadCopysLogKeptThroughAnUpgrade_data() {
+    QTest::addColumn<bool>("fails"); // the upgrade fails once it rebuilt the table
+    QTest::newRow("upgraded") << false;
+    QTest::newRow("failed and put back") << true;
+}
+
+// A copy that died leaves its last save in the table's log, not yet in the file: the upgrade keeps it,
+// whether it rebuilds the table or puts its copy back.
+void TestUpgrade::deadCopysLogKeptThroughAnUpgrade() {
+    QFETCH(bool, fails);
+    QTemporaryDir dir;
+    for (const TableDef& def : layouts::first())
+        makeTable(dir.path(), def);
+    const QString t1 = pathOf(dir, "T1.db");
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(t1.toUtf8().constData(), &db), SQLITE_OK);
+    collation::registerOn(db);
+    // As a copy killed after its save: the log is neither folded back nor removed when it closes.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    QCOMPARE(
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL; INSERT INTO \"T1.db\" (Nom, Fam) VALUES ('7', 'Петров')",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    QVERIFY(QFileInfo(t1 + "-wal").size() > 0);
+    auto failing = [&](const QString&) {
+        if (fails) throw DbError(QStringLiteral("сбой диска"));
+    };
+    try {
+        upgrade::run(dir.path(), layouts::second(), layouts::steps(), failing);
+        QVERIFY(!fails);
+    } catch (const DbError& e) {
+        QVERIFY2(fails, qPrintable(e.message()));
+    }
+    QCOMPARE(rawColumn(t1, "SELECT " + QString(fails ? "Fam" : "Fio") + " FROM \"T1.db\" WHERE Nom = '7'"),
+             QStringList{"Петров"});
 }
 
 QTEST_GUILESS_MAIN(TestUpgrade)

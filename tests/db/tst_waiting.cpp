@@ -66,7 +66,8 @@ void TestWaiting::longWaitShowsTheWaitCursor() {
 }
 
 // A query's rows are read on a thread of their own; the clerk who waits for its first row while another
-// copy holds the journal file sees the wait cursor all the same. (On the server a read never waits.)
+// copy holds the journal file (its tables keep the rollback journal, as on a network share) sees the wait
+// cursor all the same. (With the log, and on the server, a read never waits.)
 void TestWaiting::longWaitForAQueryShowsTheWaitCursor_data() {
     QTest::addColumn<int>("held");
     QTest::addColumn<bool>("cursor");
@@ -78,6 +79,7 @@ void TestWaiting::longWaitForAQueryShowsTheWaitCursor() {
     QFETCH(int, held);
     QFETCH(bool, cursor);
     Application kit;
+    RollbackJournal journal;
     DbFixture db;
     DbFixture::add(db.dm->Table3, "40", {"Control=01.12.2026"});
     QCoreApplication::processEvents();

@@ -23,7 +23,10 @@ int main(int argc, char** argv) {
     if (command == "hold") {
         sqlite3* db = nullptr;
         sqlite3_open(target.toUtf8().constData(), &db);
-        const int rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        // Exclusive locking: the engine's lock on the file itself, which keeps even a file with a log
+        // from being read (a file in rollback mode is held so by any save).
+        const int rc =
+            sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
         std::cout << (rc == SQLITE_OK ? "held" : "error") << std::endl;
         while (std::getline(std::cin, line)) {
         }

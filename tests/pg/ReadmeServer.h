@@ -41,14 +41,26 @@ public:
     QString home(const QString& user) const { return dir_ + QStringLiteral("/home/") + user; }
     // The README's cron line run as its user would run it; its output, or empty when it failed.
     QString backup() const {
-        QProcess script;
-        script.setProcessChannelMode(QProcess::MergedChannels);
-        script.start(QStringLiteral(VEDOMIR_README_SERVER), {QStringLiteral("backup"), dir_});
-        if (!script.waitForFinished(120000) || script.exitCode() != 0) return {};
-        return QString::fromUtf8(script.readAll());
+        bool done = false;
+        const QString out = run(QStringLiteral("backup"), done);
+        return done ? out : QString();
+    }
+    // The README's restore of the newest backup, run as the administrator; what failed, or empty.
+    QString restore() const {
+        bool done = false;
+        const QString out = run(QStringLiteral("restore"), done);
+        return done ? QString() : QStringLiteral("failed: ") + out;
     }
 
 private:
+    QString run(const QString& action, bool& done) const {
+        QProcess script;
+        script.setProcessChannelMode(QProcess::MergedChannels);
+        script.start(QStringLiteral(VEDOMIR_README_SERVER), {action, dir_});
+        done = script.waitForFinished(120000) && script.exitStatus() == QProcess::NormalExit &&
+               script.exitCode() == 0;
+        return QString::fromUtf8(script.readAll());
+    }
     static int freePort() {
         const int s = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};

@@ -1,13 +1,15 @@
 // The work a power-loss case records, done by the program's own code in a process of its own:
-//   save FOLDER FIRST LAST [plain]
+//   save FOLDER FIRST LAST [rollback] [plain]
 //                              posts the decrees numbered FIRST to LAST into the folder's journal, one
-//                              save each, saying "saved N" once the save of N returns; "plain" first puts
-//                              every table file back on the engine's default `synchronous` (FULL), as the
-//                              program had it
+//                              save each, saying "saved N" once the save of N returns; "rollback" keeps
+//                              the tables in the rollback journal, as on a network share; "plain" first
+//                              puts every table file back on the engine's default `synchronous` (FULL), as
+//                              the program had it
 //   pages FILE COUNT           saves COUNT prepared pages over FILE, saying "saved" once the save returns
 // Errors go to standard error with exit code 1.
 
 #include "Error.h"
+#include "JournalMode.h"
 #include "Page.h"
 #include "PageStore.h"
 #include "Sqlite.h"
@@ -72,9 +74,11 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     try {
-        if (args.size() >= 4 && args[0] == QLatin1String("save"))
-            save(args[1], args[2].toInt(), args[3].toInt(), args.value(4) == QLatin1String("plain"));
-        else if (args.size() == 3 && args[0] == QLatin1String("pages"))
+        if (args.size() >= 4 && args[0] == QLatin1String("save")) {
+            if (args.mid(4).contains(QLatin1String("rollback")))
+                journalmode::setForEveryFolder(journalmode::Mode::Rollback);
+            save(args[1], args[2].toInt(), args[3].toInt(), args.mid(4).contains(QLatin1String("plain")));
+        } else if (args.size() == 3 && args[0] == QLatin1String("pages"))
             pages(args[1], args[2].toInt());
         else
             return 2;

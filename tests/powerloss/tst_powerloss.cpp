@@ -12,6 +12,7 @@
 #include "DemoData.h"
 #include "FolderCheck.h"
 #include "Import.h"
+#include "JournalMode.h"
 #include "OfficeTables.h"
 #include "PageStore.h"
 #include "ReportFileError.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -240,23 +242,33 @@ class TestPowerLoss : public QObject {
 
 private slots:
     // Saves one after another while the power may go at any moment: every save the process was told
-    // is stored survives, and the table is sound. With the engine's default setting (as the program had
-    // it) a lost folder entry brings the journal back and the last save is rolled back: the test sees it.
-    // In a folder whose file system refuses to sync its entries (some network ones) the saves go on at
-    // the setting that needs no such sync, and what the files' syncs keep is kept.
+    // is stored survives, and the table is sound, with the log (a local disk) and with the rollback
+    // journal (a share). With the engine's default setting (as the program had it) a lost folder entry
+    // brings the rollback journal back and the last save is rolled back: the test sees it. In a folder
+    // whose file system refuses to sync its entries (some network ones) the saves go on at the setting
+    // that needs no such sync, and what the files' syncs keep is kept.
     void savesSurvive_data() {
         QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("rollback");
         QTest::addColumn<bool>("plain");
         QTest::addColumn<bool>("noFolderSync");
-        QTest::newRow("saves") << 1 << false << false;
-        QTest::newRow("saves of two copies at once") << 2 << false << false;
-        QTest::newRow("saves, synchronous FULL as before: must lose") << 1 << true << false;
-        QTest::newRow("saves where a folder cannot be synced") << 1 << false << true;
+        QTest::newRow("saves") << 1 << false << false << false;
+        QTest::newRow("saves of two copies at once") << 2 << false << false << false;
+        QTest::newRow("saves, rollback journal") << 1 << true << false << false;
+        QTest::newRow("saves of two copies at once, rollback journal") << 2 << true << false << false;
+        QTest::newRow("saves, rollback journal, synchronous FULL as before: must lose")
+            << 1 << true << true << false;
+        QTest::newRow("saves where a folder cannot be synced, rollback journal")
+            << 1 << true << false << true;
     }
     void savesSurvive() {
         QFETCH(int, copies);
+        QFETCH(bool, rollback);
         QFETCH(bool, plain);
         QFETCH(bool, noFolderSync);
+        // The folder made, saved into and opened after the cut as on a share: in the rollback journal.
+        if (rollback) journalmode::setForEveryFolder(journalmode::Mode::Rollback);
+        auto restore = qScopeGuard([] { journalmode::setForEveryFolder(std::nullopt); });
         QTemporaryDir dir;
         const QString root = QFileInfo(dir.path()).canonicalFilePath();
         const QString folder = QDir(root).filePath(base);
@@ -267,6 +279,7 @@ private slots:
             // Each copy its own numbers: 1 to 12, 101 to 112.
             runs << QStringList{QStringLiteral(POWERLOSS_WORK), QStringLiteral("save"), folder,
                                 QString::number(100 * c + 1), QString::number(100 * c + 12)};
+            if (rollback) runs.last() << QStringLiteral("rollback");
             if (plain) runs.last() << QStringLiteral("plain");
         }
         const QList<crashlog::Entry> entries = recorded(root, runs, noFolderSync);

@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "Durability.h"
 #include "FileLocks.h"
+#include "JournalMode.h"
 #include "Sqlite.h"
 #include "TableFile.h"
 #include "TableSchema.h"
@@ -27,9 +28,11 @@ QString shown(const QString& path) {
 }
 
 // Copies one table file, all its pages under one read lock of the source, so the copy is the table as it
-// stood between two saves; returns its record count.
-qint64 copyTable(const QString& from, const QString& to, const TableDef& def) {
-    sqlite::Connection source(sqlite::uri(from, QStringLiteral("ro")));
+// stood between two saves; returns its record count. `writable`: the source is opened for writing too, so
+// that the last connection to leave a file's log folds it back and removes it, as every copy does (one
+// that may only read leaves the log and its index beside the file).
+qint64 copyTable(const QString& from, bool writable, const QString& to, const TableDef& def) {
+    sqlite::Connection source(journalmode::openUri(from, writable));
     sqlite3_busy_timeout(source.handle(), busyTimeoutMs);
     sqlite::Connection target(sqlite::uri(to, QStringLiteral("rwc")));
     collation::registerOn(target.handle());
@@ -45,6 +48,8 @@ qint64 copyTable(const QString& from, const QString& to, const TableDef& def) {
     }
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE) sqlite::fail(target.handle(), rc);
+    // The copy is one file alone, wherever it goes: the folder that opens it chooses its mode again.
+    target.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
     sqlite::Statement count(target,
                             QStringLiteral("SELECT count(*) FROM %1").arg(tableschema::quoted(def.fileName)));
     return count.step() ? count.columnInt(0) : 0;
@@ -83,12 +88,13 @@ QList<Copied> run(const QString& folder, const QString& destination, const QList
         if (kind != tablefile::Kind::Ours) throw DbError(tablefile::problem(kind, where));
         // Shared like an open table, so that no upgrade rebuilds the file under the copy.
         std::unique_ptr<FileLocks> locks;
-        if (tablefile::missingRight(path, false, tablefile::Right::Write).isEmpty()) {
+        const bool writable = tablefile::missingRight(path, false, tablefile::Right::Write).isEmpty();
+        if (writable) {
             locks = std::make_unique<FileLocks>(path);
             if (!locks->shareTable()) throw DbError(tablefile::inMaintenance(where));
         }
         try {
-            copied << Copied{def.fileName, copyTable(path, dest.filePath(def.fileName), def)};
+            copied << Copied{def.fileName, copyTable(path, writable, dest.filePath(def.fileName), def)};
         } catch (const sqlite::Failure& f) {
             throw DbError(QStringLiteral("Не удалось скопировать таблицу «%1»: %2").arg(where, f.message));
         }

@@ -3,6 +3,7 @@
 #include "Collation.h"
 #include "DbError.h"
 #include "FileLocks.h"
+#include "JournalMode.h"
 #include "PgCheck.h"
 #include "ServerConf.h"
 #include "Sqlite.h"
@@ -89,7 +90,7 @@ void checkKey(sqlite::Connection& c, const TableDef& def, TableReport& report) {
 // `writable`: a save cut off by a crash may be rolled back, as the next copy of the program would.
 void checkTable(const QString& path, bool writable, const TableDef& def, const QString& shown,
                 TableReport& report) {
-    sqlite::Connection c(sqlite::uri(path, writable ? QStringLiteral("rw") : QStringLiteral("ro")));
+    sqlite::Connection c(journalmode::openUri(path, writable));
     collation::registerOn(c.handle());
     sqlite3_busy_timeout(c.handle(), busyTimeoutMs);
     sqlite::Statement id(c, QStringLiteral("PRAGMA application_id"));

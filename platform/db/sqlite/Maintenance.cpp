@@ -3,6 +3,8 @@
 #include "DbError.h"
 #include "FileLocks.h"
 #include "FileSystem.h"
+#include "JournalMode.h"
+#include "Sqlite.h"
 #include "TableFile.h"
 #include "Upgrade.h"
 
@@ -83,8 +85,16 @@ void keepCopies(const QString& folder, const QStringList& paths) {
     if (!QDir().mkpath(partial))
         throw DbError(QStringLiteral("Не удалось создать папку «%1»").arg(shown(partial)));
     try {
-        for (const QString& path : paths)
+        for (const QString& path : paths) {
+            // The saves still in the file's log (a copy that died leaves them there) belong in the copy.
+            try {
+                journalmode::settle(path);
+            } catch (const sqlite::Failure& e) {
+                throw DbError(
+                    QStringLiteral("Не удалось сделать копию таблицы «%1»: %2").arg(shown(path), e.message));
+            }
             copyDurably(path, QDir(partial).filePath(QFileInfo(path).fileName()));
+        }
         os::syncFolder(partial);
         if (!os::replaceFile(partial, copies).isEmpty())
             throw DbError(QStringLiteral("Не удалось создать папку «%1»").arg(shown(copies)));
@@ -101,8 +111,9 @@ void putBackCopies(const QString& folder, FolderLock& lock) {
         const QString target = QDir(folder).filePath(name);
         // The copy keeps its lock when renamed into place: no copy opens it before the run ends.
         lock.hold(copies.filePath(name));
-        // The journal of a rebuild cut short belongs to the changed file, never to the copy.
-        QFile::remove(target + QStringLiteral("-journal"));
+        // The journal or log of a rebuild cut short belongs to the changed file, never to the copy.
+        for (const QString& beside : journalmode::companions(target))
+            QFile::remove(beside);
         if (!os::replaceFile(copies.filePath(name), target).isEmpty())
             throw DbError(QStringLiteral("Не удалось вернуть таблицу «%1» из копии «%2»")
                               .arg(shown(target), shown(copies.filePath(name))));

@@ -82,6 +82,11 @@ void Statement::bind(int index, const QVariant& value) {
     if (rc != SQLITE_OK) fail(connection_.handle(), rc);
 }
 
+void Statement::bindUtf8(int index, QByteArrayView text) {
+    const int rc = sqlite3_bind_text(stmt_, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) fail(connection_.handle(), rc);
+}
+
 int Statement::parameterCount() const {
     return sqlite3_bind_parameter_count(stmt_);
 }
@@ -134,6 +139,20 @@ bool Statement::columnIsNull(int column) const {
 }
 bool Statement::columnIsInteger(int column) const {
     return sqlite3_column_type(stmt_, column) == SQLITE_INTEGER;
+}
+Statement::Kind Statement::columnKind(int column) const {
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL:
+        return Kind::Null;
+    case SQLITE_INTEGER:
+        return Kind::Integer;
+    case SQLITE_FLOAT:
+        return Kind::Real;
+    case SQLITE_TEXT:
+        return Kind::Text;
+    default:
+        return Kind::Blob;
+    }
 }
 QByteArrayView Statement::columnUtf8(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));

@@ -42,7 +42,8 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    void bind(int index, const QVariant& value); // 1-based; null QVariant binds NULL
+    void bind(int index, const QVariant& value);   // 1-based; null QVariant binds NULL
+    void bindUtf8(int index, QByteArrayView text); // text in UTF-8, as the engine gave it
     int parameterCount() const;
     QString parameterName(int index) const; // 1-based, with its prefix (":D")
     bool step();                            // true while a row is there
@@ -53,6 +54,8 @@ public:
     qint64 columnInt(int column) const;
     bool columnIsNull(int column) const;
     bool columnIsInteger(int column) const;
+    enum class Kind { Null, Integer, Real, Text, Blob };
+    Kind columnKind(int column) const;
     // The value as text in UTF-8, the engine's own bytes, valid until the next step.
     QByteArrayView columnUtf8(int column) const;
 

@@ -183,6 +183,7 @@ SqliteEngine::SqliteEngine(const QString& folder, bool readOnly)
         const QString running = maintenanceRunning();
         throw DbError(running.isEmpty() ? tablefile::upgradeUnfinished(shown) : running);
     }
+    journal_ = journalmode::forFolder(folder_);
     connection_ = std::make_unique<sqlite::Connection>(QStringLiteral(":memory:"));
     collation::registerOn(connection_->handle());
     waiting::install(connection_->handle());
@@ -244,8 +245,11 @@ QString SqliteEngine::attach(const TableDef& def) {
         return DbError(QStringLiteral("Не удалось открыть таблицу «%1»: %2").arg(shown, f.message));
     };
     try {
+        // Before the file is attached: a file leaves the log only while no connection holds it. A folder
+        // only read keeps the mode its files have.
+        if (!readOnly_) journalmode::choose(path, journal_, def.layout);
         sqlite::Statement attachStmt(*connection_, QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(schema));
-        attachStmt.bind(1, sqlite::uri(path, readOnly_ ? QStringLiteral("ro") : QStringLiteral("rw")));
+        attachStmt.bind(1, journalmode::openUri(path, !readOnly_ || writable));
         attachStmt.step();
     } catch (const sqlite::Failure& f) {
         throw engineProblem(f);

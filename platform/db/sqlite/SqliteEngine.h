@@ -4,6 +4,7 @@
 // Locks between copies are byte-range locks on the files (FileLocks).
 
 #include "Engine.h"
+#include "JournalMode.h"
 
 #include <map>
 
@@ -47,6 +48,7 @@ private:
         std::unique_ptr<FileLocks> locks;
     };
     QString folder_;
+    journalmode::Mode journal_;
     bool readOnly_;
     std::unique_ptr<sqlite::Connection> connection_;
     std::map<QString, Attached> attached_; // by file name in lower case

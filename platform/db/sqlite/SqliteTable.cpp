@@ -5,6 +5,7 @@
 #include "FileLocks.h"
 #include "Sqlite.h"
 #include "SqliteEngine.h"
+#include "StoredText.h"
 #include "TableSchema.h"
 
 #include <sqlite3.h>
@@ -96,28 +97,49 @@ void SqliteTable::useIndex(const QString& index) {
 }
 
 void SqliteTable::readColumns(const sqlite::Statement& stmt, Record& out) const {
+    using Kind = sqlite::Statement::Kind;
     out.rowid = stmt.columnInt(0);
-    out.values.resize(def_.fields.size());
+    QVariantList values;
+    values.reserve(def_.fields.size());
     for (int i = 0; i < def_.fields.size(); ++i) {
         const int col = i + 1;
-        if (stmt.columnIsNull(col)) {
-            out.values[i] = QVariant();
+        const Kind kind = stmt.columnKind(col);
+        if (kind == Kind::Null) {
+            values.emplaceBack();
             continue;
         }
         switch (def_.fields[i].type) {
         case FieldType::AutoInc:
-            out.values[i] = QVariant(stmt.columnInt(col));
+            values.emplaceBack(stmt.columnInt(col));
             break;
         case FieldType::Date:
-            out.values[i] = dateformat::fromIso(stmt.column(col).toString());
+            values.emplaceBack(dateformat::fromIso(stmt.columnUtf8(col)));
             break;
         default:
-            out.values[i] = stmt.column(col).toString();
+            // A text straight from the engine's bytes; a number stored in a text field as the engine
+            // gives it.
+            values.emplaceBack(kind == Kind::Text ? storedText(stmt.columnUtf8(col))
+                                                  : stmt.column(col).toString());
         }
     }
-    out.key.resize(keyColumns_.size());
-    for (int k = 0; k < keyColumns_.size(); ++k)
-        out.key[k] = stmt.column(int(def_.fields.size()) + 1 + k);
+    out.values = std::move(values);
+    // The keys go back into the next move's statement as they came: the engine's bytes, never decoded.
+    QVariantList keys;
+    keys.reserve(keyColumns_.size());
+    for (int k = 0; k < keyColumns_.size(); ++k) {
+        const int col = int(def_.fields.size()) + 1 + k;
+        switch (stmt.columnKind(col)) {
+        case Kind::Null:
+            keys.emplaceBack();
+            break;
+        case Kind::Integer:
+            keys.emplaceBack(stmt.columnInt(col));
+            break;
+        default:
+            keys.emplaceBack(stmt.columnUtf8(col).toByteArray());
+        }
+    }
+    out.key = std::move(keys);
 }
 
 std::vector<Record> SqliteTable::fetchRows(sqlite::Statement& stmt, int count) {
@@ -148,8 +170,13 @@ std::vector<Record> SqliteTable::rows(const Record* from, int count, bool forwar
         from ? (forward ? *stmts_->next : *stmts_->prior) : (forward ? *stmts_->first : *stmts_->last);
     int i = 1;
     if (from) {
-        for (int k = 0; k < keyColumns_.size(); ++k)
-            stmt.bind(i++, from->key.value(k, QString()));
+        for (int k = 0; k < keyColumns_.size(); ++k) {
+            const QVariant key = from->key.value(k, QString());
+            if (key.typeId() == QMetaType::QByteArray)
+                stmt.bindUtf8(i++, key.toByteArray());
+            else
+                stmt.bind(i++, key);
+        }
         stmt.bind(i++, from->rowid);
     }
     stmt.bind(i, count);

@@ -1,10 +1,11 @@
 #include "TableFile.h"
 
+#include "FileStart.h"
 #include "FileSystem.h"
+#include "JournalMode.h"
 #include "TableSchema.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace tablefile {
@@ -29,8 +30,9 @@ bool looksLikeParadox(const QByteArray& b) {
     return recordSize > 0 && header > 0 && header % 0x400 == 0 && (type == 0 || type == 2);
 }
 
-// `journal`: a rollback journal lies beside the file. Then a save is under way or was cut off, and the
-// file may be shorter than its new header says until the engine finishes it or rolls it back.
+// `journal`: a rollback journal or a log lies beside the file. Then a save or a checkpoint is under way
+// or was cut off, and the file may be shorter than its new header says until the engine finishes it or
+// rolls it back.
 Kind inspectSqlite(const QByteArray& head, qint64 size, bool journal, const QString& tableName) {
     if (size < headerSize) return Kind::CutShort;
     qint64 pageSize = bigEndian(head, 16, 2);
@@ -69,14 +71,15 @@ QString find(const QString& folder, const QString& fileName) {
 }
 
 Kind inspect(const QString& path, const QString& tableName) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return Kind::Ours; // the engine tells why it cannot be read
-    const qint64 size = f.size();
+    // Read without closing a handle of a file that this process has open in the engine: that would drop
+    // the engine's locks on it.
+    const os::FileStart start = os::readFileStart(path, firstPageMax);
+    if (!start.opened) return Kind::Ours; // the engine tells why it cannot be read
+    const qint64 size = start.size;
     if (size == 0) return Kind::Empty;
-    const QByteArray head = f.read(firstPageMax);
+    const QByteArray& head = start.head;
     if (head.startsWith(QByteArray("SQLite format 3\0", 16))) {
-        const QFileInfo journal(path + QStringLiteral("-journal"));
-        return inspectSqlite(head, size, journal.isFile() && journal.size() > 0, tableName);
+        return inspectSqlite(head, size, journalmode::besideWithChanges(path), tableName);
     }
     if (looksLikeParadox(head)) return Kind::Paradox;
     // A header overwritten with anything leaves the table's own definition on the first page.
