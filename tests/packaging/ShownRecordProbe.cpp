@@ -1,4 +1,5 @@
-// Loaded into the installed program (LD_PRELOAD) by the package test, so that the real executable from the
+// Loaded into the installed program by the package tests (LD_PRELOAD on Linux; on Windows, which has no such
+// thing, as the Qt generic plugin that QT_QPA_GENERIC_PLUGINS names), so that the real executable from the
 // package runs unchanged: once the main window is active and its journals have moved to their last record,
 // prints the number and date that the decree page shows and the desktop entry the program names itself by,
 // one line, and closes the main window, which ends the program. It only reads the windows.
@@ -43,3 +44,18 @@ void watchTheMainWindow() {
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(watchTheMainWindow)
+
+#ifdef Q_OS_WIN
+#include <QGenericPlugin>
+
+// Qt loads the library for its plugin, and loading it runs the start-up function above.
+class ShownRecordProbePlugin : public QGenericPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "ShownRecordProbe.json")
+
+public:
+    QObject* create(const QString&, const QString&) override { return new QObject; }
+};
+
+#include "ShownRecordProbe.moc"
+#endif

@@ -9,9 +9,32 @@
 #include <chrono>
 #include <libpq-fe.h>
 #include <memory>
+#ifdef _WIN32
+#include <winsock2.h>
+#else
 #include <poll.h>
+#endif
 
 namespace pg {
+
+namespace {
+
+// Waits at most ms (-1: without end) until libpq's socket can be read, or written; false when the time ran
+// out or there is no socket. Windows polls its sockets through Winsock.
+bool socketReady(PGconn* conn, bool forWriting, int ms) {
+    const int fd = PQsocket(conn);
+    if (fd < 0) return false;
+    const short events = forWriting ? POLLOUT : POLLIN;
+#ifdef _WIN32
+    WSAPOLLFD socket{static_cast<SOCKET>(fd), events, 0};
+    return ::WSAPoll(&socket, 1, ms) != 0;
+#else
+    pollfd socket{fd, events, 0};
+    return ::poll(&socket, 1, ms) != 0;
+#endif
+}
+
+} // namespace
 
 Connection::Connection(const QString& conninfo) {
     const QByteArray info = conninfo.toUtf8();
@@ -50,8 +73,7 @@ bool Connection::connected() {
     const int waitMs = seconds > 0 ? std::max(seconds, 2) * 1000 : -1;
     PostgresPollingStatusType state = PGRES_POLLING_WRITING;
     while (state == PGRES_POLLING_READING || state == PGRES_POLLING_WRITING) {
-        pollfd socket{PQsocket(conn_), short(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
-        if (socket.fd < 0 || ::poll(&socket, 1, waitMs) == 0) return false;
+        if (!socketReady(conn_, state == PGRES_POLLING_WRITING, waitMs)) return false;
         state = PQconnectPoll(conn_);
     }
     return state == PGRES_POLLING_OK;
@@ -105,8 +127,7 @@ bool Connection::answeredWithin(int ms) {
     while (PQconsumeInput(conn_) && PQisBusy(conn_)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
         if (left.count() <= 0) return false;
-        pollfd socket{PQsocket(conn_), POLLIN, 0};
-        if (::poll(&socket, 1, int(left.count())) == 0) return false;
+        if (!socketReady(conn_, false, int(left.count()))) return false;
     }
     return true;
 }
