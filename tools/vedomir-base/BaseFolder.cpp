@@ -3,6 +3,7 @@
 #include "BulkLoad.h"
 #include "Database.h"
 #include "DbError.h"
+#include "FileSystem.h"
 #include "PgConnection.h"
 #include "PgEngine.h"
 #include "PgSchema.h"
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <limits>
-#include <sys/stat.h>
 
 namespace basefolder {
 namespace {
@@ -173,9 +173,7 @@ void moveIntoPlace(const QString& built, const QString& target) {
     if (!QFileInfo::exists(target)) {
         // A temporary folder is its maker's alone; the database folder is open to whom any new folder is,
         // so that every clerk's copy reaches it.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        if (::chmod(QFile::encodeName(built).constData(), 0777 & ~mask) != 0 || !QDir().rename(built, target))
+        if (!os::giveNewFolderPermissions(built).isEmpty() || !QDir().rename(built, target))
             throw DbError(
                 QStringLiteral("Не удалось переименовать «%1» в «%2»").arg(shown(built), shown(target)));
         return;

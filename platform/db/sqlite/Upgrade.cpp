@@ -3,6 +3,7 @@
 #include "Collation.h"
 #include "DbError.h"
 #include "FileLocks.h"
+#include "FileSystem.h"
 #include "PgUpgrade.h"
 #include "ServerConf.h"
 #include "Sqlite.h"
@@ -12,11 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
-#include <fcntl.h>
 #include <memory>
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace upgrade {
 namespace {
@@ -31,13 +29,6 @@ QString partialFolder() {
     return QLatin1String(copyFolder) + QStringLiteral(".partial");
 }
 
-void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // A byte-for-byte copy that is on the disk when this returns.
 void copyDurably(const QString& from, const QString& to) {
     QFile in(from), out(to);
@@ -50,7 +41,8 @@ void copyDurably(const QString& from, const QString& to) {
             throw DbError(
                 QStringLiteral("Не удалось сделать копию таблицы «%1» в «%2»").arg(shown(from), shown(to)));
     }
-    if (!out.flush() || ::fsync(out.handle()) != 0)
+    out.close();
+    if (out.error() != QFileDevice::NoError || !os::syncFile(to).isEmpty())
         throw DbError(
             QStringLiteral("Не удалось сделать копию таблицы «%1» в «%2»").arg(shown(from), shown(to)));
 }
@@ -63,14 +55,13 @@ void restoreCopies(const QString& folder) {
         const QString target = QDir(folder).filePath(name);
         // The journal of a rebuild cut short belongs to the changed file, never to the copy.
         QFile::remove(target + QStringLiteral("-journal"));
-        if (std::rename(QFile::encodeName(copies.filePath(name)).constData(),
-                        QFile::encodeName(target).constData()) != 0)
+        if (!os::replaceFile(copies.filePath(name), target).isEmpty())
             throw DbError(QStringLiteral("Не удалось вернуть таблицу «%1» из копии «%2»")
                               .arg(shown(target), shown(copies.filePath(name))));
     }
-    syncFolder(folder);
+    os::syncFolder(folder);
     copies.removeRecursively();
-    syncFolder(folder);
+    os::syncFolder(folder);
 }
 
 struct FileState {
@@ -279,10 +270,10 @@ Result run(const QString& folder, const QList<TableDef>& tables, const QList<Lay
     try {
         for (const FileState& f : changing)
             copyDurably(f.path, QDir(partial).filePath(QFileInfo(f.path).fileName()));
-        syncFolder(partial);
-        if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(copies).constData()) != 0)
+        os::syncFolder(partial);
+        if (!os::replaceFile(partial, copies).isEmpty())
             throw DbError(QStringLiteral("Не удалось создать папку «%1»").arg(shown(copies)));
-        syncFolder(folder);
+        os::syncFolder(folder);
     } catch (...) {
         QDir(partial).removeRecursively();
         throw;
@@ -305,7 +296,7 @@ Result run(const QString& folder, const QList<TableDef>& tables, const QList<Lay
         throw;
     }
     QDir(copies).removeRecursively();
-    syncFolder(folder);
+    os::syncFolder(folder);
     return result;
 }
 

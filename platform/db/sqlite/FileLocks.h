@@ -1,15 +1,17 @@
 #pragma once
 // Locks between copies of the program on one table file: a shared lock while the table is open, an
-// exclusive one for maintenance, and one lock per record being edited. They are open-file-description
-// locks on bytes far beyond the data, so the kernel drops them when the holder dies and they never touch
+// exclusive one for maintenance, and one lock per record being edited. They are the system's byte-range
+// locks on bytes far beyond the data, so the system drops them when the holder dies and they never touch
 // the byte range the storage engine locks itself.
 
+#include "RangeLocks.h"
+
 #include <QString>
+#include <memory>
 
 class FileLocks {
 public:
     explicit FileLocks(const QString& path); // opens the file; throws DbError when it cannot
-    ~FileLocks();
     FileLocks(const FileLocks&) = delete;
     FileLocks& operator=(const FileLocks&) = delete;
 
@@ -19,6 +21,5 @@ public:
     void unlockRecord(qint64 rowid);
 
 private:
-    bool set(short type, qint64 offset);
-    int fd_ = -1;
+    std::unique_ptr<RangeLocks> locks_;
 };

@@ -1,14 +1,11 @@
 #include "TableFile.h"
 
+#include "FileSystem.h"
 #include "TableSchema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace tablefile {
 namespace {
@@ -171,15 +168,11 @@ QString upgradeUnfinished(const QString& folder) {
 namespace tablefile {
 
 QString missingRight(const QString& path, bool isFolder, Right right) {
-#ifdef Q_OS_UNIX
-    // The rights of the effective user, as the kernel will judge every open; a read-only file system
-    // counts as no right to write.
-    const int mode = right == Right::Write ? W_OK : (isFolder ? R_OK | X_OK : R_OK);
-    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0) return {};
-#else
-    QFileInfo info(path);
-    if (right == Right::Write ? info.isWritable() : info.isReadable()) return {};
-#endif
+    // A read-only file system counts as no right to write.
+    const os::Right asked = right == Right::Write ? os::Right::Write
+                            : isFolder            ? os::Right::Enter
+                                                  : os::Right::Read;
+    if (os::hasRight(path, asked)) return {};
     const QString shown = QDir::toNativeSeparators(path);
     if (isFolder)
         return right == Right::Write
