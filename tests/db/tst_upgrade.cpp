@@ -17,7 +17,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
 
 namespace {
 
@@ -298,7 +297,7 @@ void TestUpgrade::killedMidUpgradeLeavesTheFolderAsItWas() {
         said = QString::fromUtf8(peer.readLine()).trimmed();
         if (said != "rebuilt " + after) peer.write("\n");
     }
-    ::kill(pid_t(peer.processId()), SIGKILL);
+    peer.kill(); // SIGKILL, or TerminateProcess on Windows
     peer.waitForFinished();
 
     if (engine == u"server") {
