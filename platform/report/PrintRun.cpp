@@ -53,6 +53,7 @@ bool refused(const DeviceWriter& writer) {
     return false;
 }
 
+#ifndef Q_OS_WIN
 // Qt's key for the options a CUPS job carries: a list of names and values, one after the other.
 constexpr auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
@@ -64,6 +65,7 @@ void keepOutlineFonts(QPrinter& printer) {
     options << QStringLiteral("pdftops-renderer") << QStringLiteral("pdftops");
     printer.printEngine()->setProperty(cupsOptions, options);
 }
+#endif
 
 } // namespace
 
@@ -74,7 +76,10 @@ void preparePrinter(QPrinter& printer, const PrintChoices& choices) {
     } else if (!choices.printerName.isEmpty()) {
         printer.setPrinterName(choices.printerName);
     }
+#ifndef Q_OS_WIN
+    // On Windows the spooler hands the pages to the printer's own driver, which draws the fonts itself.
     if (printer.outputFormat() == QPrinter::NativeFormat) keepOutlineFonts(printer);
+#endif
     printer.setCopyCount(std::max(1, choices.copies));
     printer.setFullPage(true);
     // The report carries no title, and neither does its print job.

@@ -201,8 +201,13 @@ private slots:
         const QStringList rows =
             run(QStringLiteral("pdffonts"), {pdf}).split(u'\n', Qt::SkipEmptyParts).mid(2);
         QCOMPARE(rows.size(), 2);
+        // A PDF names a face without its spaces: "LiberationSans", "ArialMT", "TimesNewRomanPS-BoldMT".
+        QStringList faces{fontfaces::drawnWith(QStringLiteral("Arial")),
+                          fontfaces::drawnWith(QStringLiteral("Times New Roman"))};
+        for (QString& face : faces)
+            face.remove(u' ');
         for (const QString& row : rows) {
-            QVERIFY2(row.contains(QStringLiteral("Liberation")), qPrintable(row));
+            QVERIFY2(row.contains(faces[0]) || row.contains(faces[1]), qPrintable(row));
             // Columns: name, type, encoding, emb, sub, uni, object, ID.
             const QStringList cols = row.split(u' ', Qt::SkipEmptyParts);
             QVERIFY2(cols.size() >= 7 && cols[cols.size() - 5] == QStringLiteral("yes"), qPrintable(row));

@@ -1,12 +1,12 @@
 #include "ReportsFixture.h"
 
 #include "BaseFolder.h"
+#include "FontFaces.h"
 #include "PagePainter.h"
 #include "ReportFont.h"
 #include "ReportRun.h"
 #include "Rtf.h"
 
-#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -77,9 +77,7 @@ QString pdfText(const QString& pdf) {
 
 bool haveFonts() {
     report::installFontSubstitutes();
-    const QStringList families = QFontDatabase::families();
-    return families.contains(QStringLiteral("Liberation Sans")) &&
-           families.contains(QStringLiteral("Liberation Serif"));
+    return fontfaces::missingFaces().isEmpty();
 }
 
 QString number(int n) {

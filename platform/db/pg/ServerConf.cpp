@@ -18,6 +18,17 @@ QString findIn(const QString& folder) {
     return found.isEmpty() ? QString() : QDir(folder).filePath(found.first());
 }
 
+// The password file libpq reads for this user, as the administrator would write its name.
+QString passwordFile() {
+#ifdef Q_OS_WIN
+    const QString appData = qEnvironmentVariable("APPDATA");
+    return QDir::toNativeSeparators((appData.isEmpty() ? QStringLiteral("%APPDATA%") : appData) +
+                                    QStringLiteral("/postgresql/pgpass.conf"));
+#else
+    return QStringLiteral("~/.pgpass (права 0600)");
+#endif
+}
+
 } // namespace
 
 QString checkedConnectionString(const QString& text, const QString& filePath) {
@@ -48,9 +59,9 @@ QString checkedConnectionString(const QString& text, const QString& filePath) {
     for (const PQconninfoOption* o = options.get(); o->keyword; ++o) {
         if (qstrcmp(o->keyword, "password") == 0 && o->val) {
             throw DbError(QStringLiteral("В файле «%1» записан пароль. Пароль в папке базы данных не хранят: "
-                                         "уберите его из файла и запишите в файл паролей ~/.pgpass "
-                                         "(права 0600) или настройте вход на сервере.")
-                              .arg(where));
+                                         "уберите его из файла и запишите в файл паролей %2 или настройте "
+                                         "вход на сервере.")
+                              .arg(where, passwordFile()));
         }
     }
     return lines.first();
