@@ -2,6 +2,7 @@
 // the window is closed, shows pages as they are made, zooms, pages through, saves and loads prepared
 // pages, refuses a damaged file, and closing during the run cancels it.
 
+#include "MachineTool.h"
 #include "MemoryDataset.h"
 #include "PageFixtures.h"
 #include "Preview.h"
@@ -13,7 +14,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QPrintDialog>
-#include <QProcess>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -245,10 +245,7 @@ private slots:
             return true;
         });
         previewReport(r.t);
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(30000));
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const QString text = machinetool::pdfText(pdf, {QStringLiteral("-layout")});
         QVERIFY2(text.contains(QStringLiteral("777")) && text.contains(QStringLiteral("ЖУРНАЛ")),
                  qPrintable(text));
         QCOMPARE(text.count(u'\f'), 2); // 12 + 8 records: two pages

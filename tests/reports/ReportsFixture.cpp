@@ -2,6 +2,7 @@
 
 #include "BaseFolder.h"
 #include "FontFaces.h"
+#include "MachineTool.h"
 #include "PagePainter.h"
 #include "ReportFont.h"
 #include "ReportRun.h"
@@ -9,7 +10,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -69,10 +69,7 @@ bool inked(const QImage& image, double dpi, const QRectF& mm) {
 }
 
 QString pdfText(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return machinetool::pdfText(pdf, {QStringLiteral("-layout")});
 }
 
 bool haveFonts() {
