@@ -82,6 +82,7 @@ function(vedomir_add_pg_test name)
   string(MD5 hash "${PROJECT_BINARY_DIR}")
   string(SUBSTRING "${hash}" 0 12 hash)
   set(cluster /tmp/vedomir-pg-${hash})
+  set(VEDOMIR_PG_CLUSTER_DIR ${cluster} PARENT_SCOPE)
   if(VEDOMIR_WINE_ENV)
     # A Windows program reaches the server over TCP on 127.0.0.1, at a port of this build folder's own.
     string(SUBSTRING "${hash}" 0 3 port)
