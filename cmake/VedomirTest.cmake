@@ -9,6 +9,13 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
   set_tests_properties(wine_prefix_remove PROPERTIES FIXTURES_CLEANUP wine_prefix TIMEOUT 60)
 endif()
 
+# A test of the Windows build runs in the wine prefix: it waits for the fixture that makes it.
+function(vedomir_test_needs_wine name)
+  if(VEDOMIR_WINE_ENV)
+    set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED wine_prefix)
+  endif()
+endfunction()
+
 # Writes the wine environment file, once the libraries' places are known (call after every find_package).
 function(vedomir_write_wine_env)
   if(NOT VEDOMIR_WINE_ENV)
@@ -66,9 +73,7 @@ function(vedomir_add_test name)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VEDOMIR_TESTDATA=${PROJECT_SOURCE_DIR}/tests/data;ASAN_OPTIONS=detect_leaks=0")
-  if(VEDOMIR_WINE_ENV)
-    set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED wine_prefix)
-  endif()
+  vedomir_test_needs_wine(${name})
 endfunction()
 
 # vedomir_add_pg_test(NAME sources... LIBS libs... [TIMEOUT seconds])
