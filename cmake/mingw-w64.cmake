@@ -34,7 +34,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(QT_HOST_PATH /usr)
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
 
-# pkg-config finds libpq's Windows .pc file, never the machine's.
-set(ENV{PKG_CONFIG_LIBDIR} "${VEDOMIR_WINDOWS_CACHE}/libpq/lib/pkgconfig")
+# pkg-config finds the Windows .pc files of libpq and OpenSSL, never the machine's.
+set(ENV{PKG_CONFIG_LIBDIR} "${VEDOMIR_WINDOWS_CACHE}/libpq/lib/pkgconfig:${VEDOMIR_WINDOWS_CACHE}/openssl/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
