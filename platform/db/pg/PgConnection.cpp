@@ -2,11 +2,11 @@
 
 #include "PgError.h"
 #include "PgStatement.h"
+#include "Socket.h"
 #include "Waiting.h"
 
 #include <chrono>
 #include <libpq-fe.h>
-#include <poll.h>
 
 namespace pg {
 
@@ -76,8 +76,7 @@ bool Connection::answeredWithin(int ms) {
     while (PQconsumeInput(conn_) && PQisBusy(conn_)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
         if (left.count() <= 0) return false;
-        pollfd socket{PQsocket(conn_), POLLIN, 0};
-        if (::poll(&socket, 1, int(left.count())) == 0) return false;
+        if (!os::waitReadable(PQsocket(conn_), int(left.count()))) return false;
     }
     return true;
 }
