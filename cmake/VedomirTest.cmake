@@ -16,6 +16,16 @@ function(vedomir_test_needs_wine name)
   endif()
 endfunction()
 
+# A Qt Test program of the Windows build: its log comes to CTest through the emulator (scripts/wine-test).
+# It draws with Qt's windows platform on the run's X server: under the offscreen one a Windows Qt finds no
+# fonts of the system.
+function(vedomir_qtest_under_wine name)
+  if(VEDOMIR_WINE_ENV)
+    vedomir_test_needs_wine(${name})
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "VEDOMIR_QTEST_LOG=1;QT_QPA_PLATFORM=windows")
+  endif()
+endfunction()
+
 # Writes the wine environment file, once the libraries' places are known (call after every find_package).
 function(vedomir_write_wine_env)
   if(NOT VEDOMIR_WINE_ENV)
@@ -73,7 +83,7 @@ function(vedomir_add_test name)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VEDOMIR_TESTDATA=${PROJECT_SOURCE_DIR}/tests/data;ASAN_OPTIONS=detect_leaks=0")
-  vedomir_test_needs_wine(${name})
+  vedomir_qtest_under_wine(${name})
 endfunction()
 
 # vedomir_add_pg_test(NAME sources... LIBS libs... [TIMEOUT seconds])
