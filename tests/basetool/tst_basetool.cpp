@@ -31,7 +31,8 @@ Run run(const QString& program, const QStringList& args) {
     p.setProcessEnvironment(env);
 #endif
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
+    // Text: a Windows console program ends its lines with CR LF.
+    p.start(program, args, QIODevice::ReadWrite | QIODevice::Text);
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
 }

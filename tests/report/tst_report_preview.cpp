@@ -208,6 +208,10 @@ private slots:
 
     // Printer set-up offers the whole report as the page range: 1 to the page count.
     void printerSetupOffersEveryPage() {
+#ifdef Q_OS_WIN
+        // Windows' print dialog is the system's own window, without Qt's widgets to read.
+        QSKIP("the print dialog on Windows is the system's own");
+#endif
         Register r; // four pages
         QStringList range;
         whilePreviewing([&](PreviewWindow* w) {

@@ -61,6 +61,11 @@ class TestReportsPrinters : public QObject {
 
 private slots:
     void initTestCase() {
+#ifdef Q_OS_WIN
+        // The scheduler is the machine's Linux CUPS; a Windows program prints through the Windows
+        // spooler, which wine gives no queue of this scheduler.
+        QSKIP("a private CUPS scheduler is Linux's print path: not under wine");
+#endif
         QVERIFY(haveFonts());
         app_.setTitle(QStringLiteral("Делопроизводство Ворнеталь"));
         const QString started = cups_.start();

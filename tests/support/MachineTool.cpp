@@ -1,9 +1,11 @@
 #include "MachineTool.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
+#include <QThread>
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -51,21 +53,35 @@ QString toolPath(const QString& path) {
 
 Result run(const QString& program, const QStringList& args, int msecs) {
     Result r;
-    QProcess p;
 #ifdef Q_OS_WIN
-    QTemporaryFile out;
-    if (!out.open()) return r;
-    out.close();
-    p.setStandardOutputFile(out.fileName());
-    p.start(machineProgram(program), args);
+    // Wine starts a Linux program with files for its standard handles but hands back no process to wait
+    // for: a shell runs it and writes its exit code into a file once it has ended.
+    QTemporaryDir work;
+    if (!work.isValid()) return r;
+    const QString out = work.filePath(QStringLiteral("out")), done = work.filePath(QStringLiteral("done"));
+    QFile script(work.filePath(QStringLiteral("run.sh")));
+    if (!script.open(QIODevice::WriteOnly)) return r;
+    script.write(
+        QStringLiteral("\"$0\" \"$@\" >'%1' 2>/dev/null </dev/null; echo $? >'%2.part'; mv '%2.part' '%2'\n")
+            .arg(toolPath(out), toolPath(done))
+            .toUtf8());
+    script.close();
+    if (!QProcess::startDetached(QStringLiteral("/bin/sh"),
+                                 QStringList{toolPath(script.fileName()), machineProgram(program)} + args))
+        return r;
+    const QDeadlineTimer deadline(msecs);
+    while (!QFile::exists(done) && !deadline.hasExpired())
+        QThread::msleep(20);
+    QFile code(done), output(out);
+    if (!code.open(QIODevice::ReadOnly)) return r;
+    r.finished = true;
+    r.exitCode = code.readAll().trimmed().toInt();
+    if (output.open(QIODevice::ReadOnly)) r.output = output.readAll();
 #else
+    QProcess p;
     p.start(program, args);
-#endif
     r.finished = p.waitForFinished(msecs) && p.exitStatus() == QProcess::NormalExit;
     r.exitCode = r.finished ? p.exitCode() : -1;
-#ifdef Q_OS_WIN
-    if (out.open()) r.output = out.readAll();
-#else
     r.output = p.readAllStandardOutput();
 #endif
     return r;
