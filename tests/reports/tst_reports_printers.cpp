@@ -90,7 +90,9 @@ private slots:
         errors_.clear();
         answerErrorBoxes(errors_);
     }
-    void cleanup() { stopWatching(); }
+    void cleanup() {
+        stopWatching();
+    }
 
     void formsOnEveryDriver_data() {
         QTest::addColumn<QString>("queue");

@@ -62,7 +62,7 @@ Result run(const QString& program, const QStringList& args, int msecs) {
     QFile script(work.filePath(QStringLiteral("run.sh")));
     if (!script.open(QIODevice::WriteOnly)) return r;
     script.write(
-        QStringLiteral("\"$0\" \"$@\" >'%1' 2>/dev/null </dev/null; echo $? >'%2.part'; mv '%2.part' '%2'\n")
+        QStringLiteral("\"$@\" >'%1' 2>/dev/null </dev/null; echo $? >'%2.part'; mv '%2.part' '%2'\n")
             .arg(toolPath(out), toolPath(done))
             .toUtf8());
     script.close();
