@@ -21,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <vector>
@@ -226,7 +225,7 @@ void crashTrials(int trials) {
         }
         // A copy that ended by itself could not open the folder or failed a post: it says why on stderr.
         if (copy.process->state() == QProcess::NotRunning) ++failed;
-        ::kill(pid_t(copy.process->processId()), SIGKILL);
+        copy.process->kill();
         copy.process->waitForFinished();
         while (copy.process->canReadLine()) {
             const QString line = QString::fromUtf8(copy.process->readLine()).trimmed();
@@ -396,7 +395,7 @@ void killedEditorTrial(const QString& what, int waiting, int rounds, int saves) 
                 editing |= editor.process->readLine().trimmed() == "editing";
         if (!editing) {
             problems << QStringLiteral("round %1: the copy did not start editing").arg(round);
-            ::kill(pid_t(editor.process->processId()), SIGKILL);
+            editor.process->kill();
             editor.process->waitForFinished();
             continue;
         }
@@ -410,7 +409,7 @@ void killedEditorTrial(const QString& what, int waiting, int rounds, int saves) 
         std::vector<Copy> copies = startCopies(std::vector<QStringList>(
             size_t(waiting), {QStringLiteral("saver"), dir.path(), nom, QString(), QString::number(saves)}));
         QThread::msleep(200);
-        ::kill(pid_t(editor.process->processId()), SIGKILL);
+        editor.process->kill();
         QElapsedTimer clock;
         clock.start();
         editor.process->waitForFinished();

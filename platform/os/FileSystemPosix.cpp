@@ -1,7 +1,6 @@
 #include "FileSystem.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,10 +29,6 @@ QString syncOpened(const QString& path, int flags) {
     return error;
 }
 
-QString folderOf(const QString& path) {
-    return QFileInfo(path).absolutePath();
-}
-
 } // namespace
 
 QString syncFile(const QString& path) {
@@ -46,13 +41,6 @@ QString syncFolder(const QString& path) {
 
 QString replaceFile(const QString& from, const QString& to) {
     return std::rename(name(from).constData(), name(to).constData()) == 0 ? QString() : reason();
-}
-
-QString renameDurably(const QString& from, const QString& to) {
-    if (QString error = replaceFile(from, to); !error.isEmpty()) return error;
-    if (QString error = syncFolder(folderOf(to)); !error.isEmpty()) return error;
-    if (folderOf(from) != folderOf(to)) return syncFolder(folderOf(from));
-    return {};
 }
 
 bool hasRight(const QString& path, Right right) {

@@ -4,6 +4,9 @@
 // lock covers one byte at the given offset; the offsets are the caller's and may lie beyond the file's end.
 
 #include <QString>
+#ifdef Q_OS_WIN
+#include <QHash>
+#endif
 
 class RangeLocks {
 public:
@@ -20,7 +23,9 @@ public:
 
 private:
 #ifdef Q_OS_WIN
+    enum class Held { Shared, Exclusive };
     void* handle_ = nullptr;
+    QHash<qint64, Held> held_; // Windows stacks a handle's locks; the one lock held on each byte
 #else
     int fd_ = -1;
 #endif

@@ -1,14 +1,15 @@
 #include "FileNames.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace paradox {
 
 QString findFileNoCase(const QString& folder, const QString& name) {
     const QDir dir(folder);
-    if (QFileInfo(dir.filePath(name)).isFile()) return dir.filePath(name);
+    // Found by the folder's own listing, so that the name is the file's own spelling: a file system that
+    // ignores case (Windows) opens the file by any spelling of its name.
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    if (entries.contains(name)) return dir.filePath(name);
     for (const QString& entry : entries)
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
     return {};

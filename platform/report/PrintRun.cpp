@@ -39,6 +39,7 @@ QString borderText(const QMarginsF& mm) {
         .arg(side(mm.left()), side(mm.top()), side(mm.right()), side(mm.bottom()));
 }
 
+#ifndef Q_OS_WIN
 // Qt's key for the options a CUPS job carries: a list of names and values, one after the other.
 constexpr auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
@@ -50,6 +51,7 @@ void keepOutlineFonts(QPrinter& printer) {
     options << QStringLiteral("pdftops-renderer") << QStringLiteral("pdftops");
     printer.printEngine()->setProperty(cupsOptions, options);
 }
+#endif
 
 } // namespace
 
@@ -60,7 +62,10 @@ void preparePrinter(QPrinter& printer, const PrintChoices& choices) {
     } else if (!choices.printerName.isEmpty()) {
         printer.setPrinterName(choices.printerName);
     }
+#ifndef Q_OS_WIN
+    // On Windows the spooler hands the pages to the printer's own driver, which draws the fonts itself.
     if (printer.outputFormat() == QPrinter::NativeFormat) keepOutlineFonts(printer);
+#endif
     printer.setCopyCount(std::max(1, choices.copies));
     printer.setFullPage(true);
     // The report carries no title, and neither does its print job.

@@ -38,8 +38,8 @@ PageFont pageFont(const ReportFont& font);
 // The font to measure and draw with; the painter's transform maps units to device pixels.
 QFont toQFont(const PageFont& font);
 
-// "Arial" and "MS Sans Serif" are drawn with Liberation Sans, "Times New Roman" with Liberation Serif:
-// metric-compatible faces with Cyrillic. Idempotent.
+// Where the system lacks them, "Arial" and "MS Sans Serif" are drawn with Liberation Sans, "Times New
+// Roman" with Liberation Serif: metric-compatible faces with Cyrillic. Idempotent.
 void installFontSubstitutes();
 
 } // namespace report

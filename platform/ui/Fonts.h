@@ -14,8 +14,8 @@ struct FontSpec {
 
 namespace ui {
 
-// "Arial" and "MS Sans Serif" -> Liberation Sans, "Times New Roman" -> Liberation Serif. Call once at
-// start-up, after the application exists.
+// "Arial" and "MS Sans Serif" -> Liberation Sans, "Times New Roman" -> Liberation Serif where the
+// system lacks the face. Call once at start-up, after the application exists.
 void installFontSubstitutions();
 // A font of `points` at 96 pixels per inch (8 pt is 11 px).
 QFont font(const QString& family, int points, bool bold = false);

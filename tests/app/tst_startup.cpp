@@ -15,9 +15,66 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#ifdef Q_OS_UNIX
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+
+namespace {
+
+// The program's own database folder for one test. On Linux it follows $HOME, which the test points at a
+// temporary folder; on Windows it is fixed (c:\Tavrix\base), so a test may use it only where this
+// computer has none (a real office's folder is never touched), and removes what it made there.
+class OwnFolder {
+public:
+    OwnFolder() {
+#ifdef Q_OS_WIN
+        QDir tavrix = QFileInfo(program::databaseFolder()).dir();
+        tavrixMade_ = !tavrix.exists();
+        free_ = !QFileInfo::exists(program::databaseFolder());
+#else
+        oldHome_ = qgetenv("HOME");
+        qputenv("HOME", home_.path().toUtf8());
+#endif
+    }
+    ~OwnFolder() {
+#ifdef Q_OS_WIN
+        if (free_) QDir(program::databaseFolder()).removeRecursively();
+        if (tavrixMade_) QFileInfo(program::databaseFolder()).dir().removeRecursively();
+#else
+        qputenv("HOME", oldHome_);
+#endif
+    }
+    OwnFolder(const OwnFolder&) = delete;
+    OwnFolder& operator=(const OwnFolder&) = delete;
+    bool free() const {
+        return free_;
+    }
+    // What the folder's path begins with.
+    QString root() const {
+#ifdef Q_OS_WIN
+        return QDir::toNativeSeparators(program::databaseFolder());
+#else
+        return home_.path();
+#endif
+    }
+
+private:
+#ifdef Q_OS_WIN
+    bool tavrixMade_ = false;
+#else
+    QTemporaryDir home_;
+    QByteArray oldHome_;
+#endif
+    bool free_ = true;
+};
+
+#define OWN_FOLDER(f)                                                                                        \
+    OwnFolder f;                                                                                             \
+    if (!f.free()) QSKIP("this computer has a database folder c:\\Tavrix\\base: the test leaves it alone")
+
+} // namespace
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -281,9 +338,7 @@ void TestStartup::startedCopyIsNamedByWho() {
 }
 
 void TestStartup::startupOverAMissingFolderFails() {
-    QTemporaryDir home;
-    QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", home.path().toUtf8());
+    OWN_FOLDER(own);
     QStringList visibleAtBox;
     auto box = answerNextModal(QMessageBox::Ok);
     QTimer probe;
@@ -294,11 +349,10 @@ void TestStartup::startupOverAMissingFolderFails() {
     });
     probe.start(1);
     int code = program::run(program::databaseFolder());
-    qputenv("HOME", oldHome);
     QCOMPARE(code, 1);
     QVERIFY(box->seen);
     QCOMPARE(box->caption, QStringLiteral("Application Error"));
-    QVERIFY2(box->text.contains(home.path()), qPrintable(box->text));
+    QVERIFY2(box->text.contains(own.root()), qPrintable(box->text));
     QVERIFY(!visibleAtBox.contains("Form1"));
 }
 
@@ -318,6 +372,11 @@ void TestStartup::startupOverAFolderWithoutARightFails_data() {
 // A folder the program may not write: the start-up box names the folder or file and the missing right,
 // and no main window comes up. Root may write anywhere, so as root the program runs as "nobody".
 void TestStartup::startupOverAFolderWithoutARightFails() {
+#ifdef Q_OS_WIN
+    // The rights are set here as Unix permissions, taken away from a user the test switches to. Windows
+    // keeps rights in lists of its own, and wine runs every program as the Unix user that started it.
+    QSKIP("Unix permissions and users: not on Windows");
+#else
     QFETCH(QString, file);
     QFETCH(int, mode);
     QFETCH(QString, error);
@@ -356,12 +415,11 @@ void TestStartup::startupOverAFolderWithoutARightFails() {
     QVERIFY(box->seen);
     QCOMPARE(box->caption, QStringLiteral("Application Error"));
     QCOMPARE(box->text, "DbError: " + error.arg(QDir::toNativeSeparators(target)));
+#endif
 }
 
 void TestStartup::runShowsTheMainWindowUntilItIsClosed() {
-    QTemporaryDir home;
-    QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", home.path().toUtf8());
+    OWN_FOLDER(own);
     QDir().mkpath(program::databaseFolder());
     basefolder::create(program::databaseFolder());
     QString shown;
@@ -375,7 +433,6 @@ void TestStartup::runShowsTheMainWindowUntilItIsClosed() {
     });
     closer.start(10);
     int code = program::run(program::databaseFolder());
-    qputenv("HOME", oldHome);
     QCOMPARE(code, 0);
     QCOMPARE(shown, QStringLiteral("Делопроизводство. Журнал регистрации входящих и исходящих документов"));
 }

@@ -19,10 +19,11 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
+#ifndef Q_OS_WIN
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -39,7 +40,8 @@ Run run(const QString& program, const QStringList& args) {
     p.setProcessEnvironment(env);
 #endif
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
+    // Text: a Windows console program ends its lines with CR LF.
+    p.start(program, args, QIODevice::ReadWrite | QIODevice::Text);
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
 }
@@ -48,6 +50,7 @@ Run base(const QStringList& args) {
     return run(QStringLiteral(VEDOMIR_BASE), args);
 }
 
+#ifndef Q_OS_WIN
 // The base tool run by the user "nobody" when the test runs as root (who may write anywhere), so that a
 // folder's missing rights count.
 Run baseWithoutRoot(const QStringList& args) {
@@ -65,6 +68,7 @@ Run baseWithoutRoot(const QStringList& args) {
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
 }
+#endif
 
 // The names of the tables a report of info or check lists, in its order.
 QStringList tablesListed(const QString& out) {
@@ -581,7 +585,7 @@ void TestBaseTool::killedRestoreLeavesTheOldTables() {
         said = QString::fromUtf8(peer.readLine()).trimmed();
         if (said != "restored J2.db") peer.write("\n");
     }
-    ::kill(pid_t(peer.processId()), SIGKILL);
+    peer.kill(); // SIGKILL, or TerminateProcess on Windows
     peer.waitForFinished();
 
     if (engine == u"files") {
@@ -660,6 +664,10 @@ void TestBaseTool::restoreRefusesABackupTheProgramWouldNotOpen() {
 // A backup on read-only media: info, check and backup read it, copy takes it to the server, and nothing
 // asks for a right to write there.
 void TestBaseTool::readOnlySourceIsRead() {
+#ifdef Q_OS_WIN
+    QSKIP("the read-only media are made with POSIX modes and the user nobody, which a Windows program under "
+          "wine does not see");
+#else
     QTemporaryDir dir;
     const QString folder = dir.path() + "/base", out = dir.path() + "/out";
     demodata::fill(folder, QDate(2026, 12, 22));
@@ -691,6 +699,7 @@ void TestBaseTool::readOnlySourceIsRead() {
     }
     QCOMPARE(raw::snapshot(folder), before);
     ::chmod(QFile::encodeName(folder).constData(), 0755);
+#endif
 }
 
 void TestBaseTool::infoListsEveryTableAndCheckNamesAnOlderLayout_data() {
@@ -809,6 +818,10 @@ void TestBaseTool::sqliteShellReadsTheTablesWithTheExtension_data() {
 }
 
 void TestBaseTool::sqliteShellReadsTheTablesWithTheExtension() {
+#ifdef Q_OS_WIN
+    // Under wine the stock sqlite3 shell is the machine's Linux one, which cannot load a Windows DLL.
+    QSKIP("the stock sqlite3 shell here is a Linux program: it cannot load the Windows extension");
+#endif
     QFETCH(QString, table);
     QFETCH(bool, keyed);
     QFETCH(QString, first);

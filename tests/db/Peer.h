@@ -3,7 +3,6 @@
 
 #include <QProcess>
 #include <QTest>
-#include <csignal>
 
 class Peer {
 public:
@@ -31,8 +30,9 @@ public:
     }
     qint64 pid() const { return process_.processId(); }
     void send(const QString& command) { process_.write(command.toUtf8() + '\n'); }
+    // As a crash or the task manager ends it: SIGKILL, or TerminateProcess on Windows.
     void killHard() {
-        ::kill(pid_t(process_.processId()), SIGKILL);
+        process_.kill();
         process_.waitForFinished();
     }
 

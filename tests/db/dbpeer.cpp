@@ -25,13 +25,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+#ifndef Q_OS_WIN
 #include <fcntl.h>
+#endif
 #include <iostream>
 #include <memory>
 #include <sqlite3.h>
 #include <string>
 #include <thread>
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -116,6 +120,7 @@ int main(int argc, char** argv) {
                 sqlite3_close(db);
                 std::cout << "released" << std::endl;
                 continue;
+#ifndef Q_OS_WIN
             } else if (op == "probe") {
                 // The engine's shared lock: a read lock on its range of bytes past the first gigabyte.
                 const int fd = ::open(arg.toUtf8().constData(), O_RDWR);
@@ -128,6 +133,7 @@ int main(int argc, char** argv) {
                 if (fd >= 0) ::close(fd);
                 std::cout << (free ? "free" : "locked") << std::endl;
                 continue;
+#endif
             } else if (op == "midsave") {
                 sqlite3* db = nullptr;
                 sqlite3_open(arg.toUtf8().constData(), &db);

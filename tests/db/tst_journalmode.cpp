@@ -150,6 +150,9 @@ void TestJournalMode::saveNeverWaitsOnAReader() {
 // on POSIX systems closing any descriptor of a file drops every lock the process holds on it, and then
 // another copy could take the file for its own while this one still works in its log.
 void TestJournalMode::engineLocksOutliveOtherHandles() {
+#ifdef Q_OS_WIN
+    QSKIP("a fault of POSIX locks: on Windows a lock belongs to its own handle and closing another drops none");
+#endif
     DbFixture db;
     DbFixture::add(db.dm->Table3, "1");
     const QString j3 = QDir(db.dir.path()).filePath("J3.db");

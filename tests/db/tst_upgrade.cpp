@@ -18,7 +18,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
 #include <functional>
 #include <sqlite3.h>
 
@@ -381,7 +380,7 @@ void TestUpgrade::killedMidUpgradeLeavesTheFolderAsItWas() {
         said = QString::fromUtf8(peer.readLine()).trimmed();
         if (said != "rebuilt " + after) peer.write("\n");
     }
-    ::kill(pid_t(peer.processId()), SIGKILL);
+    peer.kill(); // SIGKILL, or TerminateProcess on Windows
     peer.waitForFinished();
 
     if (engine == u"server") {

@@ -2,6 +2,7 @@
 // showing from the menu "О программе" -> "Автор": modeless, brought to the front when shown again,
 // only hidden when closed, its controls staying put when it is resized.
 
+#include "FontFaces.h"
 #include "ProgramFixture.h"
 #include "TForm8.h"
 #include "UiFixture.h"
@@ -88,7 +89,8 @@ void TestAbout::window() {
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(f->minimumSize() != f->maximumSize());
     QVERIFY(!f->testAttribute(Qt::WA_DeleteOnClose));
-    QCOMPARE(QFontInfo(f->font()).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(f->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(QFontInfo(f->font()).family(), fontfaces::drawnWith(QStringLiteral("MS Sans Serif")));
     QCOMPARE(f->font().pixelSize(), 11);
 }
 
@@ -117,7 +119,8 @@ void TestAbout::everyControl() {
             QCOMPARE(l->text(), QString::fromUtf8(r.caption));
         else
             QVERIFY(!l->text().trimmed().isEmpty());
-        QCOMPARE(QFontInfo(l->font()).family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(l->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(QFontInfo(l->font()).family(), fontfaces::drawnWith(QStringLiteral("MS Sans Serif")));
         QCOMPARE(l->font().pixelSize(), r.points == 10 ? 13 : 11);
         QCOMPARE(l->font().bold(), r.bold);
         QCOMPARE(l->palette().color(QPalette::WindowText), form()->palette().color(QPalette::WindowText));

@@ -200,6 +200,11 @@ void TestPgConnection::lockDiesWithTheConnection() {
 
 // A copy of the program killed while it holds a record: its server session ends, and the lock with it.
 void TestPgConnection::lockDiesWithAKilledProcess() {
+#ifdef Q_OS_WIN
+    // The holder is the machine's psql: under wine a Linux program gets files but no pipes to talk over.
+    // Killed copies of the program itself free their records on the server in tst_copies.
+    QSKIP("psql here is a Linux program, which wine gives no pipes");
+#endif
     QProcess holder;
     holder.start(QStringLiteral("psql"), {QStringLiteral("-qAt"), db_->conninfo()});
     QVERIFY2(holder.waitForStarted(), "psql (postgresql-client) is missing");

@@ -15,6 +15,7 @@ private slots:
     void read();
     void connectionFailureNamesTheServer_data();
     void connectionFailureNamesTheServer();
+    void passwordIsSentToThePasswordFile();
 };
 
 void TestServerConf::read_data() {
@@ -79,6 +80,24 @@ void TestServerConf::read() {
         QVERIFY2(e.message().contains(QDir::toNativeSeparators(dir.filePath(fileName))),
                  qPrintable(e.message()));
         // Whatever is wrong with the file, its password is never shown.
+        QVERIFY2(!e.message().contains(QStringLiteral("secret")), qPrintable(e.message()));
+    }
+}
+
+// The refusal of a password says where this system's libpq looks for one.
+void TestServerConf::passwordIsSentToThePasswordFile() {
+#ifdef Q_OS_WIN
+    const QString passwordFile =
+        QDir::toNativeSeparators(qEnvironmentVariable("APPDATA") + "/postgresql/pgpass.conf");
+#else
+    const QString passwordFile = QStringLiteral("~/.pgpass");
+#endif
+    try {
+        pg::checkedConnectionString(QStringLiteral("host=db password=secret"), QStringLiteral("server.conf"));
+        QFAIL("a password was taken");
+    } catch (const DbError& e) {
+        QVERIFY2(e.message().contains(QStringLiteral("в файл паролей ") + passwordFile),
+                 qPrintable(e.message()));
         QVERIFY2(!e.message().contains(QStringLiteral("secret")), qPrintable(e.message()));
     }
 }

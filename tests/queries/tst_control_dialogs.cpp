@@ -6,13 +6,13 @@
 #include "Application.h"
 #include "CheckMark.h"
 #include "DialogDriver.h"
+#include "MachineTool.h"
 #include "QueriesFixture.h"
 #include "RegisterTables.h"
 #include "Sqlite.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
@@ -560,10 +560,7 @@ private slots:
             QFile::remove(keep + "/QR15.pdf");
             QFile::copy(pdf, keep + "/QR15.pdf");
         }
-        QProcess p;
-        p.start("pdftotext", {"-bbox", pdf, "-"});
-        QVERIFY(p.waitForFinished(30000));
-        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        const QString html = machinetool::pdfText(pdf, {"-bbox"});
         static const QRegularExpression re(
             R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
         QHash<QString, QPointF> words; // first place of each word, millimetres

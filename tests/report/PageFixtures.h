@@ -1,12 +1,12 @@
 #pragma once
 // Pages held in memory as a page list, and the few templates the painter tests draw.
 
+#include "FontFaces.h"
 #include "PageList.h"
 #include "PageQuery.h"
 #include "ReportRun.h"
 #include "ReportTemplate.h"
 
-#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
@@ -32,6 +32,5 @@ QImage renderPage(const report::Page& page, double dpi);
 
 inline bool haveReportFonts() {
     report::installFontSubstitutes();
-    return QFontDatabase::families().contains(QStringLiteral("Liberation Sans")) &&
-           QFontDatabase::families().contains(QStringLiteral("Liberation Serif"));
+    return fontfaces::missingFaces().isEmpty();
 }

@@ -21,6 +21,11 @@ class TestReportCups : public QObject {
 
 private slots:
     void initTestCase() {
+#ifdef Q_OS_WIN
+        // The scheduler is the machine's Linux CUPS; a Windows program prints through the Windows
+        // spooler, which wine gives no queue of this scheduler.
+        QSKIP("a private CUPS scheduler is Linux's print path: not under wine");
+#endif
         const QString started = cups_.start();
         QVERIFY2(started.isEmpty(), qPrintable(started));
         const QString added = cups_.addQueue(queue_, QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_noopt.ppd"));

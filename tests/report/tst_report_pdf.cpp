@@ -2,11 +2,11 @@
 // embeds its fonts and gives back Cyrillic text, and a 96-dpi image and a 300-dpi PDF agree on widths.
 
 #include "DeviceWriter.h"
+#include "MachineTool.h"
 #include "MemoryDataset.h"
 #include "PageFixtures.h"
 
 #include <QPdfWriter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <numeric>
@@ -20,17 +20,17 @@ struct Word {
     QRectF box; // millimetres
 };
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
+// A poppler tool's output; every argument that names a file goes as the tool knows it.
+QString run(const QString& program, QStringList args) {
+    for (QString& a : args)
+        if (QDir::isAbsolutePath(a)) a = machinetool::toolPath(a);
+    const machinetool::Result r = machinetool::run(program, args);
+    if (!r.finished || r.exitCode != 0) return {};
+    return QString::fromUtf8(r.output);
 }
 
 QList<Word> pdfWords(const QString& pdf, const QString& html) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, html});
-    p.waitForFinished(30000);
+    run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, html});
     QFile f(html);
     if (!f.open(QIODevice::ReadOnly)) return {};
     const QString text = QString::fromUtf8(f.readAll());
@@ -111,8 +111,7 @@ private slots:
     void initTestCase() {
         if (!haveReportFonts())
             QFAIL("fonts Liberation Sans and Liberation Serif are missing (fonts-liberation2)");
-        if (run(QStringLiteral("pdftotext"), {QStringLiteral("-v")}).isNull() &&
-            QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        if (!machinetool::run(QStringLiteral("pdftotext"), {QStringLiteral("-v")}).finished)
             QFAIL("pdftotext is missing (poppler-utils)");
     }
 
@@ -195,14 +194,19 @@ private slots:
         const VectorPages pages = runPages(t);
         const QString pdf = dir_.filePath(QStringLiteral("fonts.pdf"));
         writePdf(pages, pdf, 300);
-        const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        const QString text = machinetool::pdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("Ёлка ёжик")) && text.contains(QStringLiteral("Щётка")),
                  qPrintable(text));
         const QStringList rows =
             run(QStringLiteral("pdffonts"), {pdf}).split(u'\n', Qt::SkipEmptyParts).mid(2);
         QCOMPARE(rows.size(), 2);
+        // A PDF names a face without its spaces: "LiberationSans", "ArialMT", "TimesNewRomanPS-BoldMT".
+        QStringList faces{fontfaces::drawnWith(QStringLiteral("Arial")),
+                          fontfaces::drawnWith(QStringLiteral("Times New Roman"))};
+        for (QString& face : faces)
+            face.remove(u' ');
         for (const QString& row : rows) {
-            QVERIFY2(row.contains(QStringLiteral("Liberation")), qPrintable(row));
+            QVERIFY2(row.contains(faces[0]) || row.contains(faces[1]), qPrintable(row));
             // Columns: name, type, encoding, emb, sub, uni, object, ID.
             const QStringList cols = row.split(u' ', Qt::SkipEmptyParts);
             QVERIFY2(cols.size() >= 7 && cols[cols.size() - 5] == QStringLiteral("yes"), qPrintable(row));
@@ -229,7 +233,7 @@ private slots:
         const QList<uint> targets = toUnicodeTargets(pdf);
         QVERIFY2(targets.size() > 20, "no ToUnicode maps read from the PDF");
         QVERIFY2(!targets.contains(0x09), "a glyph maps back to a tab");
-        const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+        const QString text = machinetool::pdfText(pdf).simplified();
         for (const char* line :
              {"Специально для администрации", "Контрольная карточка", "Краткое содержание письма гражданина"})
             QVERIFY2(text.contains(QString::fromUtf8(line)), qPrintable(text));

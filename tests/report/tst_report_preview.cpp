@@ -2,6 +2,7 @@
 // the window is closed, shows pages as they are made, zooms, pages through, saves and loads prepared
 // pages, refuses a damaged file, and closing during the run cancels it.
 
+#include "MachineTool.h"
 #include "MemoryDataset.h"
 #include "PageFixtures.h"
 #include "Preview.h"
@@ -15,7 +16,6 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -216,6 +216,10 @@ private slots:
     // Printer set-up offers the whole report as the page range, 1 to the page count, and says that it
     // sets up: its title and its accepting button promise no print, and accepting it prints nothing.
     void printerSetupOffersEveryPage() {
+#ifdef Q_OS_WIN
+        // Windows' print dialog is the system's own window, without Qt's widgets to read.
+        QSKIP("the print dialog on Windows is the system's own");
+#endif
         Register r; // four pages
         const QString pdf = dir_.filePath(QStringLiteral("setup.pdf"));
         r.t.printChoices.outputFile = pdf;
@@ -352,10 +356,7 @@ private:
     }
 
     static QString pdfText(const QString& pdf) {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        if (!p.waitForFinished(30000)) return {};
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return machinetool::pdfText(pdf, {QStringLiteral("-layout")});
     }
 };
 

@@ -47,11 +47,9 @@ class TestReportRun : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        installFontSubstitutes();
-        for (const char* f : {"Liberation Sans", "Liberation Serif"})
-            if (!QFontDatabase::families().contains(QLatin1String(f)))
-                QFAIL(qPrintable(
-                    QStringLiteral("font %1 is missing (fonts-liberation2)").arg(QLatin1String(f))));
+        if (!haveReportFonts())
+            QFAIL(qPrintable(QStringLiteral("no face draws %1 (fonts-liberation2)")
+                                 .arg(fontfaces::missingFaces().join(QStringLiteral(", ")))));
     }
 
     void pagination_data() {

@@ -1,15 +1,15 @@
 #include "ReportsFixture.h"
 
 #include "BaseFolder.h"
+#include "FontFaces.h"
+#include "MachineTool.h"
 #include "PagePainter.h"
 #include "ReportFont.h"
 #include "ReportRun.h"
 #include "Rtf.h"
 
-#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -69,17 +69,12 @@ bool inked(const QImage& image, double dpi, const QRectF& mm) {
 }
 
 QString pdfText(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return machinetool::pdfText(pdf, {QStringLiteral("-layout")});
 }
 
 bool haveFonts() {
     report::installFontSubstitutes();
-    const QStringList families = QFontDatabase::families();
-    return families.contains(QStringLiteral("Liberation Sans")) &&
-           families.contains(QStringLiteral("Liberation Serif"));
+    return fontfaces::missingFaces().isEmpty();
 }
 
 QString number(int n) {

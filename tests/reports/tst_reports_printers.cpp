@@ -64,6 +64,11 @@ class TestReportsPrinters : public QObject {
 
 private slots:
     void initTestCase() {
+#ifdef Q_OS_WIN
+        // The scheduler is the machine's Linux CUPS; a Windows program prints through the Windows
+        // spooler, which wine gives no queue of this scheduler.
+        QSKIP("a private CUPS scheduler is Linux's print path: not under wine");
+#endif
         QVERIFY(haveFonts());
         app_.setTitle(QStringLiteral("Делопроизводство Ворнеталь"));
         const QString started = cups_.start();
@@ -94,7 +99,9 @@ private slots:
         errors_.clear();
         answerErrorBoxes(errors_);
     }
-    void cleanup() { stopWatching(); }
+    void cleanup() {
+        stopWatching();
+    }
 
     void formsOnEveryDriver_data() {
         QTest::addColumn<QString>("queue");

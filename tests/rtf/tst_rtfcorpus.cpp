@@ -30,11 +30,16 @@ void TestRtfCorpus::replaysCorpus() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray input = file.readAll();
 
+    // A memo's own face, in whole points: the system's default (8.25 pt on Windows) has no size in RTF's
+    // half points.
+    const QFont memoFace(QStringLiteral("MS Sans Serif"), 8);
     QTextDocument first;
+    first.setDefaultFont(memoFace);
     rtf::load(input, first);
     const QByteArray written = rtf::write(first);
     QVERIFY(std::all_of(written.cbegin(), written.cend(), [](char c) { return uchar(c) < 0x80; }));
     QTextDocument second;
+    second.setDefaultFont(memoFace);
     rtf::read(written, second);
     QCOMPARE(dumpDocument(second), dumpDocument(first));
 }

@@ -1,5 +1,7 @@
 #include "ControlChecks.h"
 
+#include "FontFaces.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFontInfo>
@@ -55,7 +57,8 @@ void compareLook(QWidget* w, const char* back, const char* ink, int points, bool
         QVERIFY(!w->autoFillBackground());
     }
     QCOMPARE(textColour(w), QColor(QString::fromLatin1(ink)));
-    QCOMPARE(QFontInfo(w->font()).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(w->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(QFontInfo(w->font()).family(), fontfaces::drawnWith(QStringLiteral("MS Sans Serif")));
     QCOMPARE(w->font().pixelSize(), points == 10 ? 13 : 11);
     QCOMPARE(w->font().bold(), bold);
 }

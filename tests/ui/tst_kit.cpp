@@ -3,9 +3,11 @@
 
 #include "ControlTable.h"
 #include "DBEdit.h"
+#include "FontFaces.h"
 #include "Fonts.h"
 #include "UiFixture.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QTest>
 
@@ -40,7 +42,7 @@ void TestKit::controlFromARow() {
 
 void TestKit::fontSubstitutions_data() {
     QTest::addColumn<QString>("named");
-    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("face"); // where the system lacks the named face
     QTest::newRow("Arial") << "Arial"
                            << "Liberation Sans";
     QTest::newRow("MS Sans Serif") << "MS Sans Serif"
@@ -49,12 +51,15 @@ void TestKit::fontSubstitutions_data() {
                                      << "Liberation Serif";
 }
 
-// Fails, not skips, when the Liberation fonts are missing: layouts are measured with them.
+// The named face where the system has it (Windows), its twin where not. Fails, not skips, when both are
+// missing: layouts are measured with them.
 void TestKit::fontSubstitutions() {
     QFETCH(QString, named);
     QFETCH(QString, face);
+    const QString expected = QFontDatabase::hasFamily(named) ? named : face;
     ui::installFontSubstitutions();
-    QCOMPARE(QFontInfo(ui::font(named, 8)).family(), face);
+    QCOMPARE(QFontInfo(ui::font(named, 8)).family(), expected);
+    QCOMPARE(fontfaces::drawnWith(named), expected);
 }
 
 QTEST_MAIN(TestKit)

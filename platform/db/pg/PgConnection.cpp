@@ -3,38 +3,15 @@
 #include "PgConnectFailure.h"
 #include "PgError.h"
 #include "PgStatement.h"
+#include "Socket.h"
 #include "Waiting.h"
 
 #include <algorithm>
 #include <chrono>
 #include <libpq-fe.h>
 #include <memory>
-#ifdef _WIN32
-#include <winsock2.h>
-#else
-#include <poll.h>
-#endif
 
 namespace pg {
-
-namespace {
-
-// Waits at most ms (-1: without end) until libpq's socket can be read, or written; false when the time ran
-// out or there is no socket. Windows polls its sockets through Winsock.
-bool socketReady(PGconn* conn, bool forWriting, int ms) {
-    const int fd = PQsocket(conn);
-    if (fd < 0) return false;
-    const short events = forWriting ? POLLOUT : POLLIN;
-#ifdef _WIN32
-    WSAPOLLFD socket{static_cast<SOCKET>(fd), events, 0};
-    return ::WSAPoll(&socket, 1, ms) != 0;
-#else
-    pollfd socket{fd, events, 0};
-    return ::poll(&socket, 1, ms) != 0;
-#endif
-}
-
-} // namespace
 
 Connection::Connection(const QString& conninfo) {
     const QByteArray info = conninfo.toUtf8();
@@ -73,7 +50,9 @@ bool Connection::connected() {
     const int waitMs = seconds > 0 ? std::max(seconds, 2) * 1000 : -1;
     PostgresPollingStatusType state = PGRES_POLLING_WRITING;
     while (state == PGRES_POLLING_READING || state == PGRES_POLLING_WRITING) {
-        if (!socketReady(conn_, state == PGRES_POLLING_WRITING, waitMs)) return false;
+        const bool ready = state == PGRES_POLLING_WRITING ? os::waitWritable(PQsocket(conn_), waitMs)
+                                                          : os::waitReadable(PQsocket(conn_), waitMs);
+        if (!ready) return false;
         state = PQconnectPoll(conn_);
     }
     return state == PGRES_POLLING_OK;
@@ -127,7 +106,7 @@ bool Connection::answeredWithin(int ms) {
     while (PQconsumeInput(conn_) && PQisBusy(conn_)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
         if (left.count() <= 0) return false;
-        if (!socketReady(conn_, false, int(left.count()))) return false;
+        if (!os::waitReadable(PQsocket(conn_), int(left.count()))) return false;
     }
     return true;
 }

@@ -26,6 +26,17 @@ QString withoutQuotedParts(QString why) {
     return why.replace(quoted, QStringLiteral("«…»"));
 }
 
+// The password file libpq reads for this user, as the administrator would write its name.
+QString passwordFile() {
+#ifdef Q_OS_WIN
+    const QString appData = qEnvironmentVariable("APPDATA");
+    return QDir::toNativeSeparators((appData.isEmpty() ? QStringLiteral("%APPDATA%") : appData) +
+                                    QStringLiteral("/postgresql/pgpass.conf"));
+#else
+    return QStringLiteral("~/.pgpass (права 0600)");
+#endif
+}
+
 } // namespace
 
 QString checkedConnectionString(const QString& text, const QString& filePath) {
@@ -58,9 +69,9 @@ QString checkedConnectionString(const QString& text, const QString& filePath) {
         // The password of a client certificate's key is a password too.
         if ((qstrcmp(o->keyword, "password") == 0 || qstrcmp(o->keyword, "sslpassword") == 0) && o->val) {
             throw DbError(QStringLiteral("В файле «%1» записан пароль. Пароль в папке базы данных не хранят: "
-                                         "уберите его из файла и запишите в файл паролей ~/.pgpass "
-                                         "(права 0600) или настройте вход на сервере.")
-                              .arg(where));
+                                         "уберите его из файла и запишите в файл паролей %2 или настройте "
+                                         "вход на сервере.")
+                              .arg(where, passwordFile()));
         }
     }
     return lines.first();
