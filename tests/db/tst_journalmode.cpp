@@ -151,7 +151,8 @@ void TestJournalMode::saveNeverWaitsOnAReader() {
 // another copy could take the file for its own while this one still works in its log.
 void TestJournalMode::engineLocksOutliveOtherHandles() {
 #ifdef Q_OS_WIN
-    QSKIP("a fault of POSIX locks: on Windows a lock belongs to its own handle and closing another drops none");
+    QSKIP(
+        "a fault of POSIX locks: on Windows a lock belongs to its own handle and closing another drops none");
 #endif
     DbFixture db;
     DbFixture::add(db.dm->Table3, "1");
