@@ -33,24 +33,18 @@ int main(int argc, char** argv) {
         sqlite3_close(db);
         return 0;
     }
-    if (command == "restore") {
-        try {
-            basefolder::restore(target, app.arguments().at(3), [&](const QString& file) {
-                std::cout << "restored " << file.toStdString() << std::endl;
-                std::getline(std::cin, line);
-            });
-        } catch (const DbError& e) {
-            std::cout << "error: " << e.message().toStdString() << std::endl;
-            return 1;
-        }
-        std::cout << "done" << std::endl;
-        return 0;
-    }
-    try {
-        upgrade::run(target, layouts::second(), layouts::steps(), [&](const QString& file) {
-            std::cout << "rebuilt " << file.toStdString() << std::endl;
+    // Each table done is said with `word` and waits for a line before the work goes on.
+    const auto stepwise = [&line](const char* word) {
+        return [&line, word](const QString& file) {
+            std::cout << word << ' ' << file.toStdString() << std::endl;
             std::getline(std::cin, line);
-        });
+        };
+    };
+    try {
+        if (command == "restore")
+            basefolder::restore(target, app.arguments().at(3), stepwise("restored"));
+        else
+            upgrade::run(target, layouts::second(), layouts::steps(), stepwise("rebuilt"));
     } catch (const DbError& e) {
         std::cout << "error: " << e.message().toStdString() << std::endl;
         return 1;
