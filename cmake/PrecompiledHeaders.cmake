@@ -1,13 +1,14 @@
 # Precompiled Qt headers, shared by the whole build. Reading Qt's headers is most of the time of compiling a
-# source file of ours, and every library, program and test reads the same ones: each of the three headers
-# below is compiled once per build, and every target of the build is compiled with the one of the largest
-# Qt module it links (a target linking no Qt, or with compile options of its own, reads its headers as
-# usual).
+# source file of ours, and every library, program and test reads the same ones: each header below is
+# compiled once per build, and every target is compiled with the one of the largest Qt module it links,
+# with Qt Test's headers as well for a target that links Qt Test (a target linking no Qt, or with compile
+# options of its own, reads its headers as usual).
 #
 # A precompiled header is used only where the compiler's flags and every macro it tests are as they were
-# when it was made: the headers hold no QtTest header, whose macros (QT_TESTCASE_SOURCEDIR, QT_GUI_LIB)
-# differ from test to test, and g++ fails the build (-Winvalid-pch, an error here) rather than quietly
-# reading the headers again where one does not fit.
+# when it was made (g++ fails the build where one does not fit: -Winvalid-pch, an error here). Qt Test's
+# headers test the modules a program links (QT_GUI_LIB, QT_WIDGETS_LIB), hence one header per module, and
+# the folder of the test's sources (QT_TESTCASE_SOURCEDIR, for QFINDTESTDATA), which the tests do not use:
+# they find their data through VEDOMIR_TESTDATA.
 set(VEDOMIR_PCH_LEVELS Core Gui Widgets)
 set(VEDOMIR_PCH_Core
   <algorithm> <functional> <map> <memory> <optional> <set> <string> <utility> <vector>
@@ -20,21 +21,23 @@ set(VEDOMIR_PCH_Gui ${VEDOMIR_PCH_Core}
 set(VEDOMIR_PCH_Widgets ${VEDOMIR_PCH_Gui}
   <QAction> <QApplication> <QComboBox> <QDialog> <QHeaderView> <QLabel> <QLineEdit> <QMainWindow>
   <QMessageBox> <QPushButton> <QTableView> <QToolBar> <QWidget>)
+set(VEDOMIR_PCH_TEST <QSignalSpy> <QTest>)
 
-# The targets a target links, and the ones they link in turn (Qt6::PrintSupport brings Qt6::Widgets).
+# The targets whose headers and macros a target compiles with: the ones it links, and the ones they pass on
+# in turn (Qt6::PrintSupport passes on Qt6::Widgets; what a static library links privately is passed on
+# for the link alone, $<LINK_ONLY:...>, and left out).
 function(vedomir_linked_targets target out)
   set(seen ${${out}})
   get_target_property(type ${target} TYPE)
   set(links "")
-  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+  if(NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT "${ARGN}" STREQUAL "interface")
     get_target_property(links ${target} LINK_LIBRARIES)
   endif()
   get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
   foreach(link IN LISTS links interface)
-    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
     if(TARGET "${link}" AND NOT "${link}" IN_LIST seen)
       list(APPEND seen "${link}")
-      vedomir_linked_targets("${link}" seen)
+      vedomir_linked_targets("${link}" seen interface)
     endif()
   endforeach()
   set(${out} ${seen} PARENT_SCOPE)
@@ -55,10 +58,14 @@ endfunction()
 function(vedomir_share_precompiled_headers)
   set(source ${PROJECT_BINARY_DIR}/vedomir_pch.cpp)
   file(CONFIGURE OUTPUT ${source} CONTENT "// Compiled only for its precompiled header.\n")
+  set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
   foreach(level IN LISTS VEDOMIR_PCH_LEVELS)
     add_library(vedomir_pch_${level} OBJECT ${source})
     target_link_libraries(vedomir_pch_${level} PRIVATE Qt6::${level})
     target_precompile_headers(vedomir_pch_${level} PRIVATE ${VEDOMIR_PCH_${level}})
+    add_library(vedomir_pch_${level}_Test OBJECT ${source})
+    target_link_libraries(vedomir_pch_${level}_Test PRIVATE Qt6::${level} Qt6::Test)
+    target_precompile_headers(vedomir_pch_${level}_Test PRIVATE ${VEDOMIR_PCH_${level}} ${VEDOMIR_PCH_TEST})
   endforeach()
   get_property(common DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY COMPILE_OPTIONS)
   vedomir_folder_targets(${PROJECT_SOURCE_DIR} targets)
@@ -74,11 +81,14 @@ function(vedomir_share_precompiled_headers)
     set(chosen "")
     foreach(level IN LISTS VEDOMIR_PCH_LEVELS)
       if(Qt6::${level} IN_LIST linked)
-        set(chosen ${level})
+        set(chosen vedomir_pch_${level})
       endif()
     endforeach()
+    if(chosen AND Qt6::Test IN_LIST linked)
+      set(chosen ${chosen}_Test)
+    endif()
     if(chosen)
-      target_precompile_headers(${target} REUSE_FROM vedomir_pch_${chosen})
+      target_precompile_headers(${target} REUSE_FROM ${chosen})
     endif()
   endforeach()
 endfunction()
