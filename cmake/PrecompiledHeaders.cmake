@@ -72,8 +72,11 @@ function(vedomir_share_precompiled_headers)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     get_target_property(options ${target} COMPILE_OPTIONS)
+    # A Windows program with windows only (WIN32_EXECUTABLE) starts at Qt's entry point, which changes
+    # Qt's headers for it (QT_NEEDS_QMAIN).
+    get_target_property(windowed ${target} WIN32_EXECUTABLE)
     if(target MATCHES "^vedomir_pch_" OR NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY)$"
-       OR NOT "${options}" STREQUAL "${common}")
+       OR NOT "${options}" STREQUAL "${common}" OR windowed)
       continue()
     endif()
     set(linked "")
