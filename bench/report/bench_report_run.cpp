@@ -210,6 +210,43 @@ void BM_DecreeRegisterToPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_DecreeRegisterToPdf)->Apply(decreeSizes)->Iterations(1)->Unit(benchmark::kSecond);
 
+// Keeps nothing of the pages it is given but their number.
+class DroppedPages : public PageSink {
+public:
+    void addPage(Page&& page) override {
+        const Page dropped = std::move(page);
+        ++pages;
+    }
+    int pages = 0;
+};
+
+// QR7's run alone, with no writer: its pages made (each summary laid out, each line shaped) and dropped,
+// beside the bare drawing of the same pages into a PDF. share_of_bare above 1: the run alone is quicker
+// than the bare writer.
+void BM_DecreeRegisterRunAlone(benchmark::State& state) {
+    const int records = int(state.range(0));
+    Program& p = program(records, false);
+    p.DM->Table3.first();
+    for (auto _ : state) {
+        DroppedPages pages;
+        QElapsedTimer clock;
+        clock.start();
+        runReport(*p.QR7, pages, {runDay, true, {}});
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        int barePages = 0;
+        const double bare = bareRegister(benchjournal::folder(records), "J3.db", decreeSql, decreeColumns, 5,
+                                         {15, 17, 10.6, QPageLayout::Landscape, true}, &barePages);
+        if (barePages != pages.pages) state.SkipWithError("the bare drawing made another number of pages");
+        reportRatio(state, pages.pages, seconds, bare, -1);
+    }
+}
+BENCHMARK(BM_DecreeRegisterRunAlone)
+    ->ArgNames({"decrees"})
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
 // QR6 over the letters journal the letters page is bound to (a folder of a million decrees holds
 // benchjournal::lettersAtMost letters).
 void BM_LettersRegisterToPdf(benchmark::State& state) {
