@@ -4,9 +4,9 @@
 #include "DbFixture.h"
 #include "FolderCheck.h"
 #include "LayoutSteps.h"
+#include "Peer.h"
 #include "PgConnection.h"
 #include "PgEngine.h"
-#include "Peer.h"
 #include "Upgrade.h"
 
 #include <QTest>
@@ -159,7 +159,8 @@ void TestKeptLists::filesTellAnotherCopysCommitAtOnce() {
     Peer peer;
     if (rollbackJournal) QCOMPARE(peer.ask(QStringLiteral("rollback")), QStringLiteral("ok"));
     QCOMPARE(peer.ask(QStringLiteral("open ") + db.dir.path()), QStringLiteral("ok"));
-    for (const char* step : {"change Tip.db Nazv Приказ Распоряжение", "change Tip.db Nazv Распоряжение Указ"}) {
+    for (const char* step :
+         {"change Tip.db Nazv Приказ Распоряжение", "change Tip.db Nazv Распоряжение Указ"}) {
         QCOMPARE(peer.ask(QString::fromUtf8(step)), QStringLiteral("ok"));
         const QString now = QString::fromUtf8(step).section(u' ', 4);
         const QString before = QString::fromUtf8(step).section(u' ', 3, 3);

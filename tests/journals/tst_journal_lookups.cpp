@@ -5,9 +5,9 @@
 #include "DBLookupComboBox.h"
 #include "DbFixture.h"
 #include "JournalFixture.h"
+#include "Peer.h"
 #include "PgConnection.h"
 #include "PgEngine.h"
-#include "Peer.h"
 
 #include <QTest>
 
@@ -42,7 +42,8 @@ void TestJournalLookups::nextRecordCostsTheMoveAlone() {
         return server ? static_cast<pg::PgEngine&>(dm.database.engine()).connection().roundTrips() : 0;
     };
     const auto shown = [&] {
-        return QStringList{fx.decree->DBLookupComboBox1->currentText(), fx.decree->DBLookupComboBox2->currentText(),
+        return QStringList{fx.decree->DBLookupComboBox1->currentText(),
+                           fx.decree->DBLookupComboBox2->currentText(),
                            fx.decree->DBLookupComboBox6->currentText()};
     };
     QCOMPARE(shown(), (QStringList{types[1], executors[1], curators[1]}));
@@ -61,7 +62,8 @@ void TestJournalLookups::nextRecordCostsTheMoveAlone() {
     Peer peer;
     QCOMPARE(peer.ask(QStringLiteral("open ") + fx.dir.path()), QStringLiteral("ok"));
     QCOMPARE(peer.ask(QStringLiteral("change Tip.db Nazv %1 Указ").arg(types[1])), QStringLiteral("ok"));
-    QCOMPARE(peer.ask(QStringLiteral("change Rez.db Fio_rez %1 Орлов").arg(curators[0])), QStringLiteral("ok"));
+    QCOMPARE(peer.ask(QStringLiteral("change Rez.db Fio_rez %1 Орлов").arg(curators[0])),
+             QStringLiteral("ok"));
     dm.Table3.next();
     QCOMPARE(dm.Table3.fieldByName("Nom").asString(), QStringLiteral("5"));
     QCOMPARE(shown(), (QStringList{QString(), executors[1], curators[1]}));
