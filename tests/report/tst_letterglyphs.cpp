@@ -51,7 +51,9 @@ void TestLetterGlyphs::composedAsShapedWhole_data() {
                                                         {"Arial 16 bold", arial(16, Bold)},
                                                         {"Times 10 italic", times(10, Italic)},
                                                         {"Arial 8 underlined", arial(8, Underline)}};
-    for (const auto& [name, font] : fonts) {
+    for (const auto& named : fonts) {
+        const char* name = named.first;
+        const ReportFont& font = named.second;
         // The register's face sets no pair of digits apart; the serif's italic does (and is shaped whole).
         const bool plain = font.family == u"Arial" && !(font.style & Underline);
         const auto row = [&](const char* what) -> QTestData& {
