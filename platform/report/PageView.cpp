@@ -108,7 +108,7 @@ void PageView::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.translate(x, y);
     p.scale(s, s);
-    paintPage(p, *page);
+    paintPage(p, *page, shapes_);
 }
 
 void PageView::keyPressEvent(QKeyEvent* e) {

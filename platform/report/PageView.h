@@ -3,6 +3,7 @@
 // page-width zoom follow the window's size.
 
 #include "PageList.h"
+#include "TextMeasure.h"
 
 #include <QAbstractScrollArea>
 
@@ -38,6 +39,7 @@ private:
     const PageList* pages_ = nullptr;
     int current_ = 0;
     Zoom zoom_ = Zoom::PageWidth;
+    TextMeasure shapes_; // the lines of pages read back, shaped once while the clerk pages through
 };
 
 } // namespace report
