@@ -111,8 +111,13 @@ bool Connection::answeredWithin(int ms) {
     return true;
 }
 
-Result Connection::answer(int sent) {
+void Connection::countRoundTrip() {
     ++roundTrips_;
+    ++allRoundTrips_;
+}
+
+Result Connection::answer(int sent) {
+    countRoundTrip();
     if (!sent) throw statementError(conn_, nullptr);
     if (!answeredWithin(int(waiting::moment.count()))) waiting::tell();
     // The answer of the last statement sent; a failed one ends the run.
@@ -129,7 +134,7 @@ Result Connection::answer(int sent) {
 }
 
 void Connection::answerRows(int sent, const std::function<void(const Result& row)>& row) {
-    ++roundTrips_;
+    countRoundTrip();
     if (!sent) throw statementError(conn_, nullptr);
     PQsetSingleRowMode(conn_);
     if (!answeredWithin(int(waiting::moment.count()))) waiting::tell();
@@ -160,9 +165,13 @@ Result Connection::exec(const QString& sql) {
     return answer(PQsendQuery(conn_, sql.toUtf8().constData()));
 }
 
+int Connection::send(const QString& sql, const Params& params) {
+    return PQsendQueryParams(conn_, sql.toUtf8().constData(), params.size(), params.types(), params.values(),
+                             params.lengths(), params.formats(), 0);
+}
+
 Result Connection::exec(const QString& sql, const Params& params) {
-    return answer(PQsendQueryParams(conn_, sql.toUtf8().constData(), params.size(), params.types(),
-                                    params.values(), params.lengths(), params.formats(), 0));
+    return answer(send(sql, params));
 }
 
 Statement Connection::prepare(const QString& sql, const std::vector<Type>& types) {

@@ -7,6 +7,7 @@
 #include "PgResult.h"
 
 #include <QString>
+#include <atomic>
 #include <functional>
 
 struct pg_conn;
@@ -43,6 +44,9 @@ public:
     Result exec(const QString& sql);
     // One statement with $1, $2, ... bound to `params`.
     Result exec(const QString& sql, const Params& params);
+    // Queues one statement with $1, $2, ... bound to `params` without waiting (what PQsendQueryParams
+    // returned), to be answered by answer() or, in a pipeline, by Pipeline::run.
+    int send(const QString& sql, const Params& params);
     // Parsed and planned once on the server; run as often as needed while this connection lives.
     Statement prepare(const QString& sql, const std::vector<Type>& types);
 
@@ -67,19 +71,24 @@ public:
     void answerRows(int sent, const std::function<void(const Result& row)>& row);
     // The answers waited for on this connection so far: one a statement, prepared or not.
     qint64 roundTrips() const { return roundTrips_; }
+    // Those of every connection of the process (a copy's own, its query readers', its tools').
+    static qint64 allRoundTrips() { return allRoundTrips_; }
 
 private:
     friend class Transaction;
+    friend class Pipeline;
     // Waits until the connection started is made (true) or has failed.
     bool connected();
     void setUp();
     // Whether the answer has come within `ms` milliseconds (or the link failed, which the answer tells).
     bool answeredWithin(int ms);
+    void countRoundTrip();
 
     pg_conn* conn_ = nullptr;
     int statements_ = 0;
     int sessions_ = 0;
-    mutable qint64 roundTrips_ = 0;
+    qint64 roundTrips_ = 0;
+    static inline std::atomic<qint64> allRoundTrips_ = 0;
     int transactions_ = 0; // Transaction objects open on the connection
 };
 

@@ -34,6 +34,7 @@ public:
     bool boolean(int row, int column) const;
     QDate date(int row, int column) const;
     QByteArray bytes(int row, int column) const; // a bytea column
+    const pg_result* handle() const { return result_; }
 
 private:
     QByteArray raw(int row, int column) const;

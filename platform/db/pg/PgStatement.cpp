@@ -36,15 +36,17 @@ Statement::~Statement() {
     PQclear(PQexec(connection_->handle(), ("DEALLOCATE \"" + name_ + '"').constData()));
 }
 
+int Statement::send(const Params& params) {
+    return PQsendQueryPrepared(connection_->handle(), name_.constData(), params.size(), params.values(),
+                               params.lengths(), params.formats(), 0);
+}
+
 Result Statement::exec(const Params& params) {
-    return connection_->answer(PQsendQueryPrepared(connection_->handle(), name_.constData(), params.size(),
-                                                   params.values(), params.lengths(), params.formats(), 0));
+    return connection_->answer(send(params));
 }
 
 void Statement::stream(const Params& params, const std::function<void(const Result& row)>& row) {
-    connection_->answerRows(PQsendQueryPrepared(connection_->handle(), name_.constData(), params.size(),
-                                                params.values(), params.lengths(), params.formats(), 0),
-                            row);
+    connection_->answerRows(send(params), row);
 }
 
 Result Statement::describe() {

@@ -27,6 +27,8 @@ public:
     // that a long answer is neither waited for whole nor held whole in memory. When `row` throws, the
     // statement is cancelled on the server and the exception goes on.
     void stream(const Params& params, const std::function<void(const Result& row)>& row);
+    // Queues a run without waiting for its answer (what PQsendQueryPrepared returned): in a pipeline.
+    int send(const Params& params);
     // The statement's parameters and result columns, as the server planned them (no rows).
     Result describe();
 
