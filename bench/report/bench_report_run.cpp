@@ -359,8 +359,17 @@ BENCHMARK(BM_DecreeRegisterFirstPageOnScreen)
 // connection of the copy (its query readers' included) it made.
 constexpr int serverDecrees = 1'000'000;
 
+// The server's folder over the link of the benchmark, checked once (a check finding another number of
+// decrees, as while a new record is there, would make the database anew).
+QString serverFolder(const benchmark::State& state) {
+    static std::map<int, QString> folders;
+    const int link = int(state.range(0));
+    if (!folders.count(link)) folders[link] = benchjournal::serverFolder(serverDecrees, link);
+    return folders[link];
+}
+
 Program* serverProgram(benchmark::State& state) {
-    const QString folder = benchjournal::serverFolder(serverDecrees, int(state.range(0)));
+    const QString folder = serverFolder(state);
     if (folder.isEmpty()) {
         state.SkipWithError("no database server: set VEDOMIR_PG to a libpq connection string");
         return nullptr;
@@ -390,7 +399,7 @@ void clerkOnServer(benchmark::State& state, Before before, Action action) {
 void nothing(Program&) {}
 
 void BM_Server_StartUp(benchmark::State& state) {
-    const QString folder = benchjournal::serverFolder(serverDecrees, int(state.range(0)));
+    const QString folder = serverFolder(state);
     if (folder.isEmpty()) return state.SkipWithError("no database server: set VEDOMIR_PG");
     qint64 trips = 0;
     for (auto _ : state) {
@@ -434,7 +443,7 @@ void BM_Server_SaveChange(benchmark::State& state) {
 // A new decree registered; the one of the run before deleted outside the clock.
 void BM_Server_NewRecord(benchmark::State& state) {
     int n = 0;
-    bool made = false;
+    Program* made = nullptr; // where the last one was made
     clerkOnServer(
         state,
         [&](Program& p) {
@@ -447,9 +456,9 @@ void BM_Server_NewRecord(benchmark::State& state) {
             t.fieldByName("Date").setValue(runDay);
             t.fieldByName("Isp").setValue(QStringLiteral("Петров"));
             t.post();
-            made = true;
+            made = &p;
         });
-    if (Program* p = made ? serverProgram(state) : nullptr) p->DM->Table3.remove();
+    if (made) made->DM->Table3.remove();
 }
 
 void BM_Server_RegisterFirstPage(benchmark::State& state) {
