@@ -100,6 +100,10 @@ bool Connection::inTransaction() const {
     return PQtransactionStatus(conn_) != PQTRANS_IDLE;
 }
 
+bool Connection::transactionFailed() const {
+    return PQtransactionStatus(conn_) == PQTRANS_INERROR;
+}
+
 bool Connection::answeredWithin(int ms) {
     using Clock = std::chrono::steady_clock;
     const auto until = Clock::now() + std::chrono::milliseconds(ms);
@@ -161,6 +165,11 @@ void Connection::answerRows(int sent, const std::function<void(const Result& row
     }
 }
 
+void Connection::execQuietly(const QByteArray& sql) noexcept {
+    countRoundTrip();
+    PQclear(PQexec(conn_, sql.constData()));
+}
+
 Result Connection::exec(const QString& sql) {
     return answer(PQsendQuery(conn_, sql.toUtf8().constData()));
 }
@@ -176,6 +185,10 @@ Result Connection::exec(const QString& sql, const Params& params) {
 
 Statement Connection::prepare(const QString& sql, const std::vector<Type>& types) {
     return Statement(*this, QStringLiteral("vedomir_%1").arg(++statements_), sql, types);
+}
+
+Statement Connection::prepare(const QString& sql, const std::vector<Type>& types, Pipeline& batch) {
+    return Statement(*this, QStringLiteral("vedomir_%1").arg(++statements_), sql, types, batch);
 }
 
 namespace {

@@ -15,6 +15,7 @@ struct pg_conn;
 namespace pg {
 
 class Statement;
+class Pipeline;
 
 class Connection {
 public:
@@ -39,9 +40,14 @@ public:
     int session() const { return sessions_; }
     // Whether a transaction is open on the connection (also one that failed and awaits its rollback).
     bool inTransaction() const;
+    // Whether a statement of the open transaction failed: it can only be rolled back.
+    bool transactionFailed() const;
 
     // Runs one or more statements without parameters; the answer of the last is returned.
     Result exec(const QString& sql);
+    // The same where a failure has nothing left to tell (a rollback or a deallocation while an exception
+    // is on its way, or in a destructor): never throws.
+    void execQuietly(const QByteArray& sql) noexcept;
     // One statement with $1, $2, ... bound to `params`.
     Result exec(const QString& sql, const Params& params);
     // Queues one statement with $1, $2, ... bound to `params` without waiting (what PQsendQueryParams
@@ -49,6 +55,8 @@ public:
     int send(const QString& sql, const Params& params);
     // Parsed and planned once on the server; run as often as needed while this connection lives.
     Statement prepare(const QString& sql, const std::vector<Type>& types);
+    // The same as a step of the batch.
+    Statement prepare(const QString& sql, const std::vector<Type>& types, Pipeline& batch);
 
     // Session-level advisory locks: a lock on (space, key) held by one connection is refused to every
     // other until released or until the holder's connection ends. Shared locks exclude only exclusive ones.

@@ -5,9 +5,11 @@
 
 #include "Engine.h"
 #include "PgError.h"
+#include "PgSchema.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace pg {
 
@@ -40,6 +42,12 @@ public:
     bool inTransaction() const override;
 
 private:
+    // The table's number, checked against the catalogue as attach() says (the catalogue read once for
+    // every table, and again where it does not show the table as the definition has it).
+    qint32 checked(const TableDef& def);
+    void check(const TableDef& def, const schema::Catalogued* found);
+    // Throws the refusal of a table whose shared lock another session's exclusive one excludes.
+    [[noreturn]] void refuseInMaintenance(const TableDef& def);
     void keepWaitLimit();
     // Throws the message naming the base tool's run that holds the database, when one does.
     void refuseWhileMaintained();
@@ -47,6 +55,7 @@ private:
     std::unique_ptr<Connection> connection_;
     int lockTimeout_ = -1;               // the session's lock_timeout in milliseconds
     std::map<QString, qint32> attached_; // table number by file name in lower case
+    std::optional<std::map<QString, schema::Catalogued>> catalogue_; // of this session
     int generation_ = 0;
 };
 
