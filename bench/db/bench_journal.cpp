@@ -705,7 +705,7 @@ void links(benchmark::internal::Benchmark* b) {
 void linksAndDays(benchmark::internal::Benchmark* b) {
     b->ArgNames({"link_ms", "day"})->ArgsProduct({{0, 10}, {0, 1}});
 }
-BENCHMARK(BM_RegisterWalk)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_RegisterWalk)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Server_Open)->Apply(links)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Server_First)->Apply(links)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Server_First_Raw)->Apply(links)->Unit(benchmark::kMicrosecond);
@@ -724,5 +724,5 @@ BENCHMARK(BM_Server_InsertPost)->Apply(links)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Server_InsertPost_Raw)->Apply(links)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Server_RunQuery6)->Apply(linksAndDays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Server_RunQuery6_Raw)->Apply(linksAndDays)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Server_RegisterWalk)->Apply(links)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Server_RegisterWalk)->Apply(links)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK_MAIN();

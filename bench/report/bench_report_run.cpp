@@ -479,6 +479,24 @@ void BM_Server_ControlQuery(benchmark::State& state) {
     });
 }
 
+// QR7 over the server's million decrees into a PDF, as on the table files: over the link, within a little
+// of its rate over the server's own socket, when the walk's groups are large enough.
+void BM_Server_DecreeRegisterToPdf(benchmark::State& state) {
+    Program* p = serverProgram(state);
+    if (!p) return;
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        const qint64 start = pg::Connection::allRoundTrips();
+        TimedPdf pdf(dir.filePath(QStringLiteral("QR7.pdf")), QPageLayout::Landscape);
+        runReport(*p->QR7, pdf, {runDay, true, {}});
+        const double seconds = pdf.finish();
+        state.SetIterationTime(seconds);
+        state.counters["pages"] = pdf.pages();
+        state.counters["pages_per_s"] = pdf.pages() / seconds;
+        state.counters["round_trips"] = double(pg::Connection::allRoundTrips() - start);
+    }
+}
+
 void serverLinks(benchmark::internal::Benchmark* b) {
     b->ArgName("link_ms")->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond);
 }
@@ -489,6 +507,11 @@ BENCHMARK(BM_Server_SaveChange)->Apply(serverLinks)->Iterations(20);
 BENCHMARK(BM_Server_NewRecord)->Apply(serverLinks)->Iterations(20);
 BENCHMARK(BM_Server_RegisterFirstPage)->Apply(serverLinks)->Iterations(3);
 BENCHMARK(BM_Server_ControlQuery)->Apply(serverLinks)->Iterations(10);
+BENCHMARK(BM_Server_DecreeRegisterToPdf)
+    ->Apply(serverLinks)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // The clerk's path to a printed register: "Реестр" on the decree page, the preview run to its end, then
 // "Печать" in the preview to a PDF file, and the preview closed. Times the preview's run, the print and

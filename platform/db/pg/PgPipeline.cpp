@@ -6,7 +6,6 @@
 #include "Waiting.h"
 
 #include <libpq-fe.h>
-#include <optional>
 
 namespace pg {
 
@@ -50,7 +49,7 @@ std::vector<Result> Pipeline::run() {
     }
     if (!connection_.answeredWithin(int(waiting::moment.count()))) waiting::tell();
     std::vector<Result> results;
-    std::optional<ServerError> failed;
+    int failed = -1; // the first step that failed
     for (int i = 0; i < statements_ && PQstatus(conn) != CONNECTION_BAD; ++i) {
         // Each statement's answer ends with a null result.
         Result last;
@@ -59,8 +58,8 @@ std::vector<Result> Pipeline::run() {
             if (PQstatus(conn) == CONNECTION_BAD) break;
         }
         const ExecStatusType status = PQresultStatus(last.handle());
-        if (!failed && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-            failed = statementError(conn, last.handle());
+        if (failed < 0 && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) failed = i;
+        if (failed < 0) ++answered_;
         results.push_back(std::move(last));
     }
     // The end of the batch, told by a result of its own.
@@ -71,9 +70,15 @@ std::vector<Result> Pipeline::run() {
         PQclear(r);
         if (end) break;
     }
-    if (!failed && PQstatus(conn) == CONNECTION_BAD) failed = statementError(conn, nullptr);
+    // Worded once every answer is in: a session the server ended is told as the lost link it is only
+    // once libpq has met the closed connection.
+    if (failed >= 0 || PQstatus(conn) == CONNECTION_BAD) {
+        const ServerError error =
+            statementError(conn, failed >= 0 ? results[size_t(failed)].handle() : nullptr);
+        finish();
+        throw error;
+    }
     finish();
-    if (failed) throw *failed;
     return results;
 }
 

@@ -30,12 +30,17 @@ public:
     // ServerError of the first that failed once every answer is in (a statement the server has not
     // answered within waiting::moment is told through waiting's hook, as one alone is).
     std::vector<Result> run();
+    // The steps added so far.
+    int size() const { return statements_; }
+    // The steps the server ran before one failed (all when none did), once run() has read the answers.
+    int answered() const { return answered_; }
 
 private:
     void finish() noexcept;
 
     Connection& connection_;
     int statements_ = 0;
+    int answered_ = 0;
     bool unsent_ = false; // libpq could not queue a statement: the link is gone
     bool open_ = false;   // the connection is in pipeline mode
 };

@@ -32,8 +32,8 @@ qint64 recordKey(qint32 table, qint64 rowid) {
 
 } // namespace
 
-// One statement of the moves, prepared the first time it is run: a copy opens every table at start-up
-// and most of it moves in few ways, each preparation a round trip to the server.
+// One statement of the moves, prepared the first time it is run, in one batch with that run: a copy opens
+// every table at start-up and most of it moves in few ways.
 struct PgTable::Move {
     QString sql;
     std::vector<Type> types;
@@ -51,22 +51,34 @@ struct PgTable::Moves {
     Move firstGroup, lastGroup, nextGroup, priorGroup; // LIMIT $n
     Move again, nearest, count;
     Move insert, update; // RETURNING the columns the moves read
-    Move erase;
+    Move erase, lock;
 };
 
-Statement& PgTable::prepared(Move& move) {
-    if (!move.statement) move.statement.emplace(engine_.connection().prepare(move.sql, move.types));
-    return *move.statement;
+std::vector<Result> PgTable::runBatch(Move& move, const Params& params, const Step* lead) {
+    Connection& c = engine_.connection();
+    const bool begins = std::exchange(beginPending_, false); // a failure from here on leaves it to roll back
+    if (move.statement && !begins && !lead) {
+        std::vector<Result> one;
+        one.push_back(move.statement->exec(params));
+        return one;
+    }
+    Pipeline batch(c);
+    if (begins) batch.add(QStringLiteral("BEGIN"));
+    if (lead) batch.add(lead->sql, lead->params);
+    const int preparation = batch.size();
+    const bool preparing = !move.statement;
+    if (preparing) move.statement.emplace(c.prepare(move.sql, move.types, batch));
+    batch.add(*move.statement, params);
+    try {
+        return batch.run();
+    } catch (...) {
+        if (preparing && batch.answered() <= preparation) move.statement.reset();
+        throw;
+    }
 }
 
 Result PgTable::run(Move& move, const Params& params) {
-    Statement& statement = prepared(move);
-    if (!beginPending_) return statement.exec(params);
-    beginPending_ = false; // sent now: a failure from here on leaves a transaction to roll back
-    Pipeline batch(engine_.connection());
-    batch.add(QStringLiteral("BEGIN"));
-    batch.add(statement, params);
-    return std::move(batch.run().back());
+    return std::move(runBatch(move, params, nullptr).back());
 }
 
 void PgTable::keepWritten(const Result& result) {
@@ -92,20 +104,9 @@ PgTable::PgTable(PgEngine& engine, const TableDef& def, qint32 number)
 PgTable::~PgTable() = default;
 
 bool PgTable::lockAndReadFirst() {
-    Connection& c = engine_.connection();
-    Move& first = moves_->first;
-    Pipeline batch(c);
-    batch.add(QStringLiteral("SELECT pg_try_advisory_lock_shared($1::int4, $2::int4)"),
-              Params().integer(number_).integer(0));
-    if (!first.statement) first.statement.emplace(c.prepare(first.sql, first.types, batch));
-    batch.add(*first.statement, {});
-    std::vector<Result> results;
-    try {
-        results = batch.run();
-    } catch (...) {
-        first.statement.reset(); // prepared or not: the batch did not get so far, maybe
-        throw;
-    }
+    const Step lock{QStringLiteral("SELECT pg_try_advisory_lock_shared($1::int4, $2::int4)"),
+                    Params().integer(number_).integer(0)};
+    const std::vector<Result> results = runBatch(moves_->first, {}, &lock);
     if (!results.front().boolean(0, 0)) return false;
     const Result& rows = results.back();
     opened_.emplace(size_t(rows.rows()));
@@ -122,7 +123,6 @@ void PgTable::live() {
         generation_ = engine_.generation();
         cursors_.clear();
         moves_ = nullptr;
-        lock_.reset();
         ownWrite_ = false;
         useIndex(index_);
         // A record another copy took and changed meanwhile is not ours to save, though free again; one it
@@ -225,6 +225,10 @@ void PgTable::useIndex(const QString& index) {
         sets << QStringLiteral("%1 = $%2").arg(schema::keyColumn(f)).arg(setTypes.size());
     }
     setTypes.push_back(Type::Int8);
+    define(made->lock,
+           QStringLiteral("SELECT pg_try_advisory_lock($1), (SELECT xmin::text FROM %1 WHERE %2 = $2)")
+               .arg(table_, rowid_),
+           {Type::Int8, Type::Int8});
     define(made->erase, QStringLiteral("DELETE FROM %1 WHERE %2 = $1").arg(table_, rowid_), {Type::Int8});
     define(made->update,
            QStringLiteral("UPDATE %1 SET %2 WHERE %3 = $%4")
@@ -321,7 +325,7 @@ bool PgTable::nearest(const QString& text, Record& out) {
         params.bytes(collation::sortKey(collation::lowerBound(text)));
     else
         params.text(collation::lowerBound(text));
-    return guarded([&] { return fetch(prepared(moves_->nearest).exec(params), out); });
+    return guarded([&] { return fetch(run(moves_->nearest, params), out); });
 }
 
 bool PgTable::locate(int field, const QVariant& value, Record& out) {
@@ -340,17 +344,12 @@ bool PgTable::locate(int field, const QVariant& value, Record& out) {
 
 qint64 PgTable::count() {
     live();
-    return guarded([&] { return prepared(moves_->count).exec({}).integer(0, 0); });
+    return guarded([&] { return run(moves_->count, {}).integer(0, 0); });
 }
 
 std::pair<bool, QString> PgTable::lockWithVersion(qint64 rowid) {
     const qint64 key = recordKey(number_, rowid);
-    if (!lock_)
-        lock_.emplace(engine_.connection().prepare(
-            QStringLiteral("SELECT pg_try_advisory_lock($1), (SELECT xmin::text FROM %1 WHERE %2 = $2)")
-                .arg(table_, rowid_),
-            {Type::Int8, Type::Int8}));
-    const Result result = lock_->exec(Params().integer(key).integer(rowid));
+    const Result result = run(moves_->lock, Params().integer(key).integer(rowid));
     return {result.boolean(0, 0), result.isNull(0, 1) ? QString() : result.text(0, 1)};
 }
 

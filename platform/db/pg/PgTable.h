@@ -45,8 +45,14 @@ public:
 private:
     struct Move;
     struct Moves;
-    Statement& prepared(Move& move);
-    // Runs the move's statement; the first of a write of the table's own carries its BEGIN with it.
+    struct Step {
+        QString sql;
+        Params params;
+    };
+    // Runs the move's statement, in one batch with what goes before it: the BEGIN of the table's own write
+    // that it is the first statement of, its own preparation on its first run, and `lead` when given. The
+    // answers of every step sent, the statement's last.
+    std::vector<Result> runBatch(Move& move, const Params& params, const Step* lead);
     Result run(Move& move, const Params& params);
     // The row a write's statement gave back (its RETURNING), kept as the write's re-read.
     void keepWritten(const Result& result);
@@ -82,7 +88,6 @@ private:
     Moves* moves_ = nullptr;
     std::map<QString, std::unique_ptr<Moves>> cursors_; // by index name in lower case
     schema::RowInsert row_;
-    std::optional<Statement> lock_;
 };
 
 } // namespace pg
