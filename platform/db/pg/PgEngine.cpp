@@ -150,6 +150,7 @@ void PgEngine::revive() {
     }
     ++generation_;
     catalogue_.reset();
+    statements_.clear(); // gone with the session
     applog::write(
         QStringLiteral("Связь с сервером базы данных %1 восстановлена").arg(connection_->serverName()));
     lockTimeout_ = -1;
@@ -159,7 +160,19 @@ void PgEngine::revive() {
             throw DbError(tablefile::inMaintenance(name));
 }
 
-PgEngine::~PgEngine() = default;
+PgEngine::~PgEngine() {
+    // The session ends with the connection, its statements with it: nothing to deallocate one by one.
+    for (auto& [sql, statement] : statements_)
+        if (statement) statement->leave();
+}
+
+std::unique_ptr<Statement>& PgEngine::statement(const QString& sql) {
+    return statements_[sql];
+}
+
+void PgEngine::forgetStatement(const QString& sql) {
+    statements_.erase(sql);
+}
 
 qint32 PgEngine::attach(const TableDef& def) {
     revive();

@@ -14,6 +14,7 @@
 namespace pg {
 
 class Connection;
+class Statement;
 
 class PgEngine : public Engine {
 public:
@@ -28,6 +29,11 @@ public:
     // server is still out of reach.
     void revive();
     int generation() const { return generation_; }
+    // The session's prepared statement of a text (null until prepared), kept for every cursor that runs
+    // it until the session ends.
+    std::unique_ptr<Statement>& statement(const QString& sql);
+    // Forgets a statement whose preparation failed.
+    void forgetStatement(const QString& sql);
     // The table's number in the register of the server's tables (the first key of its locks); checks
     // that the table is there, of the definition's layout, with the declared fields, and that no copy
     // holds it for maintenance. Throws DbError otherwise.
@@ -57,6 +63,7 @@ private:
     std::map<QString, qint32> attached_; // table number by file name in lower case
     std::optional<std::map<QString, schema::Catalogued>> catalogue_; // of this session
     int generation_ = 0;
+    std::map<QString, std::unique_ptr<Statement>> statements_; // of this session, by text
 };
 
 // How a failure of the server is told above the seam.

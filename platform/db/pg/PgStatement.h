@@ -35,6 +35,8 @@ public:
     void stream(const Params& params, const std::function<void(const Result& row)>& row);
     // Queues a run without waiting for its answer (what PQsendQueryPrepared returned): in a pipeline.
     int send(const Params& params);
+    // Left to end with the session: never deallocated.
+    void leave() { connection_ = nullptr; }
     // Queues the question of the statement's parameters and result columns, as the server planned them
     // (answered by a result without rows): in a pipeline.
     int sendDescribe();

@@ -33,11 +33,12 @@ qint64 recordKey(qint32 table, qint64 rowid) {
 } // namespace
 
 // One statement of the moves, prepared the first time it is run, in one batch with that run: a copy opens
-// every table at start-up and most of it moves in few ways.
+// every table at start-up and most of it moves in few ways. The session keeps it for every cursor of the
+// table that runs it (a report's own, a check's), so a cursor opened again prepares nothing.
 struct PgTable::Move {
     QString sql;
     std::vector<Type> types;
-    std::optional<Statement> statement;
+    Statement* statement = nullptr; // the session's, once found or prepared
 };
 
 // Each move once for one record and once for a group. A LIMIT given as a parameter is planned anew at
@@ -57,6 +58,8 @@ struct PgTable::Moves {
 std::vector<Result> PgTable::runBatch(Move& move, const Params& params, const Step* lead) {
     Connection& c = engine_.connection();
     const bool begins = std::exchange(beginPending_, false); // a failure from here on leaves it to roll back
+    // Found once a session (live() drops the moves of a session that ended).
+    if (!move.statement) move.statement = engine_.statement(move.sql).get();
     if (move.statement && !begins && !lead) {
         std::vector<Result> one;
         one.push_back(move.statement->exec(params));
@@ -67,12 +70,19 @@ std::vector<Result> PgTable::runBatch(Move& move, const Params& params, const St
     if (lead) batch.add(lead->sql, lead->params);
     const int preparation = batch.size();
     const bool preparing = !move.statement;
-    if (preparing) move.statement.emplace(c.prepare(move.sql, move.types, batch));
+    if (preparing) {
+        std::unique_ptr<Statement>& kept = engine_.statement(move.sql);
+        kept = std::make_unique<Statement>(c.prepare(move.sql, move.types, batch));
+        move.statement = kept.get();
+    }
     batch.add(*move.statement, params);
     try {
         return batch.run();
     } catch (...) {
-        if (preparing && batch.answered() <= preparation) move.statement.reset();
+        if (preparing && batch.answered() <= preparation) {
+            move.statement = nullptr;
+            engine_.forgetStatement(move.sql);
+        }
         throw;
     }
 }
