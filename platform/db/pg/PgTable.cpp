@@ -133,7 +133,7 @@ void PgTable::live() {
         generation_ = engine_.generation();
         cursors_.clear();
         moves_ = nullptr;
-        ownWrite_ = false;
+        ownWrite_ = beginPending_ = false;
         useIndex(index_);
         // A record another copy took and changed meanwhile is not ours to save, though free again; one it
         // deleted is told as deleted by the save itself.
@@ -419,9 +419,9 @@ void PgTable::commitAndUnlock(qint64 rowid) {
         unlockRecord(rowid);
         return;
     }
+    const qint64 key = recordKey(number_, rowid);
     written_.reset();
     ownWrite_ = false;
-    const qint64 key = recordKey(number_, rowid);
     // The unlock after the COMMIT in the same batch: the server runs it only once the COMMIT has succeeded.
     checkCommitted(guarded([&] {
         Pipeline batch(c);
