@@ -16,6 +16,16 @@ Pipeline::Pipeline(Connection& connection)
 }
 
 Pipeline::~Pipeline() {
+    // Steps queued are on their way to the server whatever happens: a batch left before run() (an
+    // exception between two steps) is run all the same, so that the connection leaves pipeline mode and
+    // its next statement is answered, the failures of the steps its owner rolls back or drops.
+    if (open_ && !ran_ && statements_ > 0) {
+        try {
+            run();
+        } catch (...) {
+            // A destructor's: nothing to tell it to.
+        }
+    }
     finish();
 }
 
@@ -41,6 +51,7 @@ void Pipeline::finish() noexcept {
 
 std::vector<Result> Pipeline::run() {
     pg_conn* conn = connection_.handle();
+    ran_ = true;
     connection_.countRoundTrip();
     if (unsent_ || !PQpipelineSync(conn)) {
         const ServerError error = statementError(conn, nullptr);

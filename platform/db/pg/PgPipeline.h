@@ -43,6 +43,7 @@ private:
     int answered_ = 0;
     bool unsent_ = false; // libpq could not queue a statement: the link is gone
     bool open_ = false;   // the connection is in pipeline mode
+    bool ran_ = false;
 };
 
 } // namespace pg
