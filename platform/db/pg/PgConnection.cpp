@@ -170,6 +170,16 @@ void Connection::execQuietly(const QByteArray& sql) noexcept {
     PQclear(PQexec(conn_, sql.constData()));
 }
 
+QStringList Connection::notifications() {
+    if (!PQconsumeInput(conn_)) throw statementError(conn_, nullptr);
+    QStringList payloads;
+    while (PGnotify* notice = PQnotifies(conn_)) {
+        payloads << QString::fromUtf8(notice->extra);
+        PQfreemem(notice);
+    }
+    return payloads;
+}
+
 Result Connection::exec(const QString& sql) {
     return answer(PQsendQuery(conn_, sql.toUtf8().constData()));
 }

@@ -7,6 +7,7 @@
 #include "PgError.h"
 #include "PgSchema.h"
 
+#include <QSet>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,6 +47,7 @@ public:
     std::unique_ptr<BulkEngine> bulkLoad(const TableDef& def) override;
     qint64 nextNumber(const TableDef& def) override;
     bool inTransaction() const override;
+    std::optional<qint64> changeMark(const TableDef& def) override;
 
 private:
     // The table's number, checked against the catalogue as attach() says (the catalogue read once for
@@ -64,6 +66,11 @@ private:
     std::optional<std::map<QString, schema::Catalogued>> catalogue_; // of this session
     int generation_ = 0;
     std::map<QString, std::unique_ptr<Statement>> statements_; // of this session, by text
+    // The kept tables that send change notices, as found when the session began to listen for them, and
+    // the notices of each table come since.
+    int listening_ = -1; // the generation of the session that listens
+    QSet<QString> notifying_;
+    std::map<QString, qint64> told_;
 };
 
 // How a failure of the server is told above the seam.
