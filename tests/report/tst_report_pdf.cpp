@@ -111,7 +111,7 @@ private slots:
     void initTestCase() {
         if (!haveReportFonts())
             QFAIL("fonts Liberation Sans and Liberation Serif are missing (fonts-liberation2)");
-        if (!machinetool::run(QStringLiteral("pdftotext"), {QStringLiteral("-v")}).finished)
+        if (!machinetool::installed(QStringLiteral("pdftotext")))
             QFAIL("pdftotext is missing (poppler-utils)");
     }
 
