@@ -9,6 +9,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ResultSpool;
@@ -56,6 +57,12 @@ public:
     // A write with its re-read is one transaction (or part of one already open, as a bulk load's).
     virtual void beginWrite() = 0;
     virtual void commitWrite() = 0;
+    // Commits, then frees the record's lock: never before the commit, or another copy could lock the record
+    // and read it as it stood before this write. An engine may do both in one step.
+    virtual void commitAndUnlock(qint64 rowid) {
+        commitWrite();
+        unlockRecord(rowid);
+    }
     virtual void rollbackWrite() noexcept = 0;
     virtual qint64 insert(const Record& record) = 0; // returns the new row id
     virtual bool update(const Record& record) = 0;   // false when no row has the record's id
@@ -102,4 +109,10 @@ public:
     // Whether a transaction is open on the engine's connection (a bulk load, a copy, a snapshot): a
     // query run meanwhile must read inside it.
     virtual bool inTransaction() const = 0;
+    // A mark of the table's changes as this copy has been told of them: it moves on whenever any copy,
+    // this one included, has changed the table (on the server: the changes whose notice has come, which
+    // is every change committed before this copy's last answer), asked without a round trip once the
+    // session listens for them. None when the engine cannot tell of every change: the table is then read
+    // at each look-up.
+    virtual std::optional<qint64> changeMark(const TableDef& def) = 0;
 };

@@ -4,6 +4,19 @@
 #include "DbError.h"
 #include "Engine.h"
 
+namespace {
+
+#ifdef Q_OS_WIN
+// A thread that has matched a regular expression (a folder's file names are matched by one when a reader
+// opens its connection) frees Qt's per-thread stack of compiled patterns as it ends; with mingw's
+// thread-local storage that stack is sometimes gone by then, and the program crashes as the reading ends.
+// Patterns left uncompiled keep that stack unused; the program's few short patterns do not feel the
+// difference. Set before the first pattern is made: Qt reads it once.
+[[maybe_unused]] const bool patternsUncompiled = qputenv("QT_ENABLE_REGEXP_JIT", "0");
+#endif
+
+} // namespace
+
 QueryReader::QueryReader(Database& database, Text text)
     : database_(database)
     , text_(std::move(text)) {

@@ -29,6 +29,7 @@ void Table::engineOpen() {
 
 void Table::engineClose() {
     ahead_.clear();
+    kept_.drop();
     engine_.reset();
 }
 
@@ -80,9 +81,11 @@ bool Table::readLast(Record& out) {
 
 bool Table::readNext(const Record& from, Record& out) {
     if (readAhead_ <= 1) return oneRow(&from, true, out);
-    // Walking on from the record served last: the next of the group, or the next group.
+    // Walking on from the record served last: the next of the group, or the next group, larger.
     if (aheadAt_ >= ahead_.size() || aheadFrom_ != from.rowid) {
-        std::vector<Record> group = rows(&from, readAhead_, true);
+        const bool walkGoesOn = !ahead_.empty() && aheadFrom_ == from.rowid;
+        group_ = walkGoesOn ? std::min(group_ * 2, std::max(readAhead_, largestGroup)) : readAhead_;
+        std::vector<Record> group = rows(&from, group_, true);
         ahead_ = std::move(group);
         aheadAt_ = 0;
     }
@@ -117,7 +120,24 @@ bool Table::sameRecord(const Record& shown, const Record& stored) const {
 
 std::vector<Record> Table::readRows(const Record* from, int count, bool forward) {
     checkActive();
+    if (const std::vector<Record>* all = from ? nullptr : keptRows()) {
+        const size_t n = std::min(all->size(), size_t(std::max(count, 0)));
+        if (forward) return {all->begin(), all->begin() + qsizetype(n)};
+        return {all->rbegin(), all->rbegin() + qsizetype(n)};
+    }
     return rows(from, count, forward);
+}
+
+const std::vector<Record>* Table::keptRows() {
+    if (!def_.kept) return nullptr;
+    std::optional<qint64> mark;
+    try {
+        mark = database_.engine().changeMark(def_);
+    } catch (const EngineFailure& f) {
+        readFailed(f);
+    }
+    if (!mark) return nullptr;
+    return kept_.rows(index_, *mark, [this](int count) { return rows(nullptr, count, true); });
 }
 
 void Table::setReadAhead(int records) {
@@ -181,10 +201,16 @@ bool Table::locate(const QString& fieldName, const QVariant& value) {
     Field& field = fieldByName(fieldName);
     Record r;
     ahead_.clear();
-    try {
-        if (!engine().locate(field.index(), value, r)) return false;
-    } catch (const EngineFailure& f) {
-        readFailed(f);
+    if (const std::vector<Record>* all = keptRows()) {
+        const Record* found = KeptRows::find(*all, field.index(), def_.fields[field.index()].type, value);
+        if (!found) return false;
+        r = *found;
+    } else {
+        try {
+            if (!engine().locate(field.index(), value, r)) return false;
+        } catch (const EngineFailure& f) {
+            readFailed(f);
+        }
     }
     showFound(r);
     return true;
@@ -249,6 +275,14 @@ void Table::beginWrite() {
 void Table::commitWrite() {
     try {
         engine().commitWrite();
+    } catch (const EngineFailure& f) {
+        storeFailed(f, QString());
+    }
+}
+
+void Table::commitAndUnlock(const Record& record) {
+    try {
+        engine().commitAndUnlock(record.rowid);
     } catch (const EngineFailure& f) {
         storeFailed(f, QString());
     }
