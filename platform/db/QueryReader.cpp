@@ -4,6 +4,18 @@
 #include "DbError.h"
 #include "Engine.h"
 
+#ifdef Q_OS_WIN
+namespace {
+// A reading thread ends once its result is read. MinGW's runtime frees a thread's thread-local storage
+// before it runs the destructors of its thread_local objects, and Qt keeps the JIT stack of its regular
+// expressions in one: a thread that matched one (naming a file by a pattern does) would crash as it ends.
+// Without the JIT, Qt never touches that object. Set before any expression is compiled, which reads it
+// once; a value the user set stays.
+[[maybe_unused]] const bool regexpJitOff =
+    qEnvironmentVariableIsSet("QT_ENABLE_REGEXP_JIT") || qputenv("QT_ENABLE_REGEXP_JIT", "0");
+} // namespace
+#endif
+
 QueryReader::QueryReader(Database& database, Text text)
     : database_(database)
     , text_(std::move(text)) {
