@@ -160,7 +160,7 @@ void TestTableFiles::engineErrorsAtWorkSpeakRussian_data() {
     // cannot open it at all.
 #ifdef Q_OS_WIN
     QTest::newRow("journal cannot be written") << "journal"
-                                               << "не удалось открыть файл таблицы или её журнала";
+                                               << "на месте файла таблицы или её журнала стоит папка";
 #else
     QTest::newRow("journal cannot be written") << "journal"
                                                << "ошибка чтения или записи на диске";
