@@ -75,6 +75,7 @@ TableDef outgoing() {
 
 TableDef executors() {
     TableDef t = table("Isp.db");
+    t.kept = true;
     t.fields = {autoInc("Nom"), str("Fio", 25)};
     t.primaryKey = {QStringLiteral("Nom")};
     return t;
@@ -82,6 +83,7 @@ TableDef executors() {
 
 TableDef curators() {
     TableDef t = table("Rez.db");
+    t.kept = true;
     t.fields = {autoInc("Nom"), str("Fio_rez", 25)};
     t.primaryKey = {QStringLiteral("Nom")};
     return t;
@@ -89,12 +91,14 @@ TableDef curators() {
 
 TableDef documentTypes() {
     TableDef t = table("Tip.db");
+    t.kept = true;
     t.fields = {str("Nazv", 25)};
     return t;
 }
 
 TableDef organisations() {
     TableDef t = table("Org.db");
+    t.kept = true;
     t.fields = {autoInc("N"), str("Naim", 155), str("Adres", 155), str("Ryk", 25), str("Nom_tel", 12)};
     t.primaryKey = {QStringLiteral("N")};
     return t;

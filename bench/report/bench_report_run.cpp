@@ -18,7 +18,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
@@ -28,6 +30,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -42,11 +45,14 @@ std::map<int, std::unique_ptr<Program>>& programs() {
     return all;
 }
 
-// The program over a folder of `records` decrees, its main window shown on the decree page.
-Program& program(int records, bool tableWindow) {
-    auto& p = programs()[records];
+QString officeFolder(int records);
+
+// The program over a folder of `records` decrees (their summaries as the office's own, with `office`),
+// its main window shown on the decree page.
+Program& program(int records, bool tableWindow, bool office = false) {
+    auto& p = programs()[office ? -records : records];
     if (!p) {
-        p = program::create(benchjournal::folder(records));
+        p = program::create(office ? officeFolder(records) : benchjournal::folder(records));
         p->Form1->show();
     }
     p->Form1->TabSheet3->showPage();
@@ -99,6 +105,8 @@ struct BarePages {
     double bandMm;
     QPageLayout::Orientation orientation;
     bool lineUnder;
+    // The summary's lines of a record, one drawText each; the benchmark's own one line when none.
+    std::function<QStringList(int record)> summaryLines = {};
 };
 
 // The bare work for the same pages: the rows read in the same order with one bare statement (its one
@@ -141,10 +149,12 @@ double bareRegister(const QString& folder, const char* file, const char* sql,
             p.setFont(c.points == 6 ? summary : small);
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c.sqlColumn));
             // Every journal number is the record's number, which the summary's plain text carries.
-            const QString value = c.sqlColumn == summaryColumn
-                                      ? benchjournal::summaryText(sqlite3_column_int(s, 0))
-                                      : QString::fromUtf8(text);
-            p.drawText(QPointF(mm(10 + c.leftMm), mm(y + 3.2)), value);
+            const int record = sqlite3_column_int(s, 0);
+            const QStringList values = c.sqlColumn != summaryColumn ? QStringList{QString::fromUtf8(text)}
+                                       : layout.summaryLines        ? layout.summaryLines(record)
+                                                             : QStringList{benchjournal::summaryText(record)};
+            for (qsizetype line = 0; line < values.size(); ++line)
+                p.drawText(QPointF(mm(10 + c.leftMm), mm(y + 3.2 + 2.9 * double(line))), values[line]);
         }
         if (layout.lineUnder) p.drawLine(QPointF(mm(12.1), mm(y + 9.7)), QPointF(mm(287.5), mm(y + 9.7)));
         ++onPage;
@@ -167,6 +177,73 @@ const std::vector<BareColumn> letterColumns = {{0, 2.1, 8},   {1, 10.6, 8}, {2, 
                                                {8, 241.3, 8}, {9, 262.5, 8}};
 const char* letterSql = "SELECT Nom, \"Date\", Nom_a, Date_a, Zaiav, Fabula, Isp, Kurator, Arh, Nom_isx FROM "
                         "\"J2.db\" ORDER BY _key_Nom, _key_Date, rowid";
+
+// A summary as the office's old tables bring them: a rich edit control's RTF of several paragraphs in
+// MS Sans Serif 8, the Cyrillic as code page bytes, one word bold; and its paragraphs' plain text.
+QStringList officeSummaryLines(int record) {
+    const QString day = QDate(2000, 1, 1).addDays(record / 150).toString(QStringLiteral("dd.MM.yyyy"));
+    return {
+        QStringLiteral("О внесении изменений в постановление главы района от %1 № %2").arg(day).arg(record),
+        QStringLiteral("«О порядке содержания и ремонта дорог общего пользования местного значения»"),
+        QStringLiteral("Срок исполнения: до %1, ответственный отдел ЖКХ").arg(day)};
+}
+
+QByteArray cp1251Escaped(const QString& text) {
+    QByteArray out;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        const int byte = u >= 0x410 && u <= 0x44F ? u - 0x350
+                         : u == u'ё'              ? 0xB8
+                         : u == u'Ё'              ? 0xA8
+                         : u == u'№'              ? 0xB9
+                         : u == u'«'              ? 0xAB
+                         : u == u'»'              ? 0xBB
+                                                  : -1;
+        if (byte >= 0)
+            out += "\\'" + QByteArray::number(byte, 16);
+        else
+            out += char(u);
+    }
+    return out;
+}
+
+QByteArray officeSummaryRtf(int record) {
+    const QStringList lines = officeSummaryLines(record);
+    const QString bold = QStringLiteral("Срок исполнения:");
+    return "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl{\\f0\\fnil\\fcharset204 MS Sans "
+           "Serif;}}\r\n"
+           "\\viewkind4\\uc1\\pard\\f0\\fs16 " +
+           cp1251Escaped(lines[0]) + "\\par\r\n" + cp1251Escaped(lines[1]) + "\\par\r\n\\b " +
+           cp1251Escaped(bold) + "\\b0" + cp1251Escaped(lines[2].mid(bold.size())) + "\\par\r\n}\r\n";
+}
+
+// The folder of `records` decrees with the office's summaries in place of the benchmark's own: a copy of
+// benchjournal's folder, kept between runs the same way.
+QString officeFolder(int records) {
+    const QString from = benchjournal::folder(records);
+    const QString path = from + QStringLiteral("-office");
+    if (QFile::exists(QDir(path).filePath(QStringLiteral("complete")))) return path;
+    QDir(path).removeRecursively();
+    QDir().mkpath(path);
+    for (const QString& file : QDir(from).entryList(QDir::Files))
+        QFile::copy(QDir(from).filePath(file), QDir(path).filePath(file));
+    sqlite3* db = benchjournal::openRaw(path);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* set = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE \"J3.db\" SET Fabula = ?1 WHERE Nom = ?2", -1, &set, nullptr);
+    for (int i = 1; i <= records; ++i) {
+        const QByteArray rtf = officeSummaryRtf(i), nom = QByteArray::number(i);
+        sqlite3_bind_text(set, 1, rtf.constData(), int(rtf.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(set, 2, nom.constData(), int(nom.size()), SQLITE_TRANSIENT);
+        sqlite3_step(set);
+        sqlite3_reset(set);
+    }
+    sqlite3_finalize(set);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QFile(QDir(path).filePath(QStringLiteral("complete"))).open(QIODevice::WriteOnly);
+    return path;
+}
 
 void reportRatio(benchmark::State& state, int pages, double seconds, double bareSeconds, double firstMs) {
     state.SetIterationTime(seconds);
@@ -209,6 +286,48 @@ void BM_DecreeRegisterToPdf(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DecreeRegisterToPdf)->Apply(decreeSizes)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Keeps nothing of the pages it is given but their number.
+class DroppedPages : public PageSink {
+public:
+    void addPage(Page&& page) override {
+        const Page dropped = std::move(page);
+        ++pages;
+    }
+    int pages = 0;
+};
+
+// QR7's run alone, with no writer: its pages made (each summary laid out, each line shaped) and dropped,
+// beside the bare drawing of the same pages into a PDF. share_of_bare above 1: the run alone is quicker
+// than the bare writer. With office_summaries, over the decrees' summaries as the office's old tables bring
+// them (several paragraphs of a rich edit control), the bare drawing putting down each paragraph's text.
+void BM_DecreeRegisterRunAlone(benchmark::State& state) {
+    const int records = int(state.range(0));
+    const bool office = state.range(1) != 0;
+    Program& p = program(records, false, office);
+    p.DM->Table3.first();
+    for (auto _ : state) {
+        DroppedPages pages;
+        QElapsedTimer clock;
+        clock.start();
+        runReport(*p.QR7, pages, {runDay, true, {}});
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        int barePages = 0;
+        BarePages layout{15, 17, 10.6, QPageLayout::Landscape, true};
+        if (office) layout.summaryLines = officeSummaryLines;
+        const double bare = bareRegister(office ? officeFolder(records) : benchjournal::folder(records),
+                                         "J3.db", decreeSql, decreeColumns, 5, layout, &barePages);
+        if (barePages != pages.pages) state.SkipWithError("the bare drawing made another number of pages");
+        reportRatio(state, pages.pages, seconds, bare, -1);
+    }
+}
+BENCHMARK(BM_DecreeRegisterRunAlone)
+    ->ArgNames({"decrees", "office_summaries"})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // QR6 over the letters journal the letters page is bound to (a folder of a million decrees holds
 // benchjournal::lettersAtMost letters).

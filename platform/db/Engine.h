@@ -9,6 +9,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ResultSpool;
@@ -102,4 +103,10 @@ public:
     // Whether a transaction is open on the engine's connection (a bulk load, a copy, a snapshot): a
     // query run meanwhile must read inside it.
     virtual bool inTransaction() const = 0;
+    // A mark of the table's changes as this copy has been told of them: it moves on whenever any copy,
+    // this one included, has changed the table (on the server: the changes whose notice has come, which
+    // is every change committed before this copy's last answer), asked without a round trip once the
+    // session listens for them. None when the engine cannot tell of every change: the table is then read
+    // at each look-up.
+    virtual std::optional<qint64> changeMark(const TableDef& def) = 0;
 };

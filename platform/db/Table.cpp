@@ -29,6 +29,7 @@ void Table::engineOpen() {
 
 void Table::engineClose() {
     ahead_.clear();
+    kept_.drop();
     engine_.reset();
 }
 
@@ -117,7 +118,24 @@ bool Table::sameRecord(const Record& shown, const Record& stored) const {
 
 std::vector<Record> Table::readRows(const Record* from, int count, bool forward) {
     checkActive();
+    if (const std::vector<Record>* all = from ? nullptr : keptRows()) {
+        const size_t n = std::min(all->size(), size_t(std::max(count, 0)));
+        if (forward) return {all->begin(), all->begin() + qsizetype(n)};
+        return {all->rbegin(), all->rbegin() + qsizetype(n)};
+    }
     return rows(from, count, forward);
+}
+
+const std::vector<Record>* Table::keptRows() {
+    if (!def_.kept) return nullptr;
+    std::optional<qint64> mark;
+    try {
+        mark = database_.engine().changeMark(def_);
+    } catch (const EngineFailure& f) {
+        readFailed(f);
+    }
+    if (!mark) return nullptr;
+    return kept_.rows(index_, *mark, [this](int count) { return rows(nullptr, count, true); });
 }
 
 void Table::setReadAhead(int records) {
@@ -181,10 +199,16 @@ bool Table::locate(const QString& fieldName, const QVariant& value) {
     Field& field = fieldByName(fieldName);
     Record r;
     ahead_.clear();
-    try {
-        if (!engine().locate(field.index(), value, r)) return false;
-    } catch (const EngineFailure& f) {
-        readFailed(f);
+    if (const std::vector<Record>* all = keptRows()) {
+        const Record* found = KeptRows::find(*all, field.index(), def_.fields[field.index()].type, value);
+        if (!found) return false;
+        r = *found;
+    } else {
+        try {
+            if (!engine().locate(field.index(), value, r)) return false;
+        } catch (const EngineFailure& f) {
+            readFailed(f);
+        }
     }
     showFound(r);
     return true;

@@ -4,6 +4,7 @@
 // loaded to be navigated.
 
 #include "Dataset.h"
+#include "KeptRows.h"
 
 #include <memory>
 #include <vector>
@@ -68,6 +69,9 @@ private:
     // The engine's rows, read anew: the walk's group read ahead is given up.
     std::vector<Record> rows(const Record* from, int count, bool forward);
     bool oneRow(const Record* from, bool forward, Record& out);
+    // The rows of a kept list, current as of the engine's change mark; none for any other table, or where
+    // the engine cannot tell of every change.
+    const std::vector<Record>* keptRows();
 
     Database& database_;
     TableDef def_;
@@ -77,4 +81,5 @@ private:
     std::vector<Record> ahead_; // the group read ahead, served from aheadAt_ on while the walk follows on
     size_t aheadAt_ = 0;
     qint64 aheadFrom_ = 0; // the record served last
+    KeptRows kept_;
 };

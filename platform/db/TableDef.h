@@ -38,6 +38,9 @@ struct TableDef {
     // to a file without it. Such a file is still opened: it is numbered by the engine's row id alone, which
     // a deleted last record hands on to the next insert, so a re-read there also compares the key.
     QString identityColumn = QStringLiteral("_id");
+    // A short reference list: each copy keeps its rows and answers look-ups from them while the engine
+    // tells of no change to the table by any copy (KeptRows).
+    bool kept = false;
 
     const FieldDef* find(const QString& name) const;
     bool autoIncKey() const;

@@ -72,8 +72,7 @@ void drawRuns(QPainter& p, QPointF origin, const QList<QGlyphRun>& runs, const Q
 
 } // namespace
 
-ShapedLine shapeLine(const QFont& font, const QString& text) {
-    ShapedLine shaped;
+std::optional<LaidLine> layOutLine(const QFont& font, const QString& text) {
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -82,10 +81,17 @@ ShapedLine shapeLine(const QFont& font, const QString& text) {
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
-    if (!line.isValid()) return shaped;
-    shaped.width = line.naturalTextWidth();
-    shaped.ascent = line.ascent();
-    for (QGlyphRun run : layout.glyphRuns())
+    if (!line.isValid()) return std::nullopt;
+    return LaidLine{layout.glyphRuns(), line.naturalTextWidth(), line.ascent()};
+}
+
+ShapedLine shapeLine(const QFont& font, const QString& text) {
+    ShapedLine shaped;
+    std::optional<LaidLine> laid = layOutLine(font, text);
+    if (!laid) return shaped;
+    shaped.width = laid->width;
+    shaped.ascent = laid->ascent;
+    for (QGlyphRun& run : laid->runs)
         if (withoutSpaces(run, shaped.decorations, QPointF())) shaped.runs << run;
     return shaped;
 }

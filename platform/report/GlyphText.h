@@ -9,6 +9,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <optional>
 
 class QFont;
 class QPainter;
@@ -25,6 +26,13 @@ struct ShapedLine {
     QList<QRectF> decorations; // underline and strike-out, filled in the pen's colour
 };
 ShapedLine shapeLine(const QFont& font, const QString& text);
+// The text laid out as one line, as shapeLine lays it out: its glyph runs with the spaces' glyphs, placed
+// from the line's top-left corner; none when nothing could be laid out.
+struct LaidLine {
+    QList<QGlyphRun> runs;
+    double width = 0, ascent = 0;
+};
+std::optional<LaidLine> layOutLine(const QFont& font, const QString& text);
 // The line with its baseline starting at `baseline`, placed exactly as QPainter::drawText places it.
 void drawShapedLine(QPainter& p, QPointF baseline, const ShapedLine& line);
 void drawTextLine(QPainter& p, const QFont& font, QPointF baseline, const QString& text);

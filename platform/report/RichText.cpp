@@ -17,9 +17,11 @@ namespace {
 // The codec gives indents and spacing in pixels at 96 dpi; the document here is laid out in units.
 constexpr double unitsPerPixel = unitsPerInch / 96.0;
 
-// Formatted memos keep their fonts and styles; plain text takes the document's default font.
+// Formatted memos keep their fonts and styles, their text sized in units (point sizes would be turned
+// into pixels at whatever resolution the document is drawn at); plain text takes the document's default
+// font.
 void loadMemo(const QString& memo, QTextDocument& doc) {
-    rtf::load(memo, doc);
+    rtf::load(memo, doc, unitsPerPoint);
 }
 
 void pixelsToUnits(QTextDocument& doc) {
@@ -42,8 +44,7 @@ void pixelsToUnits(QTextDocument& doc) {
     }
 }
 
-// Point sizes would be turned into pixels at whatever resolution the document is drawn at; sizes in
-// units keep the layout the same everywhere.
+// The same for a document read from HTML, as pages of the first version keep them.
 void pointsToUnits(QTextDocument& doc) {
     std::vector<std::pair<int, int>> ranges;
     std::vector<QTextCharFormat> formats;
@@ -81,7 +82,6 @@ void loadInUnits(QTextDocument& doc, const QString& memo, const PageFont& font) 
     setUp(doc, font);
     loadMemo(memo, doc);
     pixelsToUnits(doc);
-    pointsToUnits(doc);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "TextMeasure.h"
 
 #include "GlyphText.h"
+#include "LetterGlyphs.h"
 
 #include <cmath>
 
@@ -18,7 +19,7 @@ TextMeasure::Face& TextMeasure::face(const PageFont& font) {
     for (Face& f : faces_)
         if (f.key == font) return f;
     const QFont f = toQFont(font);
-    return faces_.emplace_back(Face{font, f, QFontMetricsF(f), {}});
+    return faces_.emplace_back(Face{font, f, QFontMetricsF(f), {}, std::make_shared<LetterGlyphs>(f)});
 }
 
 std::shared_ptr<const ShapedLine> TextMeasure::shape(const PageFont& font, const QString& line) {
@@ -29,7 +30,9 @@ std::shared_ptr<const ShapedLine> TextMeasure::shape(const PageFont& font, const
             each.lines.clear();
         shapedLines_ = 0;
     }
-    auto shaped = std::make_shared<const ShapedLine>(shapeLine(f.font, line));
+    std::optional<ShapedLine> composed = f.letters->compose(line);
+    auto shaped =
+        std::make_shared<const ShapedLine>(composed ? std::move(*composed) : shapeLine(f.font, line));
     f.lines.insert(line, shaped);
     ++shapedLines_;
     return shaped;

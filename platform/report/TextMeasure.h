@@ -11,6 +11,7 @@
 
 namespace report {
 
+class LetterGlyphs;
 struct ShapedLine;
 
 class TextMeasure {
@@ -31,6 +32,7 @@ private:
         QFont font;
         QFontMetricsF metrics;
         QHash<QString, std::shared_ptr<const ShapedLine>> lines;
+        std::shared_ptr<LetterGlyphs> letters;
     };
     Face& face(const PageFont& font);
     std::vector<Face> faces_; // the few fonts of a template, looked through in order

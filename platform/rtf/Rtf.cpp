@@ -54,11 +54,12 @@ void read(const QByteArray& rtf, QTextDocument& document) {
     RtfReader(document).read(rtf);
 }
 
-void read(const QString& rtf, QTextDocument& document) {
+void read(const QString& rtf, QTextDocument& document, double textSizePerPoint) {
     bool utf8 = false;
     const QByteArray bytes = memoBytes(rtf, &utf8);
     RtfReader reader(document);
     reader.setRawTextIsUtf8(utf8);
+    reader.setTextSizePerPoint(textSizePerPoint);
     reader.read(bytes);
 }
 
@@ -84,9 +85,9 @@ void load(const QByteArray& memo, QTextDocument& document) {
     setPlain(text, document);
 }
 
-void load(const QString& memo, QTextDocument& document) {
+void load(const QString& memo, QTextDocument& document, double textSizePerPoint) {
     if (isRtf(memo))
-        read(memo, document);
+        read(memo, document, textSizePerPoint);
     else
         setPlain(memo, document);
 }

@@ -31,14 +31,15 @@ bool isRtf(const QString& memo);
 // Replaces the document's content with the RTF read. Never fails: broken RTF gives what could be
 // read of it.
 void read(const QByteArray& rtf, QTextDocument& document);
-void read(const QString& rtf, QTextDocument& document);
+// `textSizePerPoint`: RtfReader::setTextSizePerPoint.
+void read(const QString& rtf, QTextDocument& document, double textSizePerPoint = 0);
 std::unique_ptr<QTextDocument> readDocument(const QByteArray& rtf);
 
 // Replaces the document's content with the memo: read as RTF when it is RTF, else set as plain
 // text (line breaks \r\n, \r or \n each end a paragraph). Plain bytes are UTF-8 when they are valid
 // UTF-8, else cp1251.
 void load(const QByteArray& memo, QTextDocument& document);
-void load(const QString& memo, QTextDocument& document);
+void load(const QString& memo, QTextDocument& document, double textSizePerPoint = 0);
 
 // The document as RTF (pure ASCII), and the same as a QString for a memo field.
 QByteArray write(const QTextDocument& document);

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -212,9 +213,10 @@ constexpr int kMaxNameBytes = 256;
 
 class Parser {
 public:
-    Parser(QTextDocument& document, bool rawTextIsUtf8)
+    Parser(QTextDocument& document, bool rawTextIsUtf8, double textSizePerPoint)
         : cursor_(&document)
-        , rawTextIsUtf8_(rawTextIsUtf8) {}
+        , rawTextIsUtf8_(rawTextIsUtf8)
+        , textSizePerPoint_(textSizePerPoint) {}
 
     void run(QByteArrayView data) {
         RtfLexer lexer(data);
@@ -612,7 +614,13 @@ private:
 
     void flush() {
         if (pending_.isEmpty()) return;
-        cursor_.insertText(pending_, charFormat(pendingState_));
+        QTextCharFormat format = charFormat(pendingState_);
+        if (textSizePerPoint_ > 0) {
+            format.clearProperty(QTextFormat::FontPointSize);
+            format.setProperty(QTextFormat::FontPixelSize,
+                               int(std::lround(pendingState_.halfPoints / 2.0 * textSizePerPoint_)));
+        }
+        cursor_.insertText(pending_, format);
         pending_.clear();
     }
 
@@ -663,6 +671,7 @@ private:
 
     QTextCursor cursor_;
     bool rawTextIsUtf8_;
+    double textSizePerPoint_;
     std::vector<Group> stack_;
     int overflow_ = 0;
     bool done_ = false;
@@ -688,8 +697,9 @@ void RtfReader::read(QByteArrayView data) {
     // Loading is no edit the user could undo, as with setHtml() and setPlainText().
     const bool undo = document_.isUndoRedoEnabled();
     document_.setUndoRedoEnabled(false);
-    document_.clear();
-    Parser parser(document_, rawTextIsUtf8_);
+    // A new document has nothing to clear, and clearing costs as much as reading a short memo.
+    if (!document_.isEmpty()) document_.clear();
+    Parser parser(document_, rawTextIsUtf8_, textSizePerPoint_);
     parser.run(data);
     document_.setUndoRedoEnabled(undo);
 }

@@ -22,6 +22,9 @@ public:
     // Literal bytes 0x80 and above are normally text in the code page of the font in force. A memo
     // that came to us as a decoded string has them as UTF-8 instead (see rtf::read(QString)).
     void setRawTextIsUtf8(bool on) { rawTextIsUtf8_ = on; }
+    // For a document laid out in a unit of its own (a report's), `perPoint` of it a point: the text's
+    // font sizes as whole pixels of that unit in place of points. 0: in points.
+    void setTextSizePerPoint(double perPoint) { textSizePerPoint_ = perPoint; }
 
     // Replaces the document's content with `data` read as RTF. The document's default font is left
     // alone; every run read carries its own font size and, when the font table names it, family.
@@ -30,6 +33,7 @@ public:
 private:
     QTextDocument& document_;
     bool rawTextIsUtf8_ = false;
+    double textSizePerPoint_ = 0;
 };
 
 } // namespace rtf

@@ -4,12 +4,13 @@
 //   cancel | refresh | get FIELD add NOM (inserts and posts a decree) | delete NOM posts COUNT (inserts and
 //   posts decrees 1..COUNT, saying "posted N" after each returns) exclusive FILE (holds the table file
 //   exclusively) hold FILE (holds the storage engine's write lock on the table file, so nobody reads it) |
-//   release holdfor FILE MS (holds it for MS milliseconds after answering, then says "released") Where FILE
-//   is in a folder whose tables live on the server, hold and holdfor hold every record of that table as
-//   another copy's unfinished save does: one open transaction holding their row locks. probe FILE ("locked"
-//   while any process holds the storage engine's shared lock on the file, else "free") midsave FILE (begins a
-//   large save of decrees into the table file, far enough that the engine has written part of it into the
-//   file, and waits to be killed)
+//   release | change FILE FIELD FROM TO (in the reference list FILE, the record whose FIELD is FROM gets TO;
+//   FROM "-": a new record of TO, TO "-": the record deleted) | holdfor FILE MS (holds it for MS milliseconds
+//   after answering, then says "released") Where FILE is in a folder whose tables live on the server, hold
+//   and holdfor hold every record of that table as another copy's unfinished save does: one open transaction
+//   holding their row locks. probe FILE ("locked" while any process holds the storage engine's shared lock on
+//   the file, else "free") midsave FILE (begins a large save of decrees into the table file, far enough that
+//   the engine has written part of it into the file, and waits to be killed)
 // Each command answers "ok", a value, or "error: TEXT".
 
 #include "Collation.h"
@@ -97,6 +98,20 @@ int main(int argc, char** argv) {
                 dm->Table3.insert();
                 dm->Table3.fieldByName("Nom").setValue(arg);
                 dm->Table3.post();
+            } else if (op == "change") {
+                const QStringList a = arg.split(u' ');
+                Table* list = nullptr;
+                for (Table* t : {&dm->Table4, &dm->Table5, &dm->Table7, &dm->Table8})
+                    if (t->definition().fileName.compare(a.value(0), Qt::CaseInsensitive) == 0) list = t;
+                if (!list || a.size() != 4) throw DbError("no such list");
+                if (a[2] != "-" && !list->locate(a[1], a[2])) throw DbError("no such record");
+                if (a[3] == "-") {
+                    list->remove();
+                } else {
+                    a[2] == "-" ? list->insert() : list->edit();
+                    list->fieldByName(a[1]).setText(a[3]);
+                    list->post();
+                }
             } else if (op == "delete") {
                 if (!dm->Table3.locate("Nom", arg)) throw DbError("no such record");
                 dm->Table3.remove();

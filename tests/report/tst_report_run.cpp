@@ -1,6 +1,7 @@
 // The report run: pagination, the empty dataset, the band taller than a page, page elements, datasets
 // moved or left alone, and the text boxes of labels and fields.
 
+#include "GlyphText.h"
 #include "MemoryDataset.h"
 #include "PageCodec.h"
 #include "PageFixtures.h"
@@ -8,8 +9,11 @@
 #include "ReportRun.h"
 #include "ReportTemplate.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QtTest>
 
 using namespace report;
@@ -39,6 +43,20 @@ QList<QRect> bandBoxes(const Page& page, Units width) {
     for (const auto& op : page.ops)
         if (op.kind == OpKind::WhiteBox && op.box.width() == width) out << op.box;
     return out;
+}
+
+// The page of a decree register of one record whose summary is `memo`, in the register's summary box.
+VectorPages summaryPages(const QString& memo) {
+    MemoryDataset ds(QStringLiteral("Table3"), journalFields(),
+                     {{QStringLiteral("1"), QDate(2026, 1, 1), memo}});
+    ds.open();
+    ReportTemplate t(QStringLiteral("QR7"));
+    t.dataset = &ds;
+    t.pageSetup.orientation = QPageLayout::Landscape;
+    t.detail = band(QStringLiteral("QRBand2"), BandKind::Detail, 10.6,
+                    {fieldRichText(QStringLiteral("QRDBRichText1"), &ds, QStringLiteral("Fabula"), 91.0, 0.0,
+                                   135.7, 10.8, arial(6))});
+    return runPages(t);
 }
 
 } // namespace
@@ -351,16 +369,7 @@ private slots:
     }
     void richTextFromTheRunDrawsAsReadBack() {
         QFETCH(QString, memo);
-        MemoryDataset ds(QStringLiteral("Table3"), journalFields(),
-                         {{QStringLiteral("1"), QDate(2026, 1, 1), memo}});
-        ds.open();
-        ReportTemplate t(QStringLiteral("QR7"));
-        t.dataset = &ds;
-        t.pageSetup.orientation = QPageLayout::Landscape;
-        t.detail = band(QStringLiteral("QRBand2"), BandKind::Detail, 10.6,
-                        {fieldRichText(QStringLiteral("QRDBRichText1"), &ds, QStringLiteral("Fabula"), 91.0,
-                                       0.0, 135.7, 10.8, arial(6))});
-        const VectorPages pages = runPages(t);
+        const VectorPages pages = summaryPages(memo);
         QCOMPARE(pages.pages.size(), size_t(1));
         const Page& made = pages.pages[0];
         const auto rich = std::find_if(made.ops.begin(), made.ops.end(),
@@ -376,6 +385,42 @@ private slots:
             if (op.kind == OpKind::RichText) op.text = rich->prepared.document->toHtml();
         QCOMPARE(renderPage(firstVersion, 200), drawn);
         QVERIFY(drawn != renderPage(Page{made.width, made.height, {}, {}}, 200));
+    }
+
+    // A summary's text is as large as its points say, in the unit the run lays it out in: its line as wide
+    // and as high above the baseline as the same text in a plain text element of that font.
+    void richTextSizedByItsPoints_data() {
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<ReportFont>("font");
+        QTest::addColumn<QString>("text");
+        const char* fonts =
+            "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}{\\f1\\fcharset204 Times New "
+            "Roman;}}";
+        QTest::newRow("Arial 10") << QString::fromLatin1(fonts) + QStringLiteral("\\f0\\fs20 Order 17\\par}")
+                                  << arial(10) << QStringLiteral("Order 17");
+        QTest::newRow("Times 14 bold")
+            << QString::fromLatin1(fonts) + QStringLiteral("\\f1\\fs28\\b Decree\\par}") << times(14, Bold)
+            << QStringLiteral("Decree");
+        QTest::newRow("Arial 7.5") << QString::fromLatin1(fonts) + QStringLiteral("\\f0\\fs15 1 2 3\\par}")
+                                   << arial(7.5) << QStringLiteral("1 2 3");
+    }
+    void richTextSizedByItsPoints() {
+        QFETCH(QString, memo);
+        QFETCH(ReportFont, font);
+        QFETCH(QString, text);
+        const VectorPages pages = summaryPages(memo);
+        QCOMPARE(pages.pages.size(), size_t(1));
+        const auto& ops = pages.pages[0].ops;
+        const auto rich = std::find_if(ops.begin(), ops.end(),
+                                       [](const PageOp& op) { return op.kind == OpKind::RichText; });
+        QVERIFY(rich != ops.end() && rich->prepared.document);
+        QTextDocument& doc = *rich->prepared.document;
+        doc.documentLayout()->documentSize(); // laid out
+        const QTextLine line = doc.begin().layout()->lineAt(0);
+        QVERIFY(line.isValid());
+        const ShapedLine plain = shapeLine(toQFont(pageFont(font)), text);
+        QCOMPARE(line.naturalTextWidth(), plain.width);
+        QCOMPARE(line.ascent(), plain.ascent);
     }
 };
 

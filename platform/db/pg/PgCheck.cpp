@@ -1,6 +1,7 @@
 #include "PgCheck.h"
 
 #include "Engine.h"
+#include "PgChangeNotice.h"
 #include "PgConnection.h"
 #include "PgError.h"
 #include "PgKeyFunction.h"
@@ -72,6 +73,11 @@ void checkTable(Connection& c, const TableDef& def, foldercheck::TableReport& re
             report.problems << QStringLiteral("поле «%1» сравнивается по правилам сервера, а не как в файлах "
                                               "таблиц: обновите базу командой %2 upgrade")
                                    .arg(f.name, QLatin1String(tablefile::tool));
+    if (def.kept && !changenotice::notifies(c, def))
+        report.problems << QStringLiteral("таблица не сообщает копиям программы о своих изменениях (они "
+                                          "читают её заново при каждом поиске): обновите базу командой %1 "
+                                          "upgrade")
+                               .arg(QLatin1String(tablefile::tool));
     report.records = c.exec(QStringLiteral("SELECT count(*) FROM ") + schema::table(def)).integer(0, 0);
     if (keyed.isEmpty()) return;
     // The server's key function must give the keys the clients write.

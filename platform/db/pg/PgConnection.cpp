@@ -156,6 +156,16 @@ void Connection::answerRows(int sent, const std::function<void(const Result& row
     }
 }
 
+QStringList Connection::notifications() {
+    if (!PQconsumeInput(conn_)) throw statementError(conn_, nullptr);
+    QStringList payloads;
+    while (PGnotify* notice = PQnotifies(conn_)) {
+        payloads << QString::fromUtf8(notice->extra);
+        PQfreemem(notice);
+    }
+    return payloads;
+}
+
 Result Connection::exec(const QString& sql) {
     return answer(PQsendQuery(conn_, sql.toUtf8().constData()));
 }

@@ -7,6 +7,7 @@
 #include "PgResult.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 struct pg_conn;
@@ -65,6 +66,10 @@ public:
     // arrives, so that a long answer is neither waited for whole nor held whole in memory. When `row`
     // throws, the statement is cancelled on the server and the exception goes on.
     void answerRows(int sent, const std::function<void(const Result& row)>& row);
+    // The payloads of the notifications, on the channels this connection listens to, that have come since
+    // last asked: those that came with the answers, and those the socket holds now, read without waiting
+    // (no round trip). Throws ServerError when the link is lost.
+    QStringList notifications();
     // The answers waited for on this connection so far: one a statement, prepared or not.
     qint64 roundTrips() const { return roundTrips_; }
 

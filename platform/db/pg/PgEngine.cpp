@@ -1,6 +1,7 @@
 #include "PgEngine.h"
 
 #include "Log.h"
+#include "PgChangeNotice.h"
 #include "PgConnection.h"
 #include "PgError.h"
 #include "PgSchema.h"
@@ -154,6 +155,23 @@ void PgEngine::revive() {
 }
 
 PgEngine::~PgEngine() = default;
+
+std::optional<qint64> PgEngine::changeMark(const TableDef& def) {
+    return guarded([&]() -> std::optional<qint64> {
+        revive();
+        // A new session (the first, or one made anew after a lost link) listens anew; the notices the
+        // old one missed are told by the generation, part of the mark.
+        if (listening_ != generation_) {
+            notifying_ = changenotice::listen(*connection_);
+            listening_ = generation_;
+        }
+        const QString name = def.fileName.toLower();
+        if (!notifying_.contains(name)) return std::nullopt;
+        for (const QString& table : connection_->notifications())
+            ++told_[table];
+        return (qint64(generation_) << 40) + told_[name];
+    });
+}
 
 qint32 PgEngine::attach(const TableDef& def) {
     revive();

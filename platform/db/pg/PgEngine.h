@@ -6,6 +6,7 @@
 #include "Engine.h"
 #include "PgError.h"
 
+#include <QSet>
 #include <map>
 #include <memory>
 
@@ -38,6 +39,7 @@ public:
     std::unique_ptr<BulkEngine> bulkLoad(const TableDef& def) override;
     qint64 nextNumber(const TableDef& def) override;
     bool inTransaction() const override;
+    std::optional<qint64> changeMark(const TableDef& def) override;
 
 private:
     void keepWaitLimit();
@@ -48,6 +50,11 @@ private:
     int lockTimeout_ = -1;               // the session's lock_timeout in milliseconds
     std::map<QString, qint32> attached_; // table number by file name in lower case
     int generation_ = 0;
+    // The kept tables that send change notices, as found when the session began to listen for them, and
+    // the notices of each table come since.
+    int listening_ = -1; // the generation of the session that listens
+    QSet<QString> notifying_;
+    std::map<QString, qint64> told_;
 };
 
 // How a failure of the server is told above the seam.

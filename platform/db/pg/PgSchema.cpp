@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "Engine.h"
+#include "PgChangeNotice.h"
 #include "PgConnectFailure.h"
 #include "PgConnection.h"
 #include "PgError.h"
@@ -347,6 +348,7 @@ void create(Connection& connection, const QList<TableDef>& defs) {
                 .arg(QLatin1String(registerTable)),
             Params().text(def.fileName.toLower()).integer(def.layout));
     }
+    changenotice::install(connection, defs);
     grant(connection, defs);
     if (transaction) transaction->commit();
 }

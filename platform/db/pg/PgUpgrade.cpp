@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "Engine.h"
+#include "PgChangeNotice.h"
 #include "PgConnection.h"
 #include "PgError.h"
 #include "PgKeyFunction.h"
@@ -216,6 +217,8 @@ upgrade::Result upgrade(const QString& conninfo, const QList<TableDef>& tables,
         for (const TableState& state : states)
             changing = changing || !state.current;
         if (changing || !keyfunction::current(c)) keyfunction::install(c);
+        // The notices of the kept lists, on a server made before there were any.
+        changenotice::install(c, tables);
         for (const TableState& state : states) {
             if (state.current) continue;
             try {

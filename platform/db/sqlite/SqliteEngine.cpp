@@ -191,7 +191,9 @@ SqliteEngine::SqliteEngine(const QString& folder, bool readOnly)
 
 SqliteEngine::~SqliteEngine() {
     // The storage engine's locks must go before the lock files close: closing another descriptor of a
-    // file drops every POSIX lock this process holds on it.
+    // file drops every POSIX lock this process holds on it; the statements go before the connection.
+    for (auto& [name, table] : attached_)
+        table.dataVersion.reset();
     connection_.reset();
     attached_.clear();
 }
@@ -286,7 +288,10 @@ QString SqliteEngine::attach(const TableDef& def) {
         detach();
         throw;
     }
-    attached_[key] = Attached{def, schema, std::move(locks)};
+    Attached& attached = attached_[key];
+    attached.def = def;
+    attached.schema = schema;
+    attached.locks = std::move(locks);
     return schema;
 }
 
@@ -338,4 +343,31 @@ qint64 SqliteEngine::nextNumber(const TableDef& def) {
 
 bool SqliteEngine::inTransaction() const {
     return sqlite3_get_autocommit(connection_->handle()) == 0;
+}
+
+std::optional<qint64> SqliteEngine::changeMark(const TableDef& def) {
+    attach(def);
+    Attached& a = attached_.at(def.fileName.toLower());
+    try {
+        if (!a.dataVersion)
+            a.dataVersion = std::make_unique<sqlite::Statement>(
+                *connection_, QStringLiteral("PRAGMA %1.data_version").arg(a.schema));
+        // The data version is the file's own, read at the start of a read (so the log's newest commit
+        // counts in WAL mode); this connection's writes leave it as it was. Those are told by the count of
+        // rows it has changed in any file: a save elsewhere moves every mark on, and costs the kept lists
+        // no more than a read of each at their next look-up.
+        a.dataVersion->step();
+        const qint64 version = a.dataVersion->columnInt(0);
+        a.dataVersion->reset();
+        const qint64 own = sqlite3_total_changes64(connection_->handle());
+        if (version != a.version || own != a.ownChanges) {
+            a.version = version;
+            a.ownChanges = own;
+            ++a.mark;
+        }
+        return a.mark;
+    } catch (const sqlite::Failure& f) {
+        if (a.dataVersion) a.dataVersion->reset();
+        throw failure(f);
+    }
 }

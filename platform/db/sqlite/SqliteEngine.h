@@ -10,6 +10,7 @@
 
 namespace sqlite {
 class Connection;
+class Statement;
 struct Failure;
 } // namespace sqlite
 class FileLocks;
@@ -37,6 +38,7 @@ public:
     std::unique_ptr<BulkEngine> bulkLoad(const TableDef& def) override;
     qint64 nextNumber(const TableDef& def) override;
     bool inTransaction() const override;
+    std::optional<qint64> changeMark(const TableDef& def) override;
 
 private:
     // The message naming the base tool's run that holds the folder, empty when none does.
@@ -46,6 +48,10 @@ private:
         TableDef def;
         QString schema;
         std::unique_ptr<FileLocks> locks;
+        // What the change mark was last taken from: the file's data version, which another connection's
+        // commit moves on, and this connection's own count of changed rows, which its own writes do.
+        std::unique_ptr<sqlite::Statement> dataVersion;
+        qint64 version = -1, ownChanges = -1, mark = 0;
     };
     QString folder_;
     journalmode::Mode journal_;
