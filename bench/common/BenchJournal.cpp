@@ -3,6 +3,7 @@
 #include "BaseFolder.h"
 #include "Collation.h"
 #include "DbError.h"
+#include "LatencyProxy.h"
 #include "LayoutSteps.h"
 #include "PgConnection.h"
 #include "ServerConf.h"
@@ -126,21 +127,45 @@ QString folder(int records) {
     return path;
 }
 
-QString serverFolder(int records) {
-    const QString server = qEnvironmentVariable("VEDOMIR_PG");
-    if (server.isEmpty()) return {};
-    const QString database =
-        QStringLiteral("vedomir_bench_journal_%1_layout%2").arg(records).arg(tables::layoutVersion());
-    const QString path =
-        QDir::tempPath() +
-        QStringLiteral("/vedomir-bench-journal-server-%1-layout%2").arg(records).arg(tables::layoutVersion());
-    const QString conninfo = server + QStringLiteral(" dbname=") + database;
+namespace {
+
+// A folder whose server.conf names `conninfo`.
+QString serverConfFolder(const QString& path, const QString& conninfo) {
     QDir().mkpath(path);
     QFile conf(QDir(path).filePath(QLatin1String(pg::serverConfName)));
     if (!conf.open(QIODevice::WriteOnly | QIODevice::Truncate))
         qFatal("cannot write %s", qPrintable(conf.fileName()));
     conf.write(conninfo.toUtf8());
-    conf.close();
+    return path;
+}
+
+QString serverDatabase(int records) {
+    return QStringLiteral("vedomir_bench_journal_%1_layout%2").arg(records).arg(tables::layoutVersion());
+}
+
+QString serverPath(int records) {
+    return QDir::tempPath() + QStringLiteral("/vedomir-bench-journal-server-%1-layout%2")
+                                  .arg(records)
+                                  .arg(tables::layoutVersion());
+}
+
+} // namespace
+
+QString serverFolder(int records, int roundTripMs) {
+    const QString direct = serverFolder(records);
+    if (direct.isEmpty() || roundTripMs == 0) return direct;
+    return serverConfFolder(serverPath(records) + QStringLiteral("-%1ms").arg(roundTripMs),
+                            serverThrough(roundTripMs) + QStringLiteral(" dbname=") +
+                                serverDatabase(records));
+}
+
+QString serverFolder(int records) {
+    const QString server = qEnvironmentVariable("VEDOMIR_PG");
+    if (server.isEmpty()) return {};
+    const QString database = serverDatabase(records);
+    const QString path = serverPath(records);
+    const QString conninfo = server + QStringLiteral(" dbname=") + database;
+    serverConfFolder(path, conninfo);
     pg::Connection admin(server);
     const bool there =
         admin

@@ -25,6 +25,8 @@ inline constexpr int lettersAtMost = 20000;
 // pg_cluster fixture gives it): a folder whose server.conf names a database of its own there, filled by
 // vedomir-base's copy of folder(records); kept between runs like the folder. Empty without VEDOMIR_PG.
 QString serverFolder(int records);
+// The same database reached through a link adding `roundTripMs` to each round trip (LatencyProxy).
+QString serverFolder(int records, int roundTripMs);
 // A table file of that folder opened bare, with the key collation, for baselines.
 sqlite3* openRaw(const QString& folder, const char* file = "J3.db");
 

@@ -1,7 +1,9 @@
 // Dataset operations on a decree journal of a million records, each beside the bare SQLite statement
 // that does the same lookup, in the same run (the moves also on journals of 10,000 and 100,000); with
 // VEDOMIR_PG set, the moves again on the same journal on that database server, each beside the bare libpq
-// statement over the same kind of connection, with the program's round trips per move counted.
+// statement over the same kind of connection, with the program's round trips per step counted (those of
+// every connection of the copy, its query readers' included); each step also over a link adding 10 ms to
+// each round trip (a proxy of the benchmark's own in front of the server's socket).
 
 #include "BenchJournal.h"
 #include "Collation.h"
@@ -11,6 +13,7 @@
 
 #include "PgConnection.h"
 #include "PgEngine.h"
+#include "RunCursor.h"
 #include "ServerConf.h"
 #include "SortKey.h"
 #include "SqlText.h"
@@ -338,10 +341,11 @@ void BM_RunQuery6_Raw(benchmark::State& state) {
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
 }
 
-// The journal on the server.
+// The journal on the server, reached through a link adding `roundTripMs` to each round trip (0: the
+// server's own socket).
 struct Server {
-    Server() {
-        const QString path = benchjournal::serverFolder(journalSize);
+    explicit Server(int roundTripMs) {
+        path = benchjournal::serverFolder(journalSize, roundTripMs);
         if (path.isEmpty()) return;
         dm = std::make_unique<TDM>(path);
         raw = PQconnectdb(pg::readServerConf(path)->toUtf8().constData());
@@ -351,16 +355,30 @@ struct Server {
         }
     }
     ~Server() { PQfinish(raw); }
-    qint64 roundTrips() const {
-        return static_cast<pg::PgEngine&>(dm->database.engine()).connection().roundTrips();
-    }
+    // Those of every connection of the program: the copy's own and its query readers'.
+    static qint64 roundTrips() { return pg::Connection::allRoundTrips(); }
+    QString path;
     std::unique_ptr<TDM> dm;
     PGconn* raw = nullptr;
 };
 
+// The link of the benchmark: its argument in milliseconds per round trip.
+int linkMs(const benchmark::State& state) {
+    return int(state.range(0));
+}
+
+Server* current = nullptr; // the server of the benchmark running
+
 Server* server() {
-    static Server s;
-    return s.dm ? &s : nullptr;
+    return current;
+}
+
+Server* serverAt(int roundTripMs) {
+    static std::map<int, std::unique_ptr<Server>> servers;
+    auto& s = servers[roundTripMs];
+    if (!s) s = std::make_unique<Server>(roundTripMs);
+    current = s.get();
+    return s->dm ? s.get() : nullptr;
 }
 
 // The bare statement on the server, prepared once on the bench's own connection: every value of every row
@@ -415,9 +433,9 @@ std::string serverSelect(const char* tail) {
 }
 constexpr Oid bytea = 17, int8 = 20, text = 25;
 
-// The server's journal, or none (the benchmark skipped) without VEDOMIR_PG.
+// The server's journal over the benchmark's link, or none (the benchmark skipped) without VEDOMIR_PG.
 Server* serverFor(benchmark::State& state) {
-    Server* s = server();
+    Server* s = serverAt(linkMs(state));
     if (!s) state.SkipWithError("no database server: set VEDOMIR_PG to a libpq connection string");
     return s;
 }
@@ -565,18 +583,90 @@ void BM_Server_InsertPost_Raw(benchmark::State& state) {
     });
 }
 
+// The copy's start-up on the server: the data module made, every table opened on its first record.
+void BM_Server_Open(benchmark::State& state) {
+    Server* s = serverFor(state);
+    if (!s) return;
+    qint64 trips = 0;
+    for (auto _ : state) {
+        const qint64 before = s->roundTrips();
+        auto dm = std::make_unique<TDM>(s->path);
+        trips += s->roundTrips() - before;
+        state.PauseTiming();
+        dm.reset();
+        state.ResumeTiming();
+    }
+    state.counters["round_trips"] = benchmark::Counter(double(trips), benchmark::Counter::kAvgIterations);
+}
+
+// A change of the record shown saved: its executor changed in an edit begun outside the clock, then posted.
+void BM_Server_SaveChange(benchmark::State& state) {
+    Server* s = serverFor(state);
+    if (!s) return;
+    Table& t = s->dm->Table3;
+    t.findNearest("5");
+    const auto change = [&](int n) {
+        t.edit();
+        t.fieldByName("Isp").setValue(n % 2 ? QStringLiteral("Петров") : QStringLiteral("Иванова"));
+    };
+    int n = 0;
+    change(++n);
+    qint64 trips = 0;
+    for (auto _ : state) {
+        const qint64 before = s->roundTrips();
+        t.post();
+        trips += s->roundTrips() - before;
+        state.PauseTiming();
+        change(++n);
+        state.ResumeTiming();
+    }
+    t.cancel();
+    state.counters["round_trips"] = benchmark::Counter(double(trips), benchmark::Counter::kAvgIterations);
+}
+
+// A register's walk: every decree of the journal read in order through the cursor of a report run, as
+// the register reads them (nothing drawn).
+void BM_Server_RegisterWalk(benchmark::State& state) {
+    Server* s = serverFor(state);
+    if (!s) return;
+    qint64 trips = 0, records = 0;
+    for (auto _ : state) {
+        const qint64 before = s->roundTrips();
+        report::RunCursor cursor(s->dm->Table3);
+        Dataset& d = cursor.records();
+        for (d.first(); !d.eof(); d.next())
+            ++records;
+        trips += s->roundTrips() - before;
+    }
+    state.counters["round_trips"] = benchmark::Counter(double(trips), benchmark::Counter::kAvgIterations);
+    state.counters["records"] = benchmark::Counter(double(records), benchmark::Counter::kAvgIterations);
+    state.counters["records_per_s"] = benchmark::Counter(double(records), benchmark::Counter::kIsRate);
+}
+// The same walk on the table files, for the rate without any link.
+void BM_RegisterWalk(benchmark::State& state) {
+    Table& t = fixture().dm->Table3;
+    qint64 records = 0;
+    for (auto _ : state) {
+        report::RunCursor cursor(t);
+        Dataset& d = cursor.records();
+        for (d.first(); !d.eof(); d.next())
+            ++records;
+    }
+    state.counters["records_per_s"] = benchmark::Counter(double(records), benchmark::Counter::kIsRate);
+}
+
 // Query6 as its dialog runs it on the server, read to its end (the days as on the table files).
 void BM_Server_RunQuery6(benchmark::State& state) {
     int64_t rows = 0;
     onServer(
-        state, [&](TDM& dm) { rows += runQuery6(dm.Query6, int(state.range(0))); }, [](TDM&) {});
+        state, [&](TDM& dm) { rows += runQuery6(dm.Query6, int(state.range(1))); }, [](TDM&) {});
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
 }
 // The stored text in the server's dialect, bare, prepared once and read to its end.
 void BM_Server_RunQuery6_Raw(benchmark::State& state) {
     serverRaw(state, [](benchmark::State& st) {
         PgRaw r(pg::fromSqlite(server()->dm->Query6.sqlText()).text.toStdString(), {text});
-        const QByteArray day = queryDay(int(st.range(0))).toString(Qt::ISODate).toUtf8();
+        const QByteArray day = queryDay(int(st.range(1))).toString(Qt::ISODate).toUtf8();
         int64_t rows = 0;
         for (auto _ : st)
             rows += r.run({day});
@@ -608,20 +698,31 @@ BENCHMARK(BM_InsertPost)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InsertPost_Raw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunQuery6)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunQuery6_Raw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Server_First)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Server_First_Raw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Server_Last)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Server_Last_Raw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Server_Next)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Server_Next_Raw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Server_Prior)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Server_Prior_Raw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Server_NearestKey)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Server_NearestKey_Raw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Server_SwitchIndex)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Server_SwitchIndex_Raw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Server_InsertPost)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Server_InsertPost_Raw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Server_RunQuery6)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Server_RunQuery6_Raw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// The server's steps over its own socket and over a link of 10 ms a round trip; Query6's days after them.
+void links(benchmark::internal::Benchmark* b) {
+    b->ArgName("link_ms")->Arg(0)->Arg(10);
+}
+void linksAndDays(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"link_ms", "day"})->ArgsProduct({{0, 10}, {0, 1}});
+}
+BENCHMARK(BM_RegisterWalk)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_Server_Open)->Apply(links)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Server_First)->Apply(links)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_First_Raw)->Apply(links)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_Last)->Apply(links)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_Last_Raw)->Apply(links)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_Next)->Apply(links)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_Next_Raw)->Apply(links)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_Prior)->Apply(links)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_Prior_Raw)->Apply(links)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_NearestKey)->Apply(links)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_NearestKey_Raw)->Apply(links)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_SwitchIndex)->Apply(links)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_SwitchIndex_Raw)->Apply(links)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_SaveChange)->Apply(links)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_InsertPost)->Apply(links)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_InsertPost_Raw)->Apply(links)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Server_RunQuery6)->Apply(linksAndDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Server_RunQuery6_Raw)->Apply(linksAndDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Server_RegisterWalk)->Apply(links)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 #include "DeviceWriter.h"
 #include "PagePainter.h"
 #include "PageView.h"
+#include "PgConnection.h"
 #include "PreviewWindow.h"
 #include "Program.h"
 #include "ReportFont.h"
@@ -40,19 +41,18 @@ namespace {
 
 const QDate runDay(2026, 12, 22);
 
-std::map<int, std::unique_ptr<Program>>& programs() {
-    static std::map<int, std::unique_ptr<Program>> all;
+std::map<QString, std::unique_ptr<Program>>& programs() {
+    static std::map<QString, std::unique_ptr<Program>> all;
     return all;
 }
 
 QString officeFolder(int records);
 
-// The program over a folder of `records` decrees (their summaries as the office's own, with `office`),
-// its main window shown on the decree page.
-Program& program(int records, bool tableWindow, bool office = false) {
-    auto& p = programs()[office ? -records : records];
+// The program over a database folder, its main window shown on the decree page.
+Program& programOver(const QString& folder, bool tableWindow) {
+    auto& p = programs()[folder];
     if (!p) {
-        p = program::create(office ? officeFolder(records) : benchjournal::folder(records));
+        p = program::create(folder);
         p->Form1->show();
     }
     p->Form1->TabSheet3->showPage();
@@ -64,6 +64,11 @@ Program& program(int records, bool tableWindow, bool office = false) {
     // The table window the clerk opened has been drawn before they press a button.
     if (tableWindow) p->Form27->repaint();
     return *p;
+}
+
+// The program over a folder of `records` decrees (their summaries as the office's own, with `office`).
+Program& program(int records, bool tableWindow, bool office = false) {
+    return programOver(office ? officeFolder(records) : benchjournal::folder(records), tableWindow);
 }
 
 // Passes pages to a PDF as printing does and notes when the first one had been drawn.
@@ -431,28 +436,33 @@ BENCHMARK(BM_ControlRegisterFirstPage)
     ->Unit(benchmark::kMillisecond);
 
 // "Реестр" pressed on the decree page: the time until the preview has painted page 1.
+double registerFirstPageMs(Program& p) {
+    p.DM->Table3.first();
+    QElapsedTimer clock;
+    double firstMs = -1;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* preview = qobject_cast<PreviewWindow*>(w);
+            if (!preview || !preview->isVisible() || preview->pages().pageCount() == 0) continue;
+            preview->view()->viewport()->repaint(); // what the waiting paint event does
+            firstMs = double(clock.nsecsElapsed()) / 1e6;
+            preview->close();
+            watch.stop();
+        }
+    });
+    watch.start();
+    clock.start();
+    p.Form1->DecreePage->BitBtn2->click();
+    return firstMs;
+}
+
 void BM_DecreeRegisterFirstPageOnScreen(benchmark::State& state) {
     const int records = int(state.range(0));
     Program& p = program(records, state.range(1) != 0);
     for (auto _ : state) {
-        p.DM->Table3.first();
-        QElapsedTimer clock;
-        double firstMs = -1;
-        QTimer watch;
-        watch.setInterval(0);
-        QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* preview = qobject_cast<PreviewWindow*>(w);
-                if (!preview || !preview->isVisible() || preview->pages().pageCount() == 0) continue;
-                preview->view()->viewport()->repaint(); // what the waiting paint event does
-                firstMs = double(clock.nsecsElapsed()) / 1e6;
-                preview->close();
-                watch.stop();
-            }
-        });
-        watch.start();
-        clock.start();
-        p.Form1->DecreePage->BitBtn2->click();
+        const double firstMs = registerFirstPageMs(p);
         state.SetIterationTime(firstMs / 1000);
         state.counters["first_page_ms"] = firstMs;
     }
@@ -461,6 +471,165 @@ BENCHMARK(BM_DecreeRegisterFirstPageOnScreen)
     ->Apply(decreeSizes)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+// The clerk's actions in the whole program on the server's journal of a million decrees, over the server's
+// own socket and over a link adding 10 ms to each round trip (link_ms), each with the round trips of every
+// connection of the copy (its query readers' included) it made.
+constexpr int serverDecrees = 1'000'000;
+
+// The server's folder over the link of the benchmark, checked once (a check finding another number of
+// decrees, as while a new record is there, would make the database anew).
+QString serverFolder(const benchmark::State& state) {
+    static std::map<int, QString> folders;
+    const int link = int(state.range(0));
+    if (!folders.count(link)) folders[link] = benchjournal::serverFolder(serverDecrees, link);
+    return folders[link];
+}
+
+Program* serverProgram(benchmark::State& state) {
+    const QString folder = serverFolder(state);
+    if (folder.isEmpty()) {
+        state.SkipWithError("no database server: set VEDOMIR_PG to a libpq connection string");
+        return nullptr;
+    }
+    Program& p = programOver(folder, false);
+    p.DM->Table3.findNearest(QStringLiteral("5"));
+    return &p;
+}
+
+// Runs `action` (timed, its round trips counted) after `before` (outside the clock and the count).
+template <class Before, class Action>
+void clerkOnServer(benchmark::State& state, Before before, Action action) {
+    Program* p = serverProgram(state);
+    if (!p) return;
+    qint64 trips = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        before(*p);
+        state.ResumeTiming();
+        const qint64 start = pg::Connection::allRoundTrips();
+        action(*p);
+        trips += pg::Connection::allRoundTrips() - start;
+    }
+    state.counters["round_trips"] = benchmark::Counter(double(trips), benchmark::Counter::kAvgIterations);
+}
+
+void nothing(Program&) {}
+
+void BM_Server_StartUp(benchmark::State& state) {
+    const QString folder = serverFolder(state);
+    if (folder.isEmpty()) return state.SkipWithError("no database server: set VEDOMIR_PG");
+    qint64 trips = 0;
+    for (auto _ : state) {
+        const qint64 start = pg::Connection::allRoundTrips();
+        std::unique_ptr<Program> p = program::create(folder);
+        trips += pg::Connection::allRoundTrips() - start;
+        state.PauseTiming();
+        p.reset();
+        state.ResumeTiming();
+    }
+    state.counters["round_trips"] = benchmark::Counter(double(trips), benchmark::Counter::kAvgIterations);
+}
+
+void BM_Server_NextRecord(benchmark::State& state) {
+    clerkOnServer(state, nothing, [](Program& p) {
+        p.DM->Table3.next();
+        if (p.DM->Table3.eof()) p.DM->Table3.first();
+    });
+}
+
+// A key typed into the decree page's quick search: the journal moved to the nearest number.
+void BM_Server_QuickSearchKey(benchmark::State& state) {
+    int n = 0;
+    clerkOnServer(state, nothing, [&](Program& p) {
+        p.DM->Table3.findNearest(QString::number(100000 + (n++ * 7919) % 800000));
+    });
+}
+
+void BM_Server_SaveChange(benchmark::State& state) {
+    int n = 0;
+    clerkOnServer(
+        state,
+        [&](Program& p) {
+            p.DM->Table3.edit();
+            p.DM->Table3.fieldByName("Isp").setValue(++n % 2 ? QStringLiteral("Петров")
+                                                             : QStringLiteral("Иванова"));
+        },
+        [](Program& p) { p.DM->Table3.post(); });
+}
+
+// A new decree registered; the one of the run before deleted outside the clock.
+void BM_Server_NewRecord(benchmark::State& state) {
+    int n = 0;
+    Program* made = nullptr; // where the last one was made
+    clerkOnServer(
+        state,
+        [&](Program& p) {
+            if (made) p.DM->Table3.remove();
+        },
+        [&](Program& p) {
+            Table& t = p.DM->Table3;
+            t.insert();
+            t.fieldByName("Nom").setValue(QStringLiteral("bench-%1").arg(++n));
+            t.fieldByName("Date").setValue(runDay);
+            t.fieldByName("Isp").setValue(QStringLiteral("Петров"));
+            t.post();
+            made = &p;
+        });
+    if (made) made->DM->Table3.remove();
+}
+
+void BM_Server_RegisterFirstPage(benchmark::State& state) {
+    double ms = 0;
+    clerkOnServer(state, nothing, [&](Program& p) { ms = registerFirstPageMs(p); });
+    state.counters["first_page_ms"] = ms;
+}
+
+// The control query of 1 January 2000 (the last 1,000 decrees) run and read to its end.
+void BM_Server_ControlQuery(benchmark::State& state) {
+    clerkOnServer(state, nothing, [](Program& p) {
+        Query& q = p.DM->Query6;
+        q.run({{QStringLiteral("D"), benchjournal::firstControlDay}});
+        int rows = 0;
+        for (q.first(); !q.eof(); q.next())
+            ++rows;
+        benchmark::DoNotOptimize(rows);
+    });
+}
+
+// QR7 over the server's million decrees into a PDF, as on the table files: over the link, within a little
+// of its rate over the server's own socket, when the walk's groups are large enough.
+void BM_Server_DecreeRegisterToPdf(benchmark::State& state) {
+    Program* p = serverProgram(state);
+    if (!p) return;
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        const qint64 start = pg::Connection::allRoundTrips();
+        TimedPdf pdf(dir.filePath(QStringLiteral("QR7.pdf")), QPageLayout::Landscape);
+        runReport(*p->QR7, pdf, {runDay, true, {}});
+        const double seconds = pdf.finish();
+        state.SetIterationTime(seconds);
+        state.counters["pages"] = pdf.pages();
+        state.counters["pages_per_s"] = pdf.pages() / seconds;
+        state.counters["round_trips"] = double(pg::Connection::allRoundTrips() - start);
+    }
+}
+
+void serverLinks(benchmark::internal::Benchmark* b) {
+    b->ArgName("link_ms")->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_Server_StartUp)->Apply(serverLinks)->Iterations(5);
+BENCHMARK(BM_Server_NextRecord)->Apply(serverLinks)->Iterations(50);
+BENCHMARK(BM_Server_QuickSearchKey)->Apply(serverLinks)->Iterations(50);
+BENCHMARK(BM_Server_SaveChange)->Apply(serverLinks)->Iterations(20);
+BENCHMARK(BM_Server_NewRecord)->Apply(serverLinks)->Iterations(20);
+BENCHMARK(BM_Server_RegisterFirstPage)->Apply(serverLinks)->Iterations(3);
+BENCHMARK(BM_Server_ControlQuery)->Apply(serverLinks)->Iterations(10);
+BENCHMARK(BM_Server_DecreeRegisterToPdf)
+    ->Apply(serverLinks)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // The clerk's path to a printed register: "Реестр" on the decree page, the preview run to its end, then
 // "Печать" in the preview to a PDF file, and the preview closed. Times the preview's run, the print and

@@ -250,12 +250,14 @@ void Dataset::post() {
         else
             storeChanged(buffer_);
         found = readAgain(stored, reread);
-        commitWrite();
+        if (state_ == State::Edit)
+            commitAndUnlock(saved_);
+        else
+            commitWrite();
     } catch (...) {
         rollbackWrite();
         throw;
     }
-    if (state_ == State::Edit) unlockRecord(saved_);
     modified_ = false;
     state_ = State::Browse;
     bof_ = eof_ = false;
@@ -292,7 +294,7 @@ void Dataset::remove() {
             Record fresh;
             if (browse) found = readAgain(doomed, fresh);
             if (found) erase(doomed);
-            commitWrite();
+            commitAndUnlock(doomed);
         } catch (...) {
             rollbackWrite();
             throw;
@@ -301,7 +303,6 @@ void Dataset::remove() {
         if (browse) unlockRecord(doomed);
         throw;
     }
-    unlockRecord(doomed);
     if (!found) failLost(doomed);
     modified_ = false;
     state_ = State::Browse;

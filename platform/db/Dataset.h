@@ -102,6 +102,11 @@ protected:
     // A post or a delete with the re-read that goes with it is one write: all of it is stored, or none.
     virtual void beginWrite() {}
     virtual void commitWrite() {}
+    // Commits, then unlocks the record (the one in edit, or deleted).
+    virtual void commitAndUnlock(const Record& record) {
+        commitWrite();
+        unlockRecord(record);
+    }
     virtual void rollbackWrite() noexcept {}
     virtual qint64 storeNew(const Record& record) = 0; // returns the new row id
     virtual void storeChanged(const Record& record) = 0;

@@ -57,6 +57,12 @@ public:
     // A write with its re-read is one transaction (or part of one already open, as a bulk load's).
     virtual void beginWrite() = 0;
     virtual void commitWrite() = 0;
+    // Commits, then frees the record's lock: never before the commit, or another copy could lock the record
+    // and read it as it stood before this write. An engine may do both in one step.
+    virtual void commitAndUnlock(qint64 rowid) {
+        commitWrite();
+        unlockRecord(rowid);
+    }
     virtual void rollbackWrite() noexcept = 0;
     virtual qint64 insert(const Record& record) = 0; // returns the new row id
     virtual bool update(const Record& record) = 0;   // false when no row has the record's id

@@ -4,17 +4,18 @@
 #include "DbError.h"
 #include "Engine.h"
 
-#ifdef Q_OS_WIN
 namespace {
-// A reading thread ends once its result is read. MinGW's runtime frees a thread's thread-local storage
-// before it runs the destructors of its thread_local objects, and Qt keeps the JIT stack of its regular
-// expressions in one: a thread that matched one (naming a file by a pattern does) would crash as it ends.
-// Without the JIT, Qt never touches that object. Set before any expression is compiled, which reads it
-// once; a value the user set stays.
-[[maybe_unused]] const bool regexpJitOff =
-    qEnvironmentVariableIsSet("QT_ENABLE_REGEXP_JIT") || qputenv("QT_ENABLE_REGEXP_JIT", "0");
-} // namespace
+
+#ifdef Q_OS_WIN
+// A thread that has matched a regular expression (a folder's file names are matched by one when a reader
+// opens its connection) frees Qt's per-thread stack of compiled patterns as it ends; with mingw's
+// thread-local storage that stack is sometimes gone by then, and the program crashes as the reading ends.
+// Patterns left uncompiled keep that stack unused; the program's few short patterns do not feel the
+// difference. Set before the first pattern is made: Qt reads it once.
+[[maybe_unused]] const bool patternsUncompiled = qputenv("QT_ENABLE_REGEXP_JIT", "0");
 #endif
+
+} // namespace
 
 QueryReader::QueryReader(Database& database, Text text)
     : database_(database)

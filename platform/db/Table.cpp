@@ -81,9 +81,11 @@ bool Table::readLast(Record& out) {
 
 bool Table::readNext(const Record& from, Record& out) {
     if (readAhead_ <= 1) return oneRow(&from, true, out);
-    // Walking on from the record served last: the next of the group, or the next group.
+    // Walking on from the record served last: the next of the group, or the next group, larger.
     if (aheadAt_ >= ahead_.size() || aheadFrom_ != from.rowid) {
-        std::vector<Record> group = rows(&from, readAhead_, true);
+        const bool walkGoesOn = !ahead_.empty() && aheadFrom_ == from.rowid;
+        group_ = walkGoesOn ? std::min(group_ * 2, std::max(readAhead_, largestGroup)) : readAhead_;
+        std::vector<Record> group = rows(&from, group_, true);
         ahead_ = std::move(group);
         aheadAt_ = 0;
     }
@@ -273,6 +275,14 @@ void Table::beginWrite() {
 void Table::commitWrite() {
     try {
         engine().commitWrite();
+    } catch (const EngineFailure& f) {
+        storeFailed(f, QString());
+    }
+}
+
+void Table::commitAndUnlock(const Record& record) {
+    try {
+        engine().commitAndUnlock(record.rowid);
     } catch (const EngineFailure& f) {
         storeFailed(f, QString());
     }

@@ -35,9 +35,12 @@ public:
     std::vector<Record> readRows(const Record* from, int count, bool forward);
     // A table walked forward record by record reads this many records at a time, each group with one
     // statement, and steps through them: a step costs no statement of its own (nor the taking and freeing
-    // of the file's read lock), and what it shows is never older than its group. 1: each step reads its
-    // record.
+    // of the file's read lock, nor a round trip to the server), and what it shows is never older than its
+    // group. As the walk goes on each group is twice the one before, up to largestGroup records (or the
+    // first group, when that is larger): a long walk over a link of some milliseconds waits for few round
+    // trips, while a short one reads little more than it shows. 1: each step reads its record.
     void setReadAhead(int records);
+    static constexpr int largestGroup = 4096;
 
 protected:
     void engineOpen() override;
@@ -54,6 +57,7 @@ protected:
     void erase(const Record& record) override;
     void beginWrite() override;
     void commitWrite() override;
+    void commitAndUnlock(const Record& record) override;
     void rollbackWrite() noexcept override;
     QString deletedText(const Record& record) const override;
 
@@ -78,6 +82,7 @@ private:
     QString index_;
     std::unique_ptr<TableEngine> engine_; // while open
     int readAhead_ = 1;
+    int group_ = 1;             // the records the walk's next group reads
     std::vector<Record> ahead_; // the group read ahead, served from aheadAt_ on while the walk follows on
     size_t aheadAt_ = 0;
     qint64 aheadFrom_ = 0; // the record served last

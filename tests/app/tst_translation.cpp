@@ -62,6 +62,10 @@ void TestTranslation::qtDialogsSpeakRussian() {
 
 // The dialog of "Настройка принтера" and of printing from the preview.
 void TestTranslation::printerDialogSpeaksRussian() {
+#ifdef Q_OS_WIN
+    // Windows' print dialog is the system's own window, in the system's language, without Qt's widgets.
+    QSKIP("the print dialog on Windows is the system's own");
+#endif
     QPrinter printer;
     QPrintDialog dialog(&printer);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Печать"));

@@ -30,6 +30,8 @@ private slots:
     void busyTableLeavesNoLock();
     void busyRowsRefuseTheWriteOnTheServer_data();
     void busyRowsRefuseTheWriteOnTheServer();
+    void failedSaveOnTheServerLeavesNothing_data();
+    void failedSaveOnTheServerLeavesNothing();
     void lostLinkKeepsTheEditForASecondSave_data();
     void lostLinkKeepsTheEditForASecondSave();
     void lostLinkInABulkLoadKeepsNothing();
@@ -310,6 +312,56 @@ void TestCopies::busyRowsRefuseTheWriteOnTheServer() {
         QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Isp"), QStringList{"Петров"});
     }
     QCOMPARE(other.ask("edit 40"), QStringLiteral("ok"));
+    QCOMPARE(other.ask("cancel"), QStringLiteral("ok"));
+}
+
+// A save sent to the server in one batch (BEGIN, the write giving back the record, later COMMIT and the
+// unlock) that the server refuses, here for a key already there: the whole of it rolled back, the message
+// as ever, the record still in edit or insert with its values and, when edited, still locked for us; the
+// same save with the key put right stores it once, and frees the record for another copy.
+void TestCopies::failedSaveOnTheServerLeavesNothing_data() {
+    QTest::addColumn<bool>("inserting");
+    QTest::newRow("new record") << true;
+    QTest::newRow("changed record") << false;
+}
+
+void TestCopies::failedSaveOnTheServerLeavesNothing() {
+    QFETCH(bool, inserting);
+    DbFixture db(QStringLiteral("server"));
+    if (!db.ready) QSKIP(NO_PG_SERVER);
+    Table& t = db.dm->Table3;
+    DbFixture::add(t, "7", {"Date=01.12.2026", "Isp=Иванова"});
+    DbFixture::add(t, "8", {"Date=01.12.2026", "Isp=Кузнецова"});
+    if (inserting) {
+        t.insert();
+        t.fieldByName("Date").setText("01.12.2026");
+    } else {
+        t.edit(); // decree 8, the one shown
+    }
+    t.fieldByName("Nom").setValue("7");
+    t.fieldByName("Isp").setValue("Петров");
+    const QString refused = [&] {
+        try {
+            t.post();
+        } catch (const DbError& e) {
+            return e.message();
+        }
+        return QString();
+    }();
+    QCOMPARE(refused, QStringLiteral("Нарушение ключа: запись «7 от 01.12.2026» уже есть в таблице «J3.db»"));
+    QCOMPARE(t.state(), inserting ? Dataset::State::Insert : Dataset::State::Edit);
+    QCOMPARE(t.fieldByName("Isp").asString(), QStringLiteral("Петров"));
+    QVERIFY(!static_cast<pg::PgEngine&>(db.dm->database.engine()).connection().inTransaction());
+    const QStringList before{"Иванова", "Кузнецова"};
+    QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Isp"), before);
+    Peer other;
+    QCOMPARE(other.ask("open " + db.dir.path()), QStringLiteral("ok"));
+    if (!inserting) QVERIFY(other.ask("edit 8").contains("заблокирована другим пользователем"));
+    t.fieldByName("Nom").setValue("9");
+    t.post();
+    QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Nom"),
+             inserting ? (QStringList{"7", "8", "9"}) : (QStringList{"7", "9"}));
+    QCOMPARE(other.ask("edit 9"), QStringLiteral("ok"));
     QCOMPARE(other.ask("cancel"), QStringLiteral("ok"));
 }
 

@@ -7,6 +7,7 @@
 #include "FolderCheck.h"
 #include "LayoutSteps.h"
 #include "Peer.h"
+#include "PgConnection.h"
 #include "PgEngine.h"
 #include "Upgrade.h"
 
@@ -40,6 +41,7 @@ class TestDataModule : public QObject {
 private slots:
     void opensEveryTable_data() { engines::only(); }
     void opensEveryTable();
+    void startUpOnTheServerTakesAHandfulOfRoundTrips();
     void startupFailures_data();
     void startupFailures();
     void serverStartupFailures_data();
@@ -67,6 +69,21 @@ void TestDataModule::opensEveryTable() {
     QCOMPARE(db.dm->Table3.fields().size(), size_t(19));
     QCOMPARE(db.dm->DataSource3.dataset(), &db.dm->Table3);
     QVERIFY(db.dm->Table4.fieldByName("Nom").readOnly());
+}
+
+// Over a link of some milliseconds each round trip of the start-up is felt: one for the session's settings,
+// one for the lock wait, one for every table's columns at once, and one for each table opened (its lock
+// and its first record together).
+void TestDataModule::startUpOnTheServerTakesAHandfulOfRoundTrips() {
+    DbFixture db(QStringLiteral("server"));
+    if (!db.ready) QSKIP(NO_PG_SERVER);
+    db.dm.reset();
+    const qint64 before = pg::Connection::allRoundTrips();
+    db.dm = std::make_unique<TDM>(db.dir.path());
+    const qint64 trips = pg::Connection::allRoundTrips() - before;
+    const int opened = 7; // every table but the one only the control queries read
+    QVERIFY2(trips <= opened + 3, qPrintable(QString::number(trips)));
+    QCOMPARE(db.dm->Table3.state(), Dataset::State::Browse);
 }
 
 void TestDataModule::startupFailures_data() {

@@ -3,6 +3,8 @@
 #include "BulkLoad.h"
 #include "DbError.h"
 #include "DbFixture.h"
+#include "PgConnection.h"
+#include "PgEngine.h"
 
 #include <QtTest>
 #include <utility>
@@ -76,6 +78,9 @@ private slots:
     void screenOfRows();
     void walkReadAheadSeesEveryRecord_data();
     void walkReadAheadSeesEveryRecord();
+    void walkOnTheServerReadsGrowingGroups();
+    void saveOnTheServerTakesTwoRoundTrips_data();
+    void saveOnTheServerTakesTwoRoundTrips();
     void bulkLoadKeepsNumbersAndRefusesRepeatedKeys_data() { engines::only(); }
     void bulkLoadKeepsNumbersAndRefusesRepeatedKeys();
     void bulkLoadReplacesTheNulCharacterAndNamesTheRecord_data() { engines::only(); }
@@ -392,6 +397,64 @@ void TestDataset::walkReadAheadSeesEveryRecord() {
         seen << t.fieldByName("Nom").asString();
     QCOMPARE(seen, all);
     QCOMPARE(t.fieldByName("Nom").asString(), all.last());
+}
+
+// A long walk reads each group twice the one before: 200 records from groups of 4 in 7 statements (4, 8,
+// ..., 128, and the one that finds the end), not 51.
+void TestDataset::walkOnTheServerReadsGrowingGroups() {
+    DbFixture db(QStringLiteral("server"));
+    if (!db.ready) QSKIP(NO_PG_SERVER);
+    Table& t = db.dm->Table3;
+    QStringList all;
+    for (int i = 0; i < 200; ++i) {
+        all << QString::number(1000 + i);
+        DbFixture::add(t, all.last());
+    }
+    t.setReadAhead(4);
+    t.first();
+    QStringList seen{t.fieldByName("Nom").asString()};
+    const qint64 before = pg::Connection::allRoundTrips();
+    for (t.next(); !t.eof(); t.next())
+        seen << t.fieldByName("Nom").asString();
+    const qint64 trips = pg::Connection::allRoundTrips() - before;
+    QCOMPARE(seen, all);
+    QVERIFY2(trips <= 8, qPrintable(QString::number(trips))); // the group's statement prepared once
+}
+
+// On the server a save is two round trips: BEGIN with the write, which gives back the record as stored
+// (its re-read), then COMMIT with the unlock of the record edited.
+void TestDataset::saveOnTheServerTakesTwoRoundTrips_data() {
+    QTest::addColumn<bool>("inserting");
+    QTest::newRow("new record") << true;
+    QTest::newRow("changed record") << false;
+}
+
+void TestDataset::saveOnTheServerTakesTwoRoundTrips() {
+    QFETCH(bool, inserting);
+    DbFixture db(QStringLiteral("server"));
+    if (!db.ready) QSKIP(NO_PG_SERVER);
+    Table& t = db.dm->Table3;
+    // The first save of each kind prepares its statement.
+    DbFixture::add(t, "1", {"Isp=Иванова"});
+    t.edit();
+    t.fieldByName("Isp").setValue("Петров");
+    t.post();
+    if (inserting) {
+        t.insert();
+        t.fieldByName("Nom").setValue("2");
+    } else {
+        t.edit();
+    }
+    t.fieldByName("Isp").setValue("Сидоренко");
+    const qint64 before = pg::Connection::allRoundTrips();
+    t.post();
+    QCOMPARE(pg::Connection::allRoundTrips() - before, qint64(2));
+    QCOMPARE(t.state(), Dataset::State::Browse);
+    QCOMPARE(t.fieldByName("Nom").asString(), inserting ? QStringLiteral("2") : QStringLiteral("1"));
+    QCOMPARE(t.fieldByName("Isp").asString(), QStringLiteral("Сидоренко"));
+    QVERIFY(!static_cast<pg::PgEngine&>(db.dm->database.engine()).connection().inTransaction());
+    QCOMPARE(DbFixture::stored(db.dm->database, tables::decrees(), "Isp"),
+             inserting ? (QStringList{"Петров", "Сидоренко"}) : QStringList{"Сидоренко"});
 }
 
 // Records brought across keep their numbers, a repeated key is told and not stored, the next record is

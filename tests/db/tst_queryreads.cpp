@@ -213,6 +213,18 @@ private slots:
         q.first();
         QCOMPARE(q.fieldByName("Nom").asString(), order[0]);
     }
+
+    // A copy of the program opened again and again: each time its first query's reading thread opens a
+    // connection of its own and ends once the result is read, and the program goes on after every one.
+    void readingThreadsEndCleanly_data() { engines::only(); }
+    void readingThreadsEndCleanly() {
+        ENGINE_FOLDER(folder, 20);
+        for (int round = 0; round < 50; ++round) {
+            TDM dm(folder.dir.path());
+            dm.Query7.run({{"I", QStringLiteral("Петров")}, {"D", today}});
+            QCOMPARE(dm.Query7.recordCount(), qint64(10));
+        }
+    }
 };
 
 QTEST_MAIN(TestQueryReads)

@@ -4,6 +4,7 @@
 
 #include "PgConnection.h"
 #include "PgError.h"
+#include "PgPipeline.h"
 #include "PgStatement.h"
 #include "PgTestDatabase.h"
 #include "PgTransaction.h"
@@ -31,6 +32,8 @@ private slots:
     void parametersRoundTrip();
     void preparedStatementRunsAgain();
     void transactionKeepsAllOrNothing();
+    void batchRunsNothingAfterAFailure_data();
+    void batchRunsNothingAfterAFailure();
     void advisoryLocks_data();
     void advisoryLocks();
     void lockDiesWithTheConnection();
@@ -143,6 +146,54 @@ void TestPgConnection::transactionKeepsAllOrNothing() {
         tx.commit();
     }
     QCOMPARE(count(), 1);
+}
+
+// A batch is one round trip; where one of its statements fails (here the second insert of a key), the server
+// runs none after it (not the COMMIT, nor the lock after the COMMIT), the failure is told as one alone is,
+// and the transaction begun in the batch awaits its rollback with nothing of it kept. A save's unlock after
+// its commit relies on this.
+void TestPgConnection::batchRunsNothingAfterAFailure_data() {
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QString>("sqlState");
+    QTest::newRow("nothing fails") << 2 << QString();
+    QTest::newRow("a key already there") << 1 << QStringLiteral("23505");
+}
+
+void TestPgConnection::batchRunsNothingAfterAFailure() {
+    QFETCH(int, second);
+    QFETCH(QString, sqlState);
+    const qint64 before = conn_->roundTrips();
+    QString failed;
+    std::vector<pg::Result> results;
+    try {
+        pg::Pipeline batch(*conn_);
+        batch.add(QStringLiteral("BEGIN"));
+        batch.add(QStringLiteral("INSERT INTO t VALUES ($1, 'a')"), Params().integer(1));
+        batch.add(QStringLiteral("INSERT INTO t VALUES ($1, 'b') RETURNING name"), Params().integer(second));
+        batch.add(QStringLiteral("COMMIT"));
+        batch.add(QStringLiteral("SELECT pg_advisory_lock(7, 7)"));
+        results = batch.run();
+    } catch (const pg::ServerError& e) {
+        failed = e.sqlState();
+        QVERIFY2(e.message().startsWith(QStringLiteral("Сервер базы данных «")), qPrintable(e.message()));
+    }
+    QCOMPARE(conn_->roundTrips() - before, qint64(1));
+    QCOMPARE(failed, sqlState);
+    Connection other(db_->conninfo());
+    if (sqlState.isEmpty()) {
+        QCOMPARE(results.size(), size_t(5));
+        QCOMPARE(results[2].text(0, 0), QStringLiteral("b"));
+        QCOMPARE(results[3].command(), QStringLiteral("COMMIT"));
+        QVERIFY(!other.tryLock(7, 7));
+        QCOMPARE(other.exec(QStringLiteral("SELECT count(*) FROM t")).integer(0, 0), 2);
+        return;
+    }
+    QVERIFY(conn_->transactionFailed());
+    conn_->exec(QStringLiteral("ROLLBACK"));
+    QVERIFY(other.tryLock(7, 7));
+    QCOMPARE(conn_->exec(QStringLiteral("SELECT count(*) FROM t")).integer(0, 0), 0);
+    // The connection serves the next statement as ever.
+    QCOMPARE(conn_->exec(QStringLiteral("SELECT 1")).integer(0, 0), 1);
 }
 
 void TestPgConnection::advisoryLocks_data() {

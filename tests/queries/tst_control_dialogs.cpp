@@ -14,7 +14,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -535,8 +534,7 @@ private slots:
 
     // Printed from the preview to a PDF: the title and the rows land where the register puts them.
     void printedRegister() {
-        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-            QFAIL("pdftotext is missing (poppler-utils)");
+        if (!machinetool::installed("pdftotext")) QFAIL("pdftotext is missing (poppler-utils)");
         addRecords("J3.db",
                    {{"15", "Иванов", dateText(today.addDays(-2))}, {"16", "Алексеев", dateText(today)}});
         fx->DM->Table3.first();

@@ -111,7 +111,7 @@ private slots:
     void initTestCase() {
         if (!haveReportFonts())
             QFAIL("fonts Liberation Sans and Liberation Serif are missing (fonts-liberation2)");
-        if (!machinetool::run(QStringLiteral("pdftotext"), {QStringLiteral("-v")}).finished)
+        if (!machinetool::installed(QStringLiteral("pdftotext")))
             QFAIL("pdftotext is missing (poppler-utils)");
     }
 
@@ -277,7 +277,15 @@ private slots:
         };
         const double imageWidth = barsApart(direct), pdfWidth = barsApart(fromPdf);
         qInfo("between the bars: 96 dpi image %.3f mm, 300 dpi PDF %.3f mm", imageWidth, pdfWidth);
-        QVERIFY2(std::abs(imageWidth - pdfWidth) <= 0.1,
+        // Windows' own font engine draws the glyphs of a screen image on its pixel grid: there the bars
+        // stand within a pixel of where the PDF puts them (Qt's FreeType engine under the same system
+        // keeps them within 0.1 mm); on paper a pixel is a few hundredths of a millimetre.
+#ifdef Q_OS_WIN
+        const double limit = px;
+#else
+        const double limit = 0.1;
+#endif
+        QVERIFY2(std::abs(imageWidth - pdfWidth) <= limit,
                  qPrintable(
                      QStringLiteral("96 dpi image %1 mm, 300 dpi PDF %2 mm").arg(imageWidth).arg(pdfWidth)));
         // And both are the width the run measured, less one bar's advance.

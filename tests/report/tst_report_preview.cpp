@@ -259,6 +259,10 @@ private slots:
         QTest::newRow("3,9") << "3,9" << QList<int>{3};
     }
     void listedPagesPrinted() {
+#ifdef Q_OS_WIN
+        // The pages are listed in Windows' print dialog, the system's own window without Qt's widgets.
+        QSKIP("the print dialog on Windows is the system's own");
+#endif
         QFETCH(QString, listed);
         QFETCH(QList<int>, printed);
         Register r; // four pages: numbers 1-15, 16-32, 33-49, 50-60

@@ -87,6 +87,10 @@ Result run(const QString& program, const QStringList& args, int msecs) {
     return r;
 }
 
+bool installed(const QString& program) {
+    return run(program, {QStringLiteral("-v")}).finished;
+}
+
 QString pdfText(const QString& pdf, const QStringList& options) {
     const Result r =
         run(QStringLiteral("pdftotext"), options + QStringList{toolPath(pdf), QStringLiteral("-")});

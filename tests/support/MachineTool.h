@@ -17,6 +17,9 @@ struct Result {
 };
 
 Result run(const QString& program, const QStringList& args, int msecs = 30000);
+// Whether the machine has the program (asked for its version, as poppler's tools answer -v): on Windows
+// it is a Linux program, not on the Windows search path.
+bool installed(const QString& program);
 // A file's name as the machine's programs know it (on Linux the name itself).
 QString toolPath(const QString& path);
 // The text of a PDF as pdftotext gives it (with its options, such as -layout or -bbox); empty when it

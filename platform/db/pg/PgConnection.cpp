@@ -100,6 +100,10 @@ bool Connection::inTransaction() const {
     return PQtransactionStatus(conn_) != PQTRANS_IDLE;
 }
 
+bool Connection::transactionFailed() const {
+    return PQtransactionStatus(conn_) == PQTRANS_INERROR;
+}
+
 bool Connection::answeredWithin(int ms) {
     using Clock = std::chrono::steady_clock;
     const auto until = Clock::now() + std::chrono::milliseconds(ms);
@@ -111,8 +115,13 @@ bool Connection::answeredWithin(int ms) {
     return true;
 }
 
-Result Connection::answer(int sent) {
+void Connection::countRoundTrip() {
     ++roundTrips_;
+    ++allRoundTrips_;
+}
+
+Result Connection::answer(int sent) {
+    countRoundTrip();
     if (!sent) throw statementError(conn_, nullptr);
     if (!answeredWithin(int(waiting::moment.count()))) waiting::tell();
     // The answer of the last statement sent; a failed one ends the run.
@@ -129,7 +138,7 @@ Result Connection::answer(int sent) {
 }
 
 void Connection::answerRows(int sent, const std::function<void(const Result& row)>& row) {
-    ++roundTrips_;
+    countRoundTrip();
     if (!sent) throw statementError(conn_, nullptr);
     PQsetSingleRowMode(conn_);
     if (!answeredWithin(int(waiting::moment.count()))) waiting::tell();
@@ -156,6 +165,11 @@ void Connection::answerRows(int sent, const std::function<void(const Result& row
     }
 }
 
+void Connection::execQuietly(const QByteArray& sql) noexcept {
+    countRoundTrip();
+    PQclear(PQexec(conn_, sql.constData()));
+}
+
 QStringList Connection::notifications() {
     if (!PQconsumeInput(conn_)) throw statementError(conn_, nullptr);
     QStringList payloads;
@@ -170,13 +184,21 @@ Result Connection::exec(const QString& sql) {
     return answer(PQsendQuery(conn_, sql.toUtf8().constData()));
 }
 
+int Connection::send(const QString& sql, const Params& params) {
+    return PQsendQueryParams(conn_, sql.toUtf8().constData(), params.size(), params.types(), params.values(),
+                             params.lengths(), params.formats(), 0);
+}
+
 Result Connection::exec(const QString& sql, const Params& params) {
-    return answer(PQsendQueryParams(conn_, sql.toUtf8().constData(), params.size(), params.types(),
-                                    params.values(), params.lengths(), params.formats(), 0));
+    return answer(send(sql, params));
 }
 
 Statement Connection::prepare(const QString& sql, const std::vector<Type>& types) {
     return Statement(*this, QStringLiteral("vedomir_%1").arg(++statements_), sql, types);
+}
+
+Statement Connection::prepare(const QString& sql, const std::vector<Type>& types, Pipeline& batch) {
+    return Statement(*this, QStringLiteral("vedomir_%1").arg(++statements_), sql, types, batch);
 }
 
 namespace {

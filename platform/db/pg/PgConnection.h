@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 
 struct pg_conn;
@@ -15,6 +16,7 @@ struct pg_conn;
 namespace pg {
 
 class Statement;
+class Pipeline;
 
 class Connection {
 public:
@@ -39,13 +41,23 @@ public:
     int session() const { return sessions_; }
     // Whether a transaction is open on the connection (also one that failed and awaits its rollback).
     bool inTransaction() const;
+    // Whether a statement of the open transaction failed: it can only be rolled back.
+    bool transactionFailed() const;
 
     // Runs one or more statements without parameters; the answer of the last is returned.
     Result exec(const QString& sql);
+    // The same where a failure has nothing left to tell (a rollback or a deallocation while an exception
+    // is on its way, or in a destructor): never throws.
+    void execQuietly(const QByteArray& sql) noexcept;
     // One statement with $1, $2, ... bound to `params`.
     Result exec(const QString& sql, const Params& params);
+    // Queues one statement with $1, $2, ... bound to `params` without waiting (what PQsendQueryParams
+    // returned), to be answered by answer() or, in a pipeline, by Pipeline::run.
+    int send(const QString& sql, const Params& params);
     // Parsed and planned once on the server; run as often as needed while this connection lives.
     Statement prepare(const QString& sql, const std::vector<Type>& types);
+    // The same as a step of the batch.
+    Statement prepare(const QString& sql, const std::vector<Type>& types, Pipeline& batch);
 
     // Session-level advisory locks: a lock on (space, key) held by one connection is refused to every
     // other until released or until the holder's connection ends. Shared locks exclude only exclusive ones.
@@ -72,19 +84,24 @@ public:
     QStringList notifications();
     // The answers waited for on this connection so far: one a statement, prepared or not.
     qint64 roundTrips() const { return roundTrips_; }
+    // Those of every connection of the process (a copy's own, its query readers', its tools').
+    static qint64 allRoundTrips() { return allRoundTrips_; }
 
 private:
     friend class Transaction;
+    friend class Pipeline;
     // Waits until the connection started is made (true) or has failed.
     bool connected();
     void setUp();
     // Whether the answer has come within `ms` milliseconds (or the link failed, which the answer tells).
     bool answeredWithin(int ms);
+    void countRoundTrip();
 
     pg_conn* conn_ = nullptr;
     int statements_ = 0;
     int sessions_ = 0;
-    mutable qint64 roundTrips_ = 0;
+    qint64 roundTrips_ = 0;
+    static inline std::atomic<qint64> allRoundTrips_ = 0;
     int transactions_ = 0; // Transaction objects open on the connection
 };
 

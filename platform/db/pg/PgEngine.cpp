@@ -4,6 +4,7 @@
 #include "PgChangeNotice.h"
 #include "PgConnection.h"
 #include "PgError.h"
+#include "PgPipeline.h"
 #include "PgSchema.h"
 #include "PgSessions.h"
 #include "PgStatement.h"
@@ -27,12 +28,16 @@ EngineFailure failure(const ServerError& error) {
 
 namespace {
 
+// A query text prepared as the session's unnamed statement and described in one round trip: it is run, if
+// at all, right after (QueryReader), so nothing replaces it meanwhile, and nothing is left to deallocate.
 class PgQuery : public QueryEngine {
 public:
     PgQuery(Connection& c, const QString& sql)
-        : text_(fromSqlite(sql))
-        , stmt_(c.prepare(text_.text, {}))
-        , description_(stmt_.describe()) {
+        : text_(fromSqlite(sql)) {
+        Pipeline batch(c);
+        stmt_.emplace(c, QString(), text_.text, std::vector<Type>{}, batch);
+        batch.queued(stmt_->sendDescribe());
+        description_ = std::move(batch.run().back());
         values_.resize(text_.parameters.size());
     }
     int columnCount() const override { return description_.columns(); }
@@ -51,7 +56,7 @@ public:
         for (const QString& v : values_)
             params.text(v);
         guarded([&] {
-            stmt_.stream(params, [&](const Result& row) {
+            stmt_->stream(params, [&](const Result& row) {
                 rows.beginRow(int(types.size()));
                 for (int i = 0; i < types.size(); ++i) {
                     if (row.isNull(0, i)) {
@@ -71,7 +76,7 @@ public:
 
 private:
     SqlText text_;
-    Statement stmt_;
+    std::optional<Statement> stmt_;
     Result description_;
     std::vector<QString> values_;
 };
@@ -145,6 +150,8 @@ void PgEngine::revive() {
         return;
     }
     ++generation_;
+    catalogue_.reset();
+    statements_.clear(); // gone with the session
     applog::write(
         QStringLiteral("Связь с сервером базы данных %1 восстановлена").arg(connection_->serverName()));
     lockTimeout_ = -1;
@@ -154,7 +161,19 @@ void PgEngine::revive() {
             throw DbError(tablefile::inMaintenance(name));
 }
 
-PgEngine::~PgEngine() = default;
+PgEngine::~PgEngine() {
+    // The session ends with the connection, its statements with it: nothing to deallocate one by one.
+    for (auto& [sql, statement] : statements_)
+        if (statement) statement->leave();
+}
+
+std::unique_ptr<Statement>& PgEngine::statement(const QString& sql) {
+    return statements_[sql];
+}
+
+void PgEngine::forgetStatement(const QString& sql) {
+    statements_.erase(sql);
+}
 
 std::optional<qint64> PgEngine::changeMark(const TableDef& def) {
     return guarded([&]() -> std::optional<qint64> {
@@ -177,28 +196,44 @@ qint32 PgEngine::attach(const TableDef& def) {
     revive();
     const QString key = def.fileName.toLower();
     if (auto it = attached_.find(key); it != attached_.end()) return it->second;
-    const auto [number, layout] = schema::registered(*connection_, def);
+    const qint32 number = checked(def);
+    if (!connection_->tryLock(number, 0, Connection::LockMode::Shared)) refuseInMaintenance(def);
+    attached_[key] = number;
+    return number;
+}
+
+qint32 PgEngine::checked(const TableDef& def) {
+    const QString key = def.fileName.toLower();
+    const auto find = [&]() -> const schema::Catalogued* {
+        if (!catalogue_) catalogue_ = schema::catalogue(*connection_);
+        const auto it = catalogue_->find(key);
+        return it == catalogue_->end() ? nullptr : &it->second;
+    };
+    try {
+        check(def, find());
+    } catch (const DbError&) {
+        // Read when the first table opened: made, upgraded or changed since, maybe.
+        catalogue_.reset();
+        check(def, find());
+    }
+    return catalogue_->at(key).registered.number;
+}
+
+void PgEngine::check(const TableDef& def, const schema::Catalogued* found) {
+    if (!found) throw DbError(schema::missingTable(*connection_, def));
+    const int layout = found->registered.layout;
     // An upgrade at work shows the old layout until it commits: the copy is told to wait for it.
     if (layout < def.layout) refuseWhileMaintained();
     if (layout < def.layout) throw DbError(tablefile::olderLayout(def.fileName, layout, def.layout));
     if (layout > def.layout) throw DbError(tablefile::newerLayout(def.fileName, layout, def.layout));
-    // From the catalogue itself: the information schema's view of it costs the server a few milliseconds
-    // a table, at every start of every copy.
-    const Result columns = connection_->exec(
-        QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = to_regclass($1) AND attnum > 0 AND "
-                       "NOT attisdropped"),
-        Params().text(schema::table(def)));
-    QStringList names;
-    for (int r = 0; r < columns.rows(); ++r)
-        names << columns.text(r, 0);
     for (const FieldDef& f : def.storedFields())
-        if (!names.contains(f.name.toLower())) throw DbError(tablefile::missingField(def.fileName, f.name));
-    if (!connection_->tryLock(number, 0, Connection::LockMode::Shared)) {
-        refuseWhileMaintained();
-        throw DbError(tablefile::inMaintenance(def.fileName));
-    }
-    attached_[key] = number;
-    return number;
+        if (!found->columns.contains(f.name.toLower()))
+            throw DbError(tablefile::missingField(def.fileName, f.name));
+}
+
+void PgEngine::refuseInMaintenance(const TableDef& def) {
+    refuseWhileMaintained();
+    throw DbError(tablefile::inMaintenance(def.fileName));
 }
 
 void PgEngine::refuseWhileMaintained() {
@@ -208,8 +243,16 @@ void PgEngine::refuseWhileMaintained() {
 }
 
 std::unique_ptr<TableEngine> PgEngine::openTable(const TableDef& def) {
-    const qint32 number = attach(def);
-    return std::make_unique<PgTable>(*this, def, number);
+    revive();
+    const QString key = def.fileName.toLower();
+    if (auto it = attached_.find(key); it != attached_.end())
+        return std::make_unique<PgTable>(*this, def, it->second);
+    const qint32 number = checked(def);
+    auto table = std::make_unique<PgTable>(*this, def, number);
+    // The table's shared lock goes with the read of its first record, which the dataset asks for next.
+    if (!table->lockAndReadFirst()) refuseInMaintenance(def);
+    attached_[key] = number;
+    return table;
 }
 
 std::unique_ptr<QueryEngine> PgEngine::prepareQuery(const QString& sql) {

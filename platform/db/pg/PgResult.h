@@ -23,7 +23,7 @@ public:
     int columns() const;
     int column(const QString& name) const; // -1 when there is no such column
     QString columnName(int column) const;
-    int parameters() const;  // of a prepared statement described (Statement::describe)
+    int parameters() const;  // of a prepared statement described (Statement::sendDescribe)
     qint64 affected() const; // rows changed by INSERT, UPDATE or DELETE
     QString command() const; // the command tag: "COMMIT", "ROLLBACK", "INSERT 0 1"
 
@@ -34,6 +34,7 @@ public:
     bool boolean(int row, int column) const;
     QDate date(int row, int column) const;
     QByteArray bytes(int row, int column) const; // a bytea column
+    const pg_result* handle() const { return result_; }
 
 private:
     QByteArray raw(int row, int column) const;

@@ -292,38 +292,66 @@ QStringList existing(Connection& connection, const QList<TableDef>& defs) {
     return found;
 }
 
-Registered registered(Connection& connection, const TableDef& def) {
-    const Result found = [&] {
-        try {
-            return connection.exec(QStringLiteral("SELECT number, layout FROM %1 WHERE name = $1")
-                                       .arg(QLatin1String(registerTable)),
-                                   Params().text(def.fileName.toLower()));
-        } catch (const ServerError& e) {
-            // A clerk outside the group may see no register at all (a schema not granted) or be denied it.
-            if (e.sqlState() != u"42P01" && e.sqlState() != u"42501") throw;
-            if (const QString why = outsider(connection); !why.isEmpty()) throw DbError(why);
-            // A clerk of a group without its rights (tables made before they were granted to it) may see
-            // no register either, though the database holds one.
-            if (e.sqlState() == u"42501" ||
-                connection
-                        .exec(QStringLiteral("SELECT 1 FROM pg_class WHERE relname = $1"),
-                              Params().text(QLatin1String(registerTable)))
-                        .rows() > 0)
-                throw DbError(
-                    QStringLiteral("У группы «%1» пользователей программы нет прав на таблицы "
-                                   "программы на сервере базы данных %2: попросите "
-                                   "администратора обновить базу командой %3 upgrade")
-                        .arg(clerks(connection), connection.serverName(), QLatin1String(tablefile::tool)));
+namespace {
+
+// A statement reading the register, a server without it (or without the rights to it) told as such.
+Result readRegister(Connection& connection, const QString& sql, const Params& params) {
+    try {
+        return connection.exec(sql, params);
+    } catch (const ServerError& e) {
+        // A clerk outside the group may see no register at all (a schema not granted) or be denied it.
+        if (e.sqlState() != u"42P01" && e.sqlState() != u"42501") throw;
+        if (const QString why = outsider(connection); !why.isEmpty()) throw DbError(why);
+        // A clerk of a group without its rights (tables made before they were granted to it) may see
+        // no register either, though the database holds one.
+        if (e.sqlState() == u"42501" ||
+            connection
+                    .exec(QStringLiteral("SELECT 1 FROM pg_class WHERE relname = $1"),
+                          Params().text(QLatin1String(registerTable)))
+                    .rows() > 0)
             throw DbError(
-                QStringLiteral(
-                    "На сервере базы данных %1 нет таблиц программы: создайте их командой %2 create")
-                    .arg(connection.serverName(), QLatin1String(tablefile::tool)));
-        }
-    }();
-    if (found.rows() == 0)
-        throw DbError(QStringLiteral("Не найдена таблица «%1» на сервере базы данных %2")
-                          .arg(def.fileName, connection.serverName()));
+                QStringLiteral("У группы «%1» пользователей программы нет прав на таблицы "
+                               "программы на сервере базы данных %2: попросите "
+                               "администратора обновить базу командой %3 upgrade")
+                    .arg(clerks(connection), connection.serverName(), QLatin1String(tablefile::tool)));
+        throw DbError(
+            QStringLiteral("На сервере базы данных %1 нет таблиц программы: создайте их командой %2 create")
+                .arg(connection.serverName(), QLatin1String(tablefile::tool)));
+    }
+}
+
+} // namespace
+
+QString missingTable(Connection& connection, const TableDef& def) {
+    return QStringLiteral("Не найдена таблица «%1» на сервере базы данных %2")
+        .arg(def.fileName, connection.serverName());
+}
+
+Registered registered(Connection& connection, const TableDef& def) {
+    const Result found = readRegister(
+        connection,
+        QStringLiteral("SELECT number, layout FROM %1 WHERE name = $1").arg(QLatin1String(registerTable)),
+        Params().text(def.fileName.toLower()));
+    if (found.rows() == 0) throw DbError(missingTable(connection, def));
     return {qint32(found.integer(0, 0)), int(found.integer(0, 1))};
+}
+
+std::map<QString, Catalogued> catalogue(Connection& connection) {
+    // From the catalogue itself: the information schema's view of it costs the server a few milliseconds
+    // a table.
+    const Result rows = readRegister(
+        connection,
+        QStringLiteral(
+            "SELECT r.name, r.number, r.layout, (SELECT string_agg(attname, ',') FROM pg_attribute "
+            "WHERE attrelid = to_regclass(quote_ident(r.name)) AND attnum > 0 AND NOT attisdropped) "
+            "FROM %1 r")
+            .arg(QLatin1String(registerTable)),
+        {});
+    std::map<QString, Catalogued> tables;
+    for (int r = 0; r < rows.rows(); ++r)
+        tables[rows.text(r, 0)] = {{qint32(rows.integer(r, 1)), int(rows.integer(r, 2))},
+                                   rows.text(r, 3).split(u',', Qt::SkipEmptyParts)};
+    return tables;
 }
 
 void create(Connection& connection, const QList<TableDef>& defs) {

@@ -11,6 +11,7 @@
 
 #include <QStringList>
 #include <QVariant>
+#include <map>
 
 namespace pg {
 
@@ -87,6 +88,15 @@ struct Registered {
     int layout = 0;
 };
 Registered registered(Connection& connection, const TableDef& def);
+// The message of a table the register does not hold.
+QString missingTable(Connection& connection, const TableDef& def);
+// Every table of the register with its columns, by the register's name (the file's in lower case), in one
+// statement; the same failures as registered().
+struct Catalogued {
+    Registered registered;
+    QStringList columns;
+};
+std::map<QString, Catalogued> catalogue(Connection& connection);
 
 // The maintenance lock of a table for the transaction open on the connection (an upgrade's, a restore's):
 // false while a copy has the table open or another maintenance run holds it.

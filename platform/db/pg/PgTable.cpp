@@ -5,6 +5,7 @@
 #include "PgConnection.h"
 #include "PgEngine.h"
 #include "PgError.h"
+#include "PgPipeline.h"
 #include "PgSchema.h"
 #include "SortKey.h"
 #include "TableSchema.h"
@@ -31,27 +32,70 @@ qint64 recordKey(qint32 table, qint64 rowid) {
 
 } // namespace
 
-// One statement of the moves, prepared the first time it is run: a copy opens every table at start-up
-// and most of it moves in few ways, each preparation a round trip to the server.
+// One statement of the moves, prepared the first time it is run, in one batch with that run: a copy opens
+// every table at start-up and most of it moves in few ways. The session keeps it for every cursor of the
+// table that runs it (a report's own, a check's), so a cursor opened again prepares nothing.
 struct PgTable::Move {
     QString sql;
     std::vector<Type> types;
-    std::optional<Statement> statement;
+    Statement* statement = nullptr; // the session's, once found or prepared
 };
 
 // Each move once for one record and once for a group. A LIMIT given as a parameter is planned anew at
 // every run (the server finds its plan for any group far costlier than the plan for the one row it is
 // given), which doubles a single step; the one-record moves have theirs written in.
+// The writes give back the record as stored, its key on the index with it: the re-read of the write,
+// in the same statement.
 struct PgTable::Moves {
     QStringList keyFields, keyColumns;
     Move first, last, next, prior;                     // LIMIT 1
     Move firstGroup, lastGroup, nextGroup, priorGroup; // LIMIT $n
     Move again, nearest, count;
+    Move insert, update; // RETURNING the columns the moves read
+    Move erase, lock;
 };
 
-Statement& PgTable::prepared(Move& move) {
-    if (!move.statement) move.statement.emplace(engine_.connection().prepare(move.sql, move.types));
-    return *move.statement;
+std::vector<Result> PgTable::runBatch(Move& move, const Params& params, const Step* lead) {
+    Connection& c = engine_.connection();
+    const bool begins = std::exchange(beginPending_, false); // a failure from here on leaves it to roll back
+    // Found once a session (live() drops the moves of a session that ended).
+    if (!move.statement) move.statement = engine_.statement(move.sql).get();
+    if (move.statement && !begins && !lead) {
+        std::vector<Result> one;
+        one.push_back(move.statement->exec(params));
+        return one;
+    }
+    Pipeline batch(c);
+    if (begins) batch.add(QStringLiteral("BEGIN"));
+    if (lead) batch.add(lead->sql, lead->params);
+    const int preparation = batch.size();
+    const bool preparing = !move.statement;
+    if (preparing) {
+        std::unique_ptr<Statement>& kept = engine_.statement(move.sql);
+        kept = std::make_unique<Statement>(c.prepare(move.sql, move.types, batch));
+        move.statement = kept.get();
+    }
+    batch.add(*move.statement, params);
+    try {
+        return batch.run();
+    } catch (...) {
+        if (preparing && batch.answered() <= preparation) {
+            move.statement = nullptr;
+            engine_.forgetStatement(move.sql);
+        }
+        throw;
+    }
+}
+
+Result PgTable::run(Move& move, const Params& params) {
+    return std::move(runBatch(move, params, nullptr).back());
+}
+
+void PgTable::keepWritten(const Result& result) {
+    written_.reset();
+    if (result.rows() == 0) return;
+    written_.emplace();
+    readRow(result, 0, *written_);
 }
 
 PgTable::PgTable(PgEngine& engine, const TableDef& def, qint32 number)
@@ -63,23 +107,33 @@ PgTable::PgTable(PgEngine& engine, const TableDef& def, qint32 number)
     , generation_(engine.generation()) {
     for (const QString& f : tableschema::keyFields(def_))
         if (schema::clientKey(def_, f)) clientKeys_ << f;
+    row_ = schema::rowInsert(def_, def_.fields);
     useIndex(QString());
 }
 
 PgTable::~PgTable() = default;
 
+bool PgTable::lockAndReadFirst() {
+    const Step lock{QStringLiteral("SELECT pg_try_advisory_lock_shared($1::int4, $2::int4)"),
+                    Params().integer(number_).integer(0)};
+    const std::vector<Result> results = runBatch(moves_->first, {}, &lock);
+    if (!results.front().boolean(0, 0)) return false;
+    const Result& rows = results.back();
+    opened_.emplace(size_t(rows.rows()));
+    for (int r = 0; r < rows.rows(); ++r)
+        readRow(rows, r, (*opened_)[size_t(r)]);
+    return true;
+}
+
 void PgTable::live() {
+    opened_.reset();
     guarded([&] {
         engine_.revive();
         if (generation_ == engine_.generation()) return 0;
         generation_ = engine_.generation();
         cursors_.clear();
         moves_ = nullptr;
-        insert_.reset();
-        update_.reset();
-        erase_.reset();
-        lock_.reset();
-        ownWrite_ = false;
+        ownWrite_ = beginPending_ = false;
         useIndex(index_);
         // A record another copy took and changed meanwhile is not ours to save, though free again; one it
         // deleted is told as deleted by the save itself.
@@ -164,6 +218,34 @@ void PgTable::useIndex(const QString& index) {
                QStringLiteral(" LIMIT 1"),
            {types.front()});
     define(made->count, QStringLiteral("SELECT count(*) FROM ") + table_, {});
+    const QString returning = QStringLiteral(" RETURNING ") + selectColumns();
+    define(made->insert,
+           QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table_, row_.columns, row_.values) +
+               returning,
+           row_.types);
+    QStringList sets;
+    std::vector<Type> setTypes;
+    for (const FieldDef& f : def_.fields) {
+        if (f.type == FieldType::AutoInc) continue;
+        setTypes.push_back(fieldType(f.type));
+        sets << QStringLiteral("%1 = $%2").arg(schema::column(f.name)).arg(setTypes.size());
+    }
+    for (const QString& f : clientKeys_) {
+        setTypes.push_back(Type::Bytea);
+        sets << QStringLiteral("%1 = $%2").arg(schema::keyColumn(f)).arg(setTypes.size());
+    }
+    setTypes.push_back(Type::Int8);
+    define(made->lock,
+           QStringLiteral("SELECT pg_try_advisory_lock($1), (SELECT xmin::text FROM %1 WHERE %2 = $2)")
+               .arg(table_, rowid_),
+           {Type::Int8, Type::Int8});
+    define(made->erase, QStringLiteral("DELETE FROM %1 WHERE %2 = $1").arg(table_, rowid_), {Type::Int8});
+    define(made->update,
+           QStringLiteral("UPDATE %1 SET %2 WHERE %3 = $%4")
+                   .arg(table_, sets.join(u','), rowid_)
+                   .arg(setTypes.size()) +
+               returning,
+           setTypes);
     moves_ = made.get();
     cursors_[index.toLower()] = std::move(made);
 }
@@ -215,6 +297,8 @@ Params PgTable::keyParams(const Record& from) const {
 }
 
 std::vector<Record> PgTable::rows(const Record* from, int count, bool forward) {
+    if (auto first = std::exchange(opened_, std::nullopt); first && !from && count == 1 && forward)
+        return std::move(*first);
     live();
     if (count <= 0) return {};
     Moves& m = *moves_;
@@ -224,7 +308,7 @@ std::vector<Record> PgTable::rows(const Record* from, int count, bool forward) {
     Params params = from ? keyParams(*from) : Params();
     if (group) params.integer(count);
     return guarded([&] {
-        const Result result = prepared(move).exec(params);
+        const Result result = run(move, params);
         std::vector<Record> found(size_t(result.rows()));
         for (int r = 0; r < result.rows(); ++r)
             readRow(result, r, found[size_t(r)]);
@@ -234,7 +318,12 @@ std::vector<Record> PgTable::rows(const Record* from, int count, bool forward) {
 
 bool PgTable::row(qint64 rowid, Record& out) {
     live();
-    return guarded([&] { return fetch(prepared(moves_->again).exec(Params().integer(rowid)), out); });
+    // Read again inside the write that stored it: as its statement gave it back.
+    if (written_ && written_->rowid == rowid) {
+        out = *written_;
+        return true;
+    }
+    return guarded([&] { return fetch(run(moves_->again, Params().integer(rowid)), out); });
 }
 
 bool PgTable::nearest(const QString& text, Record& out) {
@@ -246,7 +335,7 @@ bool PgTable::nearest(const QString& text, Record& out) {
         params.bytes(collation::sortKey(collation::lowerBound(text)));
     else
         params.text(collation::lowerBound(text));
-    return guarded([&] { return fetch(prepared(moves_->nearest).exec(params), out); });
+    return guarded([&] { return fetch(run(moves_->nearest, params), out); });
 }
 
 bool PgTable::locate(int field, const QVariant& value, Record& out) {
@@ -265,17 +354,12 @@ bool PgTable::locate(int field, const QVariant& value, Record& out) {
 
 qint64 PgTable::count() {
     live();
-    return guarded([&] { return prepared(moves_->count).exec({}).integer(0, 0); });
+    return guarded([&] { return run(moves_->count, {}).integer(0, 0); });
 }
 
 std::pair<bool, QString> PgTable::lockWithVersion(qint64 rowid) {
     const qint64 key = recordKey(number_, rowid);
-    if (!lock_)
-        lock_.emplace(engine_.connection().prepare(
-            QStringLiteral("SELECT pg_try_advisory_lock($1), (SELECT xmin::text FROM %1 WHERE %2 = $2)")
-                .arg(table_, rowid_),
-            {Type::Int8, Type::Int8}));
-    const Result result = lock_->exec(Params().integer(key).integer(rowid));
+    const Result result = run(moves_->lock, Params().integer(key).integer(rowid));
     return {result.boolean(0, 0), result.isNull(0, 1) ? QString() : result.text(0, 1)};
 }
 
@@ -302,24 +386,58 @@ void PgTable::unlockRecord(qint64 rowid) {
 
 void PgTable::beginWrite() {
     live();
+    written_.reset();
     // A write inside a transaction of the connection's own (a bulk load) is part of that transaction.
     ownWrite_ = !engine_.connection().inTransaction();
-    if (!ownWrite_) return;
-    guarded([&] { return engine_.connection().exec(QStringLiteral("BEGIN")); });
+    // Its BEGIN rides with its first statement: one round trip less.
+    beginPending_ = ownWrite_;
 }
 
-void PgTable::commitWrite() {
-    if (!ownWrite_) return;
-    ownWrite_ = false;
-    const QString tag =
-        guarded([&] { return engine_.connection().exec(QStringLiteral("COMMIT")).command(); });
+namespace {
+
+void checkCommitted(const QString& tag) {
     if (tag != u"COMMIT")
         throw EngineFailure{EngineFailure::Kind::Other, QStringLiteral("изменения отменены сервером")};
 }
 
-void PgTable::rollbackWrite() noexcept {
+} // namespace
+
+void PgTable::commitWrite() {
+    written_.reset();
     if (!ownWrite_) return;
     ownWrite_ = false;
+    if (std::exchange(beginPending_, false)) return; // nothing was sent
+    checkCommitted(guarded([&] { return engine_.connection().exec(QStringLiteral("COMMIT")).command(); }));
+}
+
+void PgTable::commitAndUnlock(qint64 rowid) {
+    Connection& c = engine_.connection();
+    // A failed transaction is only told by the COMMIT turned into a rollback, and then the record stays
+    // locked for the save tried again.
+    if (!ownWrite_ || beginPending_ || c.transactionFailed()) {
+        commitWrite();
+        unlockRecord(rowid);
+        return;
+    }
+    const qint64 key = recordKey(number_, rowid);
+    written_.reset();
+    ownWrite_ = false;
+    // The unlock after the COMMIT in the same batch: the server runs it only once the COMMIT has succeeded.
+    checkCommitted(guarded([&] {
+        Pipeline batch(c);
+        batch.add(QStringLiteral("COMMIT"));
+        batch.add(QStringLiteral("SELECT pg_advisory_unlock($1)"), Params().integer(key));
+        return batch.run().front().command();
+    }));
+    locked_.erase(rowid);
+    lockLost_.erase(rowid);
+}
+
+void PgTable::rollbackWrite() noexcept {
+    written_.reset();
+    if (!ownWrite_) return;
+    ownWrite_ = false;
+    if (std::exchange(beginPending_, false)) return; // nothing was sent
     try {
         engine_.connection().exec(QStringLiteral("ROLLBACK"));
     } catch (const ServerError&) {
@@ -329,42 +447,17 @@ void PgTable::rollbackWrite() noexcept {
 
 qint64 PgTable::insert(const Record& record) {
     live();
-    if (!insert_) {
-        row_ = schema::rowInsert(def_, def_.fields);
-        insert_.emplace(guarded([&] {
-            return engine_.connection().prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
-                                                    .arg(table_, row_.columns, row_.values, rowid_),
-                                                row_.types);
-        }));
-    }
     Params params;
     schema::bindRow(params, row_, def_.fields, record.values);
-    return guarded([&] { return insert_->exec(params).integer(0, 0); });
+    return guarded([&] {
+        keepWritten(run(moves_->insert, params));
+        return written_->rowid;
+    });
 }
 
 bool PgTable::update(const Record& record) {
     live();
     checkHeld(record.rowid);
-    if (!update_) {
-        QStringList sets;
-        std::vector<Type> types;
-        for (const FieldDef& f : def_.fields) {
-            if (f.type == FieldType::AutoInc) continue;
-            types.push_back(fieldType(f.type));
-            sets << QStringLiteral("%1 = $%2").arg(schema::column(f.name)).arg(types.size());
-        }
-        for (const QString& f : clientKeys_) {
-            types.push_back(Type::Bytea);
-            sets << QStringLiteral("%1 = $%2").arg(schema::keyColumn(f)).arg(types.size());
-        }
-        types.push_back(Type::Int8);
-        update_.emplace(guarded([&] {
-            return engine_.connection().prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = $%4")
-                                                    .arg(table_, sets.join(u','), rowid_)
-                                                    .arg(types.size()),
-                                                types);
-        }));
-    }
     Params params;
     for (int i = 0; i < def_.fields.size(); ++i)
         if (def_.fields[i].type != FieldType::AutoInc)
@@ -376,18 +469,16 @@ bool PgTable::update(const Record& record) {
         params.bytes(schema::key(stored));
     }
     params.integer(record.rowid);
-    return guarded([&] { return update_->exec(params).affected() != 0; });
+    return guarded([&] {
+        keepWritten(run(moves_->update, params));
+        return written_.has_value();
+    });
 }
 
 void PgTable::erase(qint64 rowid) {
     live();
     checkHeld(rowid);
-    if (!erase_)
-        erase_.emplace(guarded([&] {
-            return engine_.connection().prepare(
-                QStringLiteral("DELETE FROM %1 WHERE %2 = $1").arg(table_, rowid_), {Type::Int8});
-        }));
-    guarded([&] { return erase_->exec(Params().integer(rowid)); });
+    guarded([&] { return run(moves_->erase, Params().integer(rowid)); });
 }
 
 } // namespace pg

@@ -20,6 +20,11 @@ public:
     PgTable(PgEngine& engine, const TableDef& def, qint32 number);
     ~PgTable() override;
 
+    // At the table's opening: the table's shared lock (kept while the copy works) and its first record,
+    // kept for the dataset's first read, in one round trip. False when the lock is refused (the table is
+    // held for maintenance).
+    bool lockAndReadFirst();
+
     void useIndex(const QString& index) override;
     std::vector<Record> rows(const Record* from, int count, bool forward) override;
     bool row(qint64 rowid, Record& out) override;
@@ -31,6 +36,7 @@ public:
     void unlockRecord(qint64 rowid) override;
     void beginWrite() override;
     void commitWrite() override;
+    void commitAndUnlock(qint64 rowid) override;
     void rollbackWrite() noexcept override;
     qint64 insert(const Record& record) override;
     bool update(const Record& record) override;
@@ -39,7 +45,17 @@ public:
 private:
     struct Move;
     struct Moves;
-    Statement& prepared(Move& move);
+    struct Step {
+        QString sql;
+        Params params;
+    };
+    // Runs the move's statement, in one batch with what goes before it: the BEGIN of the table's own write
+    // that it is the first statement of, its own preparation on its first run, and `lead` when given. The
+    // answers of every step sent, the statement's last.
+    std::vector<Result> runBatch(Move& move, const Params& params, const Step* lead);
+    Result run(Move& move, const Params& params);
+    // The row a write's statement gave back (its RETURNING), kept as the write's re-read.
+    void keepWritten(const Result& result);
     // Before each operation: after a lost link made anew, the statements prepared again and the records
     // this table had locked locked again (one another copy holds now, or took and changed meanwhile, is
     // refused at its save).
@@ -62,6 +78,9 @@ private:
     QStringList keyColumns_; // of the current index, with the row id where it ends the order
     QStringList clientKeys_; // the fields of the table whose key column the client writes
     bool ownWrite_ = false;
+    bool beginPending_ = false;     // the own write's BEGIN not sent yet: it goes with the first statement
+    std::optional<Record> written_; // the record as the open write stored it
+    std::optional<std::vector<Record>> opened_; // the first record read at the opening, until read
     QString index_;
     int generation_ = 0;
     std::map<qint64, QString> locked_; // the records locked, with the version each had then
@@ -69,7 +88,6 @@ private:
     Moves* moves_ = nullptr;
     std::map<QString, std::unique_ptr<Moves>> cursors_; // by index name in lower case
     schema::RowInsert row_;
-    std::optional<Statement> insert_, update_, erase_, lock_;
 };
 
 } // namespace pg

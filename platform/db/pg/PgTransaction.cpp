@@ -3,8 +3,6 @@
 #include "PgConnection.h"
 #include "PgError.h"
 
-#include <libpq-fe.h>
-
 namespace pg {
 
 Transaction::Transaction(Connection& connection, Kind kind)
@@ -19,7 +17,7 @@ Transaction::~Transaction() {
     --connection_.transactions_;
     // Called while an exception may be on its way: a failed rollback (the link is gone) must not throw;
     // the server rolls back on its own when the session ends.
-    if (open_) PQclear(PQexec(connection_.handle(), "ROLLBACK"));
+    if (open_) connection_.execQuietly("ROLLBACK");
 }
 
 void Transaction::commit() {
