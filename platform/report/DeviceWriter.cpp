@@ -98,7 +98,7 @@ void DeviceWriter::add(const Page& page) {
         painter_.scale(scale_, scale_);
         painter_.translate(-page.width / 2.0, -page.height / 2.0);
     }
-    paintPage(painter_, page);
+    paintPage(painter_, page, shapes_);
 }
 
 bool DeviceWriter::finish() {

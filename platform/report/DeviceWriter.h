@@ -4,6 +4,7 @@
 // prints (SheetFit.h).
 
 #include "PageSink.h"
+#include "TextMeasure.h"
 
 #include <QPageLayout>
 #include <QPainter>
@@ -43,6 +44,7 @@ public:
 private:
     QPagedPaintDevice& device_;
     QPainter painter_;
+    TextMeasure shapes_; // the lines of pages read back, shaped once for all the pages
     QString setUpError_;
     QSizeF sheet_;
     QRectF printable_;

@@ -101,10 +101,6 @@ void drawShapedLine(QPainter& p, QPointF baseline, const ShapedLine& line) {
     drawRuns(p, QPointF(baseline.x(), baseline.y() - line.ascent), line.runs, line.decorations);
 }
 
-void drawTextLine(QPainter& p, const QFont& font, QPointF baseline, const QString& text) {
-    drawShapedLine(p, baseline, shapeLine(font, text));
-}
-
 void drawDocument(QPainter& p, const QTextDocument& doc, QPointF origin) {
     const QAbstractTextDocumentLayout* layout = doc.documentLayout();
     const QPen pen = p.pen();

@@ -35,7 +35,6 @@ struct LaidLine {
 std::optional<LaidLine> layOutLine(const QFont& font, const QString& text);
 // The line with its baseline starting at `baseline`, placed exactly as QPainter::drawText places it.
 void drawShapedLine(QPainter& p, QPointF baseline, const ShapedLine& line);
-void drawTextLine(QPainter& p, const QFont& font, QPointF baseline, const QString& text);
 // A laid-out document with its top-left corner at `origin`, in its fragments' colours (black where none
 // is given).
 void drawDocument(QPainter& p, const QTextDocument& doc, QPointF origin = {});

@@ -2,6 +2,7 @@
 
 #include "GlyphText.h"
 #include "RichText.h"
+#include "TextMeasure.h"
 
 #include <QPainter>
 #include <QTextDocument>
@@ -113,6 +114,11 @@ private:
 } // namespace
 
 void paintPage(QPainter& p, const Page& page) {
+    TextMeasure shapes;
+    paintPage(p, page, shapes);
+}
+
+void paintPage(QPainter& p, const Page& page, TextMeasure& shapes) {
     p.save();
     p.setRenderHint(QPainter::TextAntialiasing);
     const auto fontAt = [&](qint16 i) {
@@ -129,12 +135,8 @@ void paintPage(QPainter& p, const Page& page) {
             break;
         case OpKind::Text:
             p.setPen(Qt::black);
-            if (op.prepared.line) {
-                drawShapedLine(p, QPointF(op.box.x(), op.baseline), *op.prepared.line);
-            } else {
-                p.setFont(toQFont(fontAt(op.font)));
-                drawTextLine(p, p.font(), QPointF(op.box.x(), op.baseline), op.text);
-            }
+            drawShapedLine(p, QPointF(op.box.x(), op.baseline),
+                           op.prepared.line ? *op.prepared.line : *shapes.shape(fontAt(op.font), op.text));
             break;
         case OpKind::RichText:
             ink.add(drawRichText(p, op, fontAt(op.font)));

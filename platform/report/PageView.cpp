@@ -23,11 +23,17 @@ PageView::PageView(QWidget* parent)
 void PageView::setPages(const PageList* pages) {
     pages_ = pages;
     current_ = 0;
+    told_ = 0;
     pagesChanged();
     emit currentChanged(current_);
 }
 
 void PageView::pagesChanged() {
+    // Pages coming after the one shown leave it as it is: it is drawn again only when it comes itself
+    // or pages have gone.
+    const int before = told_;
+    told_ = pages_ ? pages_->pageCount() : 0;
+    if (current_ < before && told_ >= before) return;
     updateScrollBars();
     viewport()->update();
 }
@@ -108,7 +114,7 @@ void PageView::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.translate(x, y);
     p.scale(s, s);
-    paintPage(p, *page);
+    paintPage(p, *page, shapes_);
 }
 
 void PageView::keyPressEvent(QKeyEvent* e) {

@@ -3,6 +3,7 @@
 // page-width zoom follow the window's size.
 
 #include "PageList.h"
+#include "TextMeasure.h"
 
 #include <QAbstractScrollArea>
 
@@ -37,7 +38,9 @@ private:
 
     const PageList* pages_ = nullptr;
     int current_ = 0;
+    int told_ = 0; // pages there were when last told of more
     Zoom zoom_ = Zoom::PageWidth;
+    TextMeasure shapes_; // the lines of pages read back, shaped once while the clerk pages through
 };
 
 } // namespace report

@@ -1,8 +1,9 @@
 #include "PageFixtures.h"
 
 #include "PagePainter.h"
+#include "TextMeasure.h"
 
-QImage renderPage(const report::Page& page, double dpi) {
+QImage renderPage(const report::Page& page, double dpi, report::TextMeasure* shapes) {
     const double s = dpi / report::unitsPerInch;
     QImage image(int(page.width * s + 0.5), int(page.height * s + 0.5), QImage::Format_RGB32);
     image.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
@@ -10,6 +11,9 @@ QImage renderPage(const report::Page& page, double dpi) {
     image.fill(Qt::white);
     QPainter p(&image);
     report::setUnitTransform(p, dpi, dpi);
-    report::paintPage(p, page);
+    if (shapes)
+        report::paintPage(p, page, *shapes);
+    else
+        report::paintPage(p, page);
     return image;
 }

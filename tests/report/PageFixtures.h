@@ -27,8 +27,13 @@ inline VectorPages runPages(report::ReportTemplate& t) {
     return v;
 }
 
-// A page drawn into an image of the given resolution, white paper.
-QImage renderPage(const report::Page& page, double dpi);
+namespace report {
+class TextMeasure;
+}
+
+// A page drawn into an image of the given resolution, white paper; its unshaped lines shaped by `shapes`
+// when given, as a printer shapes them for all its pages.
+QImage renderPage(const report::Page& page, double dpi, report::TextMeasure* shapes = nullptr);
 
 inline bool haveReportFonts() {
     report::installFontSubstitutes();

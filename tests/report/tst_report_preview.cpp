@@ -5,6 +5,7 @@
 #include "MachineTool.h"
 #include "MemoryDataset.h"
 #include "PageFixtures.h"
+#include "PageView.h"
 #include "Preview.h"
 #include "PreviewDriver.h"
 #include "PreviewWindow.h"
@@ -46,6 +47,16 @@ struct Register {
         t.detail =
             band(QStringLiteral("QRBand2"), BandKind::Detail, 10.6,
                  {fieldText(QStringLiteral("QRDBText1"), &ds, QStringLiteral("Nom"), 2.1, 0.0, 5.8, 4.5)});
+    }
+};
+
+// Counts the paint events of a widget.
+struct PaintCount : QObject {
+    int paints = 0;
+    explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
     }
 };
 
@@ -117,6 +128,38 @@ private slots:
         QVERIFY(wholeFit > 0 && wholeFit * mm(297.0) <= widthFit + 1);
         QCOMPARE(actual, QApplication::primaryScreen()->logicalDotsPerInchX() / unitsPerInch);
         QCOMPARE(r.ds.fieldByName(QStringLiteral("Nom")).asString(), QStringLiteral("60"));
+    }
+
+    // While the run adds pages after the one shown, that page stays as it was and is not drawn again (a
+    // page read back from the spool is drawn afresh each time); the shown page is drawn when it comes, and
+    // when the clerk turns to another.
+    void shownPageNotDrawnAgainAsPagesCome() {
+        VectorPages pages;
+        Page page;
+        page.width = mm(210.0);
+        page.height = mm(297.0);
+        page.ops << PageOp::line(QRect(mm(10.0), mm(10.0), mm(100.0), 0), LineStyle::Solid);
+        PageView view;
+        view.resize(400, 300);
+        PaintCount count(view.viewport());
+        view.setPages(&pages);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto comes = [&] {
+            pages.pages.push_back(page);
+            view.pagesChanged();
+            QCoreApplication::processEvents();
+        };
+        const int empty = count.paints;
+        comes();
+        const int firstShown = count.paints;
+        QVERIFY(firstShown > empty);
+        for (int i = 0; i < 5; ++i)
+            comes();
+        QCOMPARE(count.paints, firstShown);
+        view.setCurrent(3);
+        QCoreApplication::processEvents();
+        QVERIFY(count.paints > firstShown);
     }
 
     void closingDuringRunCancels() {

@@ -8,6 +8,7 @@
 #include "PageQuery.h"
 #include "ReportRun.h"
 #include "ReportTemplate.h"
+#include "TextMeasure.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
@@ -353,6 +354,38 @@ private slots:
         QVERIFY(!t.running());
         QCOMPARE(cut.pages.size(), size_t(2)); // 27 bands a page; the third page is never finished
         QCOMPARE(ds.fieldByName(QStringLiteral("Nom")).asString(), QStringLiteral("61"));
+    }
+
+    // Text lines read back from the spool or a file are shaped again, once for all the pages a printer or
+    // the preview draws: the same text in another font, size or style is shaped for that font, and every
+    // page looks as the run drew it, whether its lines were shaped before or not.
+    void linesReadBackDrawAsTheRunDrew_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("number and date") << QStringLiteral("1234/5-р 31.12.2026");
+        QTest::newRow("kerned pairs") << QStringLiteral("AVATAR Type Yo");
+        QTest::newRow("Cyrillic") << QStringLiteral("№ 17 О выделении средств ёЁ");
+        QTest::newRow("ligatures and marks") << QStringLiteral("fi ffl Й\u0306");
+    }
+    void linesReadBackDrawAsTheRunDrew() {
+        QFETCH(QString, text);
+        ReportTemplate t(QStringLiteral("QR2"));
+        t.detail = band(QStringLiteral("QRBand1"), BandKind::Detail, 60.0,
+                        {label(QStringLiteral("QRLabel1"), text, 20.0, 3.0, 5.0, 4.5, arial(10)),
+                         label(QStringLiteral("QRLabel2"), text, 20.0, 13.0, 5.0, 4.5, times(12, Bold)),
+                         label(QStringLiteral("QRLabel3"), text, 20.0, 23.0, 5.0, 4.5, arial(10, Italic)),
+                         label(QStringLiteral("QRLabel4"), text, 20.0, 33.0, 5.0, 4.5, arial(8, Underline)),
+                         label(QStringLiteral("QRLabel5"), text, 20.0, 43.0, 5.0, 4.5, arial(10))});
+        const VectorPages made = runPages(t);
+        QCOMPARE(made.pages.size(), size_t(1));
+        const QImage drawn = renderPage(made.pages[0], 200);
+        TextMeasure shapes; // kept from page to page
+        for (int page = 0; page < 3; ++page) {
+            const Page readBack = decodePage(encodePage(made.pages[0]));
+            QVERIFY(std::none_of(readBack.ops.begin(), readBack.ops.end(),
+                                 [](const PageOp& op) { return bool(op.prepared.line); }));
+            QCOMPARE(renderPage(readBack, 200, &shapes), drawn);
+        }
+        QVERIFY(drawn != renderPage(Page{made.pages[0].width, made.pages[0].height, {}, {}}, 200));
     }
 
     // A page drawn straight from the run draws the document the run laid out; a page read back from the
