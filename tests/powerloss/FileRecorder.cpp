@@ -24,6 +24,7 @@
 #include <limits.h>
 #include <mutex>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -45,7 +46,7 @@ struct Watched {
 constexpr int maxFd = 65536;
 
 struct Recorder {
-    std::mutex lock;
+    std::recursive_mutex lock;
     std::string root;
     int log = -1;
     Watched fds[maxFd];
@@ -142,6 +143,42 @@ Recorder& recorder() {
     return r;
 }
 
+// An operation and its entry are one step for every process that records into the log: the log's own
+// lock is held from before the call until its entry is written, so the record's order is the order in
+// which the system did them (another copy's truncation of a file never comes before the entry that made
+// it). Steps of the threads of one process nest.
+class Turn {
+public:
+    explicit Turn(Recorder& r, bool needed = true)
+        : r_(r)
+        , on_(needed) {
+        if (!on_) return;
+        r_.lock.lock();
+        if (depth()++ == 0 && r_.ready) flock(r_.log, LOCK_EX);
+    }
+    ~Turn() {
+        if (!on_) return;
+        if (--depth() == 0 && r_.ready) flock(r_.log, LOCK_UN);
+        r_.lock.unlock();
+    }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+
+private:
+    static int& depth() {
+        thread_local int d = 0;
+        return d;
+    }
+    Recorder& r_;
+    const bool on_;
+};
+
+// Whether what is done through the descriptor is recorded (a watched file or folder, or the marks).
+bool recorded(int fd) {
+    Recorder& r = recorder();
+    return fd >= 0 && fd < maxFd && (r.fds[fd].on || (fd == STDOUT_FILENO && r.ready));
+}
+
 uint64_t inodeOf(const char* path) {
     struct stat st;
     return lstat(path, &st) == 0 ? uint64_t(st.st_ino) : 0;
@@ -152,6 +189,7 @@ template <class Call> int recordOpen(int dirfd, const char* path, int flags, Cal
     Recorder& r = recorder();
     std::string rel;
     const bool inside = r.relative(dirfd, path, rel);
+    const Turn turn(r, inside);
     bool existed = true;
     if (inside && (flags & O_CREAT)) {
         struct stat st;
@@ -162,7 +200,6 @@ template <class Call> int recordOpen(int dirfd, const char* path, int flags, Cal
         inside && existed && (flags & O_TRUNC) && fstatat(dirfd, path, &before, 0) == 0 && before.st_size > 0;
     const int fd = call();
     if (fd < 0 || fd >= maxFd || !inside) return fd;
-    std::lock_guard<std::mutex> hold(r.lock);
     r.watch(fd);
     const Watched& w = r.fds[fd];
     if ((flags & O_TMPFILE) == O_TMPFILE) {
@@ -182,26 +219,26 @@ void recordWrite(int fd, int64_t offset, const void* data, ssize_t written) {
     Recorder& r = recorder();
     if (written <= 0 || fd < 0 || fd >= maxFd) return;
     if (fd == STDOUT_FILENO && r.ready) {
-        std::lock_guard<std::mutex> hold(r.lock);
+        Turn turn(r);
         r.put(Op::Mark, 0, 0, {}, {}, data, uint64_t(written));
         return;
     }
     if (!r.fds[fd].on || r.fds[fd].dir) return;
-    std::lock_guard<std::mutex> hold(r.lock);
+    Turn turn(r);
     r.put(Op::Write, r.fds[fd].ino, offset, {}, {}, data, uint64_t(written));
 }
 
 void recordSync(int fd) {
     Recorder& r = recorder();
     if (fd < 0 || fd >= maxFd || !r.fds[fd].on) return;
-    std::lock_guard<std::mutex> hold(r.lock);
+    Turn turn(r);
     r.put(r.fds[fd].dir ? Op::SyncFolder : Op::SyncFile, r.fds[fd].ino, 0, {}, {}, nullptr, 0);
 }
 
 void recordTruncate(int fd, int64_t length) {
     Recorder& r = recorder();
     if (fd < 0 || fd >= maxFd || !r.fds[fd].on) return;
-    std::lock_guard<std::mutex> hold(r.lock);
+    Turn turn(r);
     r.put(Op::Truncate, r.fds[fd].ino, length, {}, {}, nullptr, 0);
 }
 
@@ -209,7 +246,7 @@ void recordPath(Op op, int dirfd, const char* path, uint64_t ino) {
     Recorder& r = recorder();
     std::string rel;
     if (!r.relative(dirfd, path, rel)) return;
-    std::lock_guard<std::mutex> hold(r.lock);
+    Turn turn(r);
     r.put(op, ino, 0, rel, {}, nullptr, 0);
 }
 
@@ -218,7 +255,7 @@ void recordRename(int fromfd, const char* from, int tofd, const char* to) {
     std::string a, b;
     const bool inA = r.relative(fromfd, from, a), inB = r.relative(tofd, to, b);
     if (!inA && !inB) return;
-    std::lock_guard<std::mutex> hold(r.lock);
+    Turn turn(r);
     // A move across the root's edge is not something the code under test does: recorded as unsupported.
     r.put(inA && inB ? Op::Rename : Op::Unsupported, 0, 0, a, b, nullptr, 0);
 }
@@ -293,7 +330,7 @@ int close(int fd) {
     static auto call = real<int (*)(int)>("close");
     Recorder& r = recorder();
     if (fd >= 0 && fd < maxFd && fd != r.log) {
-        std::lock_guard<std::mutex> hold(r.lock);
+        Turn turn(r);
         r.fds[fd] = Watched{};
     }
     return call(fd);
@@ -304,6 +341,7 @@ ssize_t write(int fd, const void* data, size_t size) {
     Recorder& r = recorder();
     const bool watched = fd >= 0 && fd < maxFd && r.fds[fd].on;
     const int64_t at = watched ? int64_t(lseek(fd, 0, SEEK_CUR)) : 0;
+    const Turn turn(recorder(), recorded(fd));
     const ssize_t n = call(fd, data, size);
     recordWrite(fd, at, data, n);
     return n;
@@ -311,6 +349,7 @@ ssize_t write(int fd, const void* data, size_t size) {
 
 ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
     static auto call = real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+    const Turn turn(recorder(), recorded(fd));
     const ssize_t n = call(fd, data, size, offset);
     if (fd != STDOUT_FILENO) recordWrite(fd, offset, data, n);
     return n;
@@ -318,6 +357,7 @@ ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
 
 ssize_t pwrite64(int fd, const void* data, size_t size, off64_t offset) {
     static auto call = real<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
+    const Turn turn(recorder(), recorded(fd));
     const ssize_t n = call(fd, data, size, offset);
     if (fd != STDOUT_FILENO) recordWrite(fd, offset, data, n);
     return n;
@@ -328,6 +368,7 @@ ssize_t writev(int fd, const struct iovec* iov, int count) {
     Recorder& r = recorder();
     const bool watched = fd >= 0 && fd < maxFd && r.fds[fd].on;
     const int64_t at = watched ? int64_t(lseek(fd, 0, SEEK_CUR)) : 0;
+    const Turn turn(recorder(), recorded(fd));
     const ssize_t n = call(fd, iov, count);
     std::string joined;
     for (int i = 0; i < count && ssize_t(joined.size()) < n; ++i)
@@ -338,6 +379,7 @@ ssize_t writev(int fd, const struct iovec* iov, int count) {
 
 int ftruncate(int fd, off_t length) {
     static auto call = real<int (*)(int, off_t)>("ftruncate");
+    const Turn turn(recorder(), recorded(fd));
     const int rc = call(fd, length);
     if (rc == 0) recordTruncate(fd, length);
     return rc;
@@ -345,6 +387,7 @@ int ftruncate(int fd, off_t length) {
 
 int ftruncate64(int fd, off64_t length) {
     static auto call = real<int (*)(int, off64_t)>("ftruncate64");
+    const Turn turn(recorder(), recorded(fd));
     const int rc = call(fd, length);
     if (rc == 0) recordTruncate(fd, length);
     return rc;
@@ -352,6 +395,7 @@ int ftruncate64(int fd, off64_t length) {
 
 int fsync(int fd) {
     static auto call = real<int (*)(int)>("fsync");
+    const Turn turn(recorder(), recorded(fd));
     if (refused(fd)) return -1;
     const int rc = call(fd);
     if (rc == 0) recordSync(fd);
@@ -360,6 +404,7 @@ int fsync(int fd) {
 
 int fdatasync(int fd) {
     static auto call = real<int (*)(int)>("fdatasync");
+    const Turn turn(recorder(), recorded(fd));
     if (refused(fd)) return -1;
     const int rc = call(fd);
     if (rc == 0) recordSync(fd);
@@ -368,6 +413,7 @@ int fdatasync(int fd) {
 
 int mkdir(const char* path, mode_t mode) {
     static auto call = real<int (*)(const char*, mode_t)>("mkdir");
+    const Turn turn(recorder());
     const int rc = call(path, mode);
     if (rc == 0) recordPath(Op::MakeFolder, AT_FDCWD, path, inodeOf(path));
     return rc;
@@ -375,6 +421,7 @@ int mkdir(const char* path, mode_t mode) {
 
 int mkdirat(int dirfd, const char* path, mode_t mode) {
     static auto call = real<int (*)(int, const char*, mode_t)>("mkdirat");
+    const Turn turn(recorder());
     const int rc = call(dirfd, path, mode);
     struct stat st;
     if (rc == 0 && fstatat(dirfd, path, &st, AT_SYMLINK_NOFOLLOW) == 0)
@@ -384,6 +431,7 @@ int mkdirat(int dirfd, const char* path, mode_t mode) {
 
 int rmdir(const char* path) {
     static auto call = real<int (*)(const char*)>("rmdir");
+    const Turn turn(recorder());
     const int rc = call(path);
     if (rc == 0) recordPath(Op::Remove, AT_FDCWD, path, 0);
     return rc;
@@ -391,6 +439,7 @@ int rmdir(const char* path) {
 
 int unlink(const char* path) {
     static auto call = real<int (*)(const char*)>("unlink");
+    const Turn turn(recorder());
     const int rc = call(path);
     if (rc == 0) recordPath(Op::Remove, AT_FDCWD, path, 0);
     return rc;
@@ -398,6 +447,7 @@ int unlink(const char* path) {
 
 int unlinkat(int dirfd, const char* path, int flags) {
     static auto call = real<int (*)(int, const char*, int)>("unlinkat");
+    const Turn turn(recorder());
     const int rc = call(dirfd, path, flags);
     if (rc == 0) recordPath(Op::Remove, dirfd, path, 0);
     return rc;
@@ -405,6 +455,7 @@ int unlinkat(int dirfd, const char* path, int flags) {
 
 int rename(const char* from, const char* to) {
     static auto call = real<int (*)(const char*, const char*)>("rename");
+    const Turn turn(recorder());
     const int rc = call(from, to);
     if (rc == 0) recordRename(AT_FDCWD, from, AT_FDCWD, to);
     return rc;
@@ -412,6 +463,7 @@ int rename(const char* from, const char* to) {
 
 int renameat(int fromfd, const char* from, int tofd, const char* to) {
     static auto call = real<int (*)(int, const char*, int, const char*)>("renameat");
+    const Turn turn(recorder());
     const int rc = call(fromfd, from, tofd, to);
     if (rc == 0) recordRename(fromfd, from, tofd, to);
     return rc;
@@ -419,6 +471,7 @@ int renameat(int fromfd, const char* from, int tofd, const char* to) {
 
 int renameat2(int fromfd, const char* from, int tofd, const char* to, unsigned flags) {
     static auto call = real<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
+    const Turn turn(recorder());
     const int rc = call(fromfd, from, tofd, to, flags);
     // An exchange of two names is not replayed: recorded as unsupported so the test says so.
     if (rc == 0 && (flags & 2u /* RENAME_EXCHANGE */))
@@ -430,6 +483,7 @@ int renameat2(int fromfd, const char* from, int tofd, const char* to, unsigned f
 
 int link(const char* from, const char* to) {
     static auto call = real<int (*)(const char*, const char*)>("link");
+    const Turn turn(recorder());
     const int rc = call(from, to);
     if (rc == 0) recordPath(Op::Link, AT_FDCWD, to, inodeOf(to));
     return rc;
@@ -437,6 +491,7 @@ int link(const char* from, const char* to) {
 
 int linkat(int fromfd, const char* from, int tofd, const char* to, int flags) {
     static auto call = real<int (*)(int, const char*, int, const char*, int)>("linkat");
+    const Turn turn(recorder());
     const int rc = call(fromfd, from, tofd, to, flags);
     struct stat st;
     if (rc == 0 && fstatat(tofd, to, &st, AT_SYMLINK_NOFOLLOW) == 0)
@@ -448,10 +503,11 @@ int linkat(int fromfd, const char* from, int tofd, const char* to, int flags) {
 // test refuses a record it cannot replay.
 ssize_t sendfile(int out, int in, off_t* offset, size_t count) {
     static auto call = real<ssize_t (*)(int, int, off_t*, size_t)>("sendfile");
+    const Turn turn(recorder(), recorded(out));
     const ssize_t n = call(out, in, offset, count);
     Recorder& r = recorder();
     if (n > 0 && out >= 0 && out < maxFd && r.fds[out].on) {
-        std::lock_guard<std::mutex> hold(r.lock);
+        Turn turn(r);
         r.put(Op::Unsupported, r.fds[out].ino, 0, "sendfile", {}, nullptr, 0);
     }
     return n;
@@ -460,10 +516,11 @@ ssize_t sendfile(int out, int in, off_t* offset, size_t count) {
 ssize_t copy_file_range(int in, off64_t* inOffset, int out, off64_t* outOffset, size_t count,
                         unsigned flags) {
     static auto call = real<ssize_t (*)(int, off64_t*, int, off64_t*, size_t, unsigned)>("copy_file_range");
+    const Turn turn(recorder(), recorded(out));
     const ssize_t n = call(in, inOffset, out, outOffset, count, flags);
     Recorder& r = recorder();
     if (n > 0 && out >= 0 && out < maxFd && r.fds[out].on) {
-        std::lock_guard<std::mutex> hold(r.lock);
+        Turn turn(r);
         r.put(Op::Unsupported, r.fds[out].ino, 0, "copy_file_range", {}, nullptr, 0);
     }
     return n;
