@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QFileDevice;
+
 namespace os {
 
 // The file's data and size are on the disk when this returns.
@@ -14,9 +16,20 @@ QString syncFile(const QString& path);
 QString syncFolder(const QString& path);
 // Renames `from` to `to` in one step, replacing a file `to`; a folder `to` must not exist.
 QString replaceFile(const QString& from, const QString& to);
+// Whether replaceFile replaces a file that a handle holds open. POSIX renames over it and leaves the
+// handles on the old file; Windows refuses while any handle has it open, the caller's own included.
+#ifdef Q_OS_WIN
+inline constexpr bool replacesOpenFiles = false;
+#else
+inline constexpr bool replacesOpenFiles = true;
+#endif
 // replaceFile, then syncs the folder of `to` (and that of `from` where it differs), so that the rename
 // survives a power cut once this returns.
 QString renameDurably(const QString& from, const QString& to);
+
+// Whether the last write of `file` failed for want of room on its disk (or in the user's quota). Qt tells
+// that by its own error kind on POSIX; on Windows only by the system's words.
+bool outOfRoom(const QFileDevice& file);
 
 enum class Right { Read, Write, Enter };
 // Whether the effective user may read, write, or (for a folder) list and enter `path`, as the system will

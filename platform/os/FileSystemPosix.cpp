@@ -49,6 +49,10 @@ bool hasRight(const QString& path, Right right) {
     return ::faccessat(AT_FDCWD, name(path).constData(), mode, AT_EACCESS) == 0;
 }
 
+bool outOfRoom(const QFileDevice& file) {
+    return file.error() == QFileDevice::ResourceError;
+}
+
 QString giveNewFolderPermissions(const QString& folder) {
     const mode_t mask = ::umask(0);
     ::umask(mask);

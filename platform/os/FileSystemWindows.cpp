@@ -1,6 +1,7 @@
 #include "FileSystem.h"
 
 #include <QDir>
+#include <QFileDevice>
 #include <QUuid>
 #include <aclapi.h>
 #include <windows.h>
@@ -94,6 +95,15 @@ QString replaceFile(const QString& from, const QString& to) {
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                ? QString()
                : reason();
+}
+
+bool outOfRoom(const QFileDevice& file) {
+    // Qt gives every failed write on Windows the kind WriteError and the system's text of its code.
+    if (file.error() == QFileDevice::ResourceError) return true;
+    if (file.error() != QFileDevice::WriteError) return false;
+    const QString said = file.errorString();
+    return said == qt_error_string(ERROR_DISK_FULL) || said == qt_error_string(ERROR_HANDLE_DISK_FULL) ||
+           said == qt_error_string(ERROR_NOT_ENOUGH_QUOTA);
 }
 
 bool hasRight(const QString& path, Right right) {

@@ -27,11 +27,11 @@ QString tr(const char* text) {
     return QCoreApplication::translate("report", text);
 }
 
-// Why the spool could not be written, in words for the clerk. Qt tells a full disk (and a full quota) by
-// its own error kind; the system's own words for the rest are in English, and name no remedy.
+// Why the spool could not be written, in words for the clerk: a full disk (or a full quota) is told
+// apart; the system's own words for the rest are in English, and name no remedy.
 QString spoolWriteError(const QFile& spool) {
     const QString folder = QDir::toNativeSeparators(QFileInfo(spool.fileName()).absolutePath());
-    if (spool.error() == QFileDevice::ResourceError)
+    if (os::outOfRoom(spool))
         return tr("Не удаётся записать страницы отчёта во временный файл: на диске с папкой «%1» не осталось "
                   "места. Освободите место на этом диске и постройте отчёт снова.")
             .arg(folder);

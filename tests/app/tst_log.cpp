@@ -4,12 +4,15 @@
 
 #include "Application.h"
 #include "BaseFolder.h"
+#include "DatabaseFolder.h"
 #include "DbFixture.h"
 #include "Log.h"
 #include "PgEngine.h"
 #include "Program.h"
 #include "UiFixture.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -65,10 +68,21 @@ void TestLog::startupFailureIsLoggedAndPrinted() {
         QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3} [^@ ]+@[^ ]+ \\[(.*)\\] (.*)$"));
     const QRegularExpressionMatch m = line.match(logged.first());
     QVERIFY2(m.hasMatch(), qPrintable(logged.first()));
-    QCOMPARE(m.captured(1), folder);
+    // The folder as this system writes it ("C:\\..." on Windows), as every message names it.
+    const QString shown = QDir::toNativeSeparators(folder);
+    QCOMPARE(m.captured(1), shown);
     QCOMPARE(m.captured(2), QStringLiteral("Программа не запустилась: ") + box->text);
 
-    // The real program writes the same line to standard error before its box comes up.
+    // The real program writes the same line to standard error before its box comes up, on its own folder:
+    // on Linux it follows $HOME; on Windows it is fixed, and the test prefix has none (the tests that use
+    // it run one at a time).
+#ifdef Q_OS_WIN
+    const QString programFolder = QDir::toNativeSeparators(program::databaseFolder());
+    if (QFileInfo::exists(programFolder))
+        QSKIP("this computer has a database folder c:\\Tavrix\\base: the program would open it");
+#else
+    const QString programFolder = shown;
+#endif
     QProcess vedomir;
     QProcessEnvironment env = environment();
     env.insert(QStringLiteral("HOME"), home.path());
@@ -83,7 +97,7 @@ void TestLog::startupFailureIsLoggedAndPrinted() {
     QVERIFY2(
         QString::fromUtf8(printed).contains(QStringLiteral("[%1] Программа не запустилась: DbError: Папка "
                                                            "базы данных «%1» не найдена.")
-                                                .arg(folder)),
+                                                .arg(programFolder)),
         printed.constData());
 }
 
@@ -129,7 +143,8 @@ void TestLog::toolCommandsAreLogged() {
     const QStringList ends{"] vedomir-base create " + folder + ": выполнено",
                            "] vedomir-base upgrade " + folder + ": выполнено",
                            "] vedomir-base backup " + folder + " " + copy + ": выполнено",
-                           "] vedomir-base create " + folder + ": В папке «" + folder + "» уже есть таблицы"};
+                           "] vedomir-base create " + folder + ": В папке «" +
+                               QDir::toNativeSeparators(folder) + "» уже есть таблицы"};
     for (int i = 0; i < ends.size(); ++i)
         QVERIFY2(logged[i].contains(ends[i]), qPrintable(logged[i]));
 }

@@ -322,7 +322,9 @@ void TestStartup::startedCopyIsNamedByWho() {
     }
     const auto who = [&] {
         QProcess tool;
-        tool.start(QStringLiteral(VEDOMIR_BASE), {"who", dir.path() + "/base"});
+        // Read as text: a Windows console program ends its lines with "\r\n".
+        tool.start(QStringLiteral(VEDOMIR_BASE), {"who", dir.path() + "/base"},
+                   QIODevice::ReadOnly | QIODevice::Text);
         tool.waitForFinished(60000);
         return QString::fromUtf8(tool.readAllStandardOutput());
     };

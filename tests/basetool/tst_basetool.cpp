@@ -484,12 +484,19 @@ void TestBaseTool::restoreRefusedWhileACopyWorksThenPutsTheBackupBack() {
 
     Peer copy;
     QCOMPARE(copy.ask("open " + folder), QStringLiteral("ok"));
-    // The copy as the tool names it: on the table files its own process, on the server its session.
-    const QString named =
-        engine == u"files" ? QStringLiteral(", компьютер %1, процесс %2, с ")
-                                 .arg(QSysInfo::machineHostName())
-                                 .arg(copy.pid())
-                           : QStringLiteral("vedomir, компьютер этот же сервер (локальный сокет), процесс ");
+    // The copy as the tool names it: on the table files its own process, on the server its session, from
+    // the server's own computer (a Windows program reaches the tests' server over TCP on 127.0.0.1, the
+    // Linux one through its socket).
+#ifdef Q_OS_WIN
+    const QString sameComputer = QStringLiteral("127.0.0.1");
+#else
+    const QString sameComputer = QStringLiteral("этот же сервер (локальный сокет)");
+#endif
+    const QString named = engine == u"files"
+                              ? QStringLiteral(", компьютер %1, процесс %2, с ")
+                                    .arg(QSysInfo::machineHostName())
+                                    .arg(copy.pid())
+                              : QStringLiteral("vedomir, компьютер %1, процесс ").arg(sameComputer);
     const Run who = base({"who", folder});
     QCOMPARE(who.code, 0);
     QCOMPARE(who.out.count(u'\n'), 2);

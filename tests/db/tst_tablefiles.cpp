@@ -156,8 +156,15 @@ void TestTableFiles::engineErrorsAtWorkSpeakRussian_data() {
                                         << "занята другим пользователем";
     QTest::newRow("database disk image is malformed") << "garbled"
                                                       << "повреждён";
+    // A folder in the journal's place: SQLite opens it on POSIX and then fails to write it; on Windows it
+    // cannot open it at all.
+#ifdef Q_OS_WIN
+    QTest::newRow("journal cannot be written") << "journal"
+                                               << "на месте файла таблицы или её журнала стоит папка";
+#else
     QTest::newRow("journal cannot be written") << "journal"
                                                << "ошибка чтения или записи на диске";
+#endif
 }
 
 // Faults that come up after start-up, as the engine reports them, reach the clerk in Russian (on a folder

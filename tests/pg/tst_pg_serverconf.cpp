@@ -1,9 +1,12 @@
 // How a copy of the program finds its server: the folder's server.conf, and the messages when it cannot.
 
 #include "DbError.h"
+#include "PasswordAsker.h"
 #include "PgConnection.h"
+#include "PgError.h"
 #include "ServerConf.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +19,7 @@ private slots:
     void connectionFailureNamesTheServer_data();
     void connectionFailureNamesTheServer();
     void passwordIsSentToThePasswordFile();
+    void missingPasswordNamesThisSystemsFile();
 };
 
 void TestServerConf::read_data() {
@@ -100,6 +104,44 @@ void TestServerConf::passwordIsSentToThePasswordFile() {
                  qPrintable(e.message()));
         QVERIFY2(!e.message().contains(QStringLiteral("secret")), qPrintable(e.message()));
     }
+}
+
+// A server that asks for a password libpq has not got: the refusal names the file where this system's
+// libpq looks for one, and tells how to keep it only where libpq asks that.
+void TestServerConf::missingPasswordNamesThisSystemsFile() {
+    QTemporaryDir home;
+#ifdef Q_OS_WIN
+    // libpq looks in the user's application data folder (the test prefix's own under wine: empty).
+    const QString file =
+        QDir::toNativeSeparators(qEnvironmentVariable("APPDATA") + QStringLiteral("/postgresql/pgpass.conf"));
+    QVERIFY2(!QFile::exists(file), qPrintable(file));
+    const QString todo = QStringLiteral("Создайте его со строкой «127.0.0.1:%1:base:ivanova:пароль».");
+#else
+    // libpq looks in $HOME, here an empty folder of the test's own.
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const QString file = QStringLiteral("~/.pgpass");
+    const QString todo =
+        QStringLiteral("Создайте его со строкой «127.0.0.1:%1:base:ivanova:пароль» и дайте ему права 0600 "
+                       "(chmod 0600 ~/.pgpass).");
+#endif
+    PasswordAsker server;
+    QVERIFY(server.port() > 0);
+    QString message;
+    try {
+        pg::Connection c(QStringLiteral("host=127.0.0.1 port=%1 dbname=base user=ivanova sslmode=disable "
+                                        "gssencmode=disable connect_timeout=10")
+                             .arg(server.port()));
+    } catch (const pg::ServerError& e) {
+        message = e.message();
+    }
+#ifndef Q_OS_WIN
+    qputenv("HOME", oldHome);
+#endif
+    QVERIFY2(message.contains(
+                 QStringLiteral("сервер требует пароль роли «ivanova», а файла паролей %1 нет. ").arg(file) +
+                 todo.arg(server.port())),
+             qPrintable(message));
 }
 
 // Nothing listens at these addresses: the start-up error must say which server was asked for.

@@ -6,6 +6,8 @@
 #include "PageStore.h"
 #include "ReportFileError.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace report;
@@ -62,9 +64,15 @@ private slots:
     }
 
     // A spool on a disk with no room left (the system's /dev/full takes no byte) says so in Russian,
-    // naming the folder, and keeps no half-written page.
+    // naming the folder, and keeps no half-written page. A Windows program under wine reaches the same
+    // device on drive Z:, and is told the system's code of a full disk.
     void fullDiskSaysSo() {
-        auto full = std::make_unique<QFile>(QStringLiteral("/dev/full"));
+        const QString device = QStringLiteral("/dev/full");
+        auto full = std::make_unique<QFile>(device);
+#ifdef Q_OS_WIN
+        if (!full->exists())
+            QSKIP("Windows has no device that takes no byte (under wine the Unix /dev/full is reached)");
+#endif
         QVERIFY(full->open(QIODevice::ReadWrite));
         PageStore store(std::move(full));
         QString message;
@@ -74,8 +82,10 @@ private slots:
         } catch (const ReportFileError& e) {
             message = e.message();
         }
+        // "/dev" here, "Z:\dev" under wine.
+        const QString folder = QDir::toNativeSeparators(QFileInfo(device).absolutePath());
         QVERIFY2(message.contains(QStringLiteral("не осталось места")) &&
-                     message.contains(QStringLiteral("«/dev»")),
+                     message.contains(u'«' + folder + u'»'),
                  qPrintable(message));
         QCOMPARE(store.pageCount(), 0);
     }

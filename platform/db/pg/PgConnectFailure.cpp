@@ -1,5 +1,7 @@
 #include "PgConnectFailure.h"
 
+#include "PasswordFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -47,15 +49,10 @@ QString option(pg_conn* conn, const char* keyword) {
     return {};
 }
 
-QString shownPath(const QString& path) {
-    const QString home = QDir::homePath();
-    return QDir::toNativeSeparators(path.startsWith(home + u'/') ? u'~' + path.mid(home.size()) : path);
-}
-
 // What is wrong with the password file, when the server asked for a password libpq did not find.
 QString passwordProblem(pg_conn* conn) {
     const QString file = option(conn, "passfile");
-    const QString shown = shownPath(file);
+    const QString shown = passwordfile::shown(file), mode = passwordfile::mode();
     const QString line = QStringLiteral("%1:%2:%3:%4:пароль")
                              .arg(QString::fromUtf8(PQhost(conn)), QString::fromUtf8(PQport(conn)),
                                   QString::fromUtf8(PQdb(conn)), QString::fromUtf8(PQuser(conn)));
@@ -64,13 +61,13 @@ QString passwordProblem(pg_conn* conn) {
     struct stat st {};
     if (file.isEmpty() || ::stat(QFile::encodeName(file).constData(), &st) != 0)
         return asked +
-               QStringLiteral("а файла паролей %1 нет. Создайте его со строкой «%2» и дайте ему права "
-                              "0600 (chmod 0600 %1)")
-                   .arg(shown, line);
+               QStringLiteral("а файла паролей %1 нет. Создайте его со строкой «%2»").arg(shown, line) +
+               (mode.isEmpty() ? QString()
+                               : QStringLiteral(" и дайте ему права %1 (chmod %1 %2)").arg(mode, shown));
     if (!S_ISREG(st.st_mode))
         return asked +
-               QStringLiteral("а %1 не файл. Запишите пароль в файл %1 строкой «%2», права файла 0600")
-                   .arg(shown, line);
+               QStringLiteral("а %1 не файл. Запишите пароль в файл %1 строкой «%2»").arg(shown, line) +
+               (mode.isEmpty() ? QString() : QStringLiteral(", права файла %1").arg(mode));
 #ifndef _WIN32
     // Another user's file of mode 0600 cannot be read, and libpq reads none that others may read (on
     // Windows neither rule holds).
@@ -84,9 +81,11 @@ QString passwordProblem(pg_conn* conn) {
                                       "его не читают. Закройте его: chmod 0600 %1")
                            .arg(shown, QStringLiteral("0%1").arg(st.st_mode & 0777, 3, 8, QLatin1Char('0')));
 #endif
-    return asked + QStringLiteral("а в файле паролей %1 нет строки для этого сервера, базы и роли. Добавьте "
-                                  "строку «%2» (права файла 0600)")
-                       .arg(shown, line);
+    return asked +
+           QStringLiteral(
+               "а в файле паролей %1 нет строки для этого сервера, базы и роли. Добавьте строку «%2»")
+               .arg(shown, line) +
+           (mode.isEmpty() ? QString() : QStringLiteral(" (права файла %1)").arg(mode));
 }
 
 // Whether the host of the connection is a name this computer cannot resolve (a socket folder or an
@@ -133,7 +132,7 @@ QString reason(pg_conn* conn, const Words& words) {
     if (state == u"28P01")
         return QStringLiteral("сервер не принял пароль роли «%1». Исправьте пароль в её строке файла паролей "
                               "%2 («сервер:порт:база:роль:пароль»)")
-            .arg(role, shownPath(option(conn, "passfile")));
+            .arg(role, passwordfile::shown(option(conn, "passfile")));
     if (state == u"28000" && words.lines.join(u'\n').contains(QLatin1String("pg_hba.conf"))) {
         if (sslmode == u"disable" || sslmode == u"allow")
             return QStringLiteral(

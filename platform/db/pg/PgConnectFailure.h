@@ -1,8 +1,8 @@
 #pragma once
 // Why a connection to the database server was not made, told to the clerk and the administrator: the
 // program's own sentence in Russian saying what happened and what to check (the server down or not
-// listening, a host name not found, a refusal by pg_hba.conf, a password missing from ~/.pgpass or the
-// file not usable, a role not in the clerks' group, a database missing, TLS refused or a certificate
+// listening, a host name not found, a refusal by pg_hba.conf, a password missing from the password file or
+// the file not usable, a role not in the clerks' group, a database missing, TLS refused or a certificate
 // missing), followed on lines of their own by libpq's or the server's words, cleaned of tabs, of the
 // server's location lines and of repeated lines.
 

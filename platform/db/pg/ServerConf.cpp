@@ -1,6 +1,7 @@
 #include "ServerConf.h"
 
 #include "DbError.h"
+#include "PasswordFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,15 +27,10 @@ QString withoutQuotedParts(QString why) {
     return why.replace(quoted, QStringLiteral("«…»"));
 }
 
-// The password file libpq reads for this user, as the administrator would write its name.
+// The password file libpq reads for this user, with the mode it must have where libpq asks one.
 QString passwordFile() {
-#ifdef Q_OS_WIN
-    const QString appData = qEnvironmentVariable("APPDATA");
-    return QDir::toNativeSeparators((appData.isEmpty() ? QStringLiteral("%APPDATA%") : appData) +
-                                    QStringLiteral("/postgresql/pgpass.conf"));
-#else
-    return QStringLiteral("~/.pgpass (права 0600)");
-#endif
+    const QString mode = passwordfile::mode();
+    return passwordfile::shown() + (mode.isEmpty() ? QString() : QStringLiteral(" (права %1)").arg(mode));
 }
 
 } // namespace

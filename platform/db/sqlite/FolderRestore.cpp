@@ -100,7 +100,7 @@ QList<folderbackup::Copied> run(const QString& backup, const QString& folder, co
     try {
         for (int i = 0; i < tables.size(); ++i) {
             QFile::remove(held.paths()[i] + QStringLiteral("-journal"));
-            if (const QString why = os::replaceFile(fresh[i], held.paths()[i]); !why.isEmpty())
+            if (const QString why = held.replace(fresh[i], held.paths()[i]); !why.isEmpty())
                 throw DbError(QStringLiteral("Не удалось поставить таблицу «%1» на место: %2")
                                   .arg(shown(held.paths()[i]), why));
             if (afterTable) afterTable(tables[i].fileName);

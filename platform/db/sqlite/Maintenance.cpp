@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace maintenance {
 namespace {
@@ -66,17 +67,43 @@ FolderLock::FolderLock(const QString& folder, const QList<TableDef>& tables, con
             if (!running.isEmpty()) throw DbError(running);
             throw DbError(tablefile::openInACopy(shown(path)) + copiesatwork::whoHolds(copies, known));
         }
-        locks_.push_back(std::move(locks));
+        held_.push_back({path, std::move(locks)});
         paths_ << path;
     }
 }
 
 FolderLock::~FolderLock() = default;
 
-void FolderLock::hold(const QString& path) {
+namespace {
+
+std::unique_ptr<FileLocks> heldAlone(const QString& path) {
     auto locks = std::make_unique<FileLocks>(path);
     if (!locks->lockExclusive()) throw DbError(tablefile::openInACopy(shown(path)));
-    locks_.push_back(std::move(locks));
+    return locks;
+}
+
+} // namespace
+
+void FolderLock::hold(const QString& path) {
+    held_.push_back({path, heldAlone(path)});
+}
+
+QString FolderLock::replace(const QString& from, const QString& to) {
+    const auto named = [this](const QString& path) {
+        return std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.path == path; });
+    };
+    // Where the system will not rename over an open file, the old file's lock is let go just before the
+    // rename. A copy that opens the old file in that moment keeps it open, and the rename is refused.
+    if (!os::replacesOpenFiles)
+        if (const auto old = named(to); old != held_.end()) held_.erase(old);
+    if (QString why = os::replaceFile(from, to); !why.isEmpty()) {
+        if (named(to) == held_.end()) held_.push_back({to, heldAlone(to)});
+        return why;
+    }
+    // Where the old file's lock outlived the rename, it now holds a file no longer in the folder.
+    if (const auto old = named(to); old != held_.end()) held_.erase(old);
+    if (const auto moved = named(from); moved != held_.end()) moved->path = to;
+    return {};
 }
 
 void keepCopies(const QString& folder, const QStringList& paths) {
@@ -114,7 +141,7 @@ void putBackCopies(const QString& folder, FolderLock& lock) {
         // The journal or log of a rebuild cut short belongs to the changed file, never to the copy.
         for (const QString& beside : journalmode::companions(target))
             QFile::remove(beside);
-        if (!os::replaceFile(copies.filePath(name), target).isEmpty())
+        if (!lock.replace(copies.filePath(name), target).isEmpty())
             throw DbError(QStringLiteral("Не удалось вернуть таблицу «%1» из копии «%2»")
                               .arg(shown(target), shown(copies.filePath(name))));
     }

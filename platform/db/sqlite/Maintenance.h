@@ -30,10 +30,18 @@ public:
     const QStringList& paths() const { return paths_; }
     // Holds one more file alone (a table about to be renamed into the folder keeps its lock there).
     void hold(const QString& path);
+    // Renames the held file `from` over the held table file `to`: the file renamed keeps its lock under
+    // the new name. Empty on success, the system's reason otherwise (the old file then stays in place and
+    // held). Throws DbError when the old file could not be held again after a failed rename.
+    QString replace(const QString& from, const QString& to);
 
 private:
+    struct Held {
+        QString path;
+        std::unique_ptr<FileLocks> locks;
+    };
     copyregister::Entry entry_;
-    std::vector<std::unique_ptr<FileLocks>> locks_;
+    std::vector<Held> held_;
     QStringList paths_;
 };
 
